@@ -1,0 +1,223 @@
+#include "platform/Connection.h"
+
+#include "platform/DbError.h"
+#include "platform/JetSql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace platform {
+
+Connection::~Connection() { close(); }
+
+void Connection::open(const QString& path, const QString& password) {
+    close();
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
+    openHandle(path, password, SQLITE_OPEN_READWRITE);
+    // Reading the catalogue is the first thing that needs the key: a wrong password,
+    // a plain or damaged file fails here, before anything could be written.
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(stmt) != SQLITE_ROW) rc = SQLITE_NOTADB;
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) {
+        close();
+        throw DbError(QStringLiteral("数据库密码错误，或文件“%1”不是有效的数据库。").arg(path));
+    }
+}
+
+bool Connection::hasTable(const QString& name) const {
+    sqlite3_stmt* stmt = prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name=? COLLATE NOCASE"), {name});
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+void Connection::create(const QString& path, const QString& password) {
+    close();
+    if (QFileInfo::exists(path)) throw DbError(QStringLiteral("文件“%1”已存在。").arg(path));
+    openHandle(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Connection::openHandle(const QString& path, const QString& password, int flags) {
+    const QByteArray file = path.toUtf8();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw DbError(reason);
+    }
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(db, key.constData(), key.size());
+    // The linked engine must really be the one that encrypts; a plain SQLite would
+    // ignore the key and keep the shop's data readable by anyone.
+    sqlite3_stmt* stmt = nullptr;
+    bool cipher = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        cipher = sqlite3_column_text(stmt, 0) != nullptr;
+    sqlite3_finalize(stmt);
+    if (!cipher) {
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("数据库引擎不支持加密。"));
+    }
+    db_ = db;
+    path_ = path;
+    depth_ = 0;
+    sqlite3_extended_result_codes(db_, 1);
+    setCommandTimeout(timeoutSeconds_);
+    registerJetFunctions(db_);
+}
+
+void Connection::close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    depth_ = 0;
+}
+
+void Connection::setCommandTimeout(int seconds) {
+    timeoutSeconds_ = seconds;
+    if (db_) sqlite3_busy_timeout(db_, seconds * 1000);
+}
+
+QString Connection::lastErrorText() const {
+    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("数据库未打开");
+}
+
+void Connection::throwError(const QString& context) const {
+    const QString reason = lastErrorText();
+    throw DbError(context.isEmpty() ? reason : reason + QStringLiteral("\n") + context);
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
+    if (value.isNull() || !value.isValid()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDate: {
+        const QByteArray t = value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray t = value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+sqlite3_stmt* Connection::prepare(const QString& jetSql, const QVariantList& params) const {
+    if (!db_) throw DbError(QStringLiteral("数据库未打开"));
+    const QByteArray sql = translateJet(jetSql).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), sql.size(), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throwError(jetSql);
+    }
+    for (int i = 0; i < params.size(); ++i) bindValue(stmt, i + 1, params[i]);
+    return stmt;
+}
+
+int Connection::execute(const QString& jetSql, const QVariantList& params) {
+    sqlite3_stmt* stmt = prepare(jetSql, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) throwError(jetSql);
+    return sqlite3_changes(db_);
+}
+
+QVariant Connection::scalar(const QString& jetSql, const QVariantList& params) {
+    sqlite3_stmt* stmt = prepare(jetSql, params);
+    QVariant result;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(stmt, 0)) {
+        case SQLITE_INTEGER: result = QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, 0)); break;
+        case SQLITE_FLOAT: result = sqlite3_column_double(stmt, 0); break;
+        case SQLITE_TEXT:
+            result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                       sqlite3_column_bytes(stmt, 0));
+            break;
+        case SQLITE_BLOB:
+            result = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                                sqlite3_column_bytes(stmt, 0));
+            break;
+        default: break;
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throwError(jetSql);
+    return result;
+}
+
+void Connection::executeScript(const QString& sqliteSql) {
+    if (!db_) throw DbError(QStringLiteral("数据库未打开"));
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sqliteSql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(err ? err : "unknown error");
+        sqlite3_free(err);
+        throw DbError(reason);
+    }
+}
+
+qint64 Connection::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+void Connection::beginTrans() {
+    if (depth_ == 0) executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+    else executeScript(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
+    ++depth_;
+}
+
+void Connection::commitTrans() {
+    if (depth_ == 0) throw DbError(QStringLiteral("没有可提交的事务。"));
+    if (depth_ == 1) executeScript(QStringLiteral("COMMIT"));
+    else executeScript(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
+    --depth_;
+}
+
+void Connection::rollbackTrans() {
+    if (depth_ == 0) throw DbError(QStringLiteral("没有可回滚的事务。"));
+    --depth_;
+    if (depth_ == 0) {
+        // A failed statement may already have ended the transaction; then there is nothing left.
+        if (!sqlite3_get_autocommit(db_)) executeScript(QStringLiteral("ROLLBACK"));
+    } else {
+        executeScript(QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(depth_));
+    }
+}
+
+}  // namespace platform

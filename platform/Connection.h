@@ -1,0 +1,92 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// The one kind of database connection of the program: a password-protected
+// database file, spoken to in the Access dialect (see JetSql.h). Every failure
+// throws DbError with the engine's reason.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing database file; never creates one. A missing file, a wrong
+    // password or a file that is not one of ours fails and leaves the file as it was.
+    void open(const QString& path, const QString& password);
+    // Creates a new, empty keyed database file (the template builder's job only).
+    void create(const QString& path, const QString& password);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+    bool hasTable(const QString& name) const;
+
+    // Seconds a statement waits for another program's lock before it fails.
+    void setCommandTimeout(int seconds);
+    int commandTimeout() const { return timeoutSeconds_; }
+
+    // Runs one statement; returns the number of rows it changed. Values in
+    // `params` bind to the "?" placeholders in order.
+    int execute(const QString& jetSql, const QVariantList& params = {});
+    // Runs a script of statements separated by ";" (SQLite text, no translation).
+    void executeScript(const QString& sqliteSql);
+    // First column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString& jetSql, const QVariantList& params = {});
+    qint64 lastInsertId() const;
+
+    // Transactions nest: the outermost is BEGIN IMMEDIATE, inner ones are savepoints.
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    int transactionDepth() const { return depth_; }
+
+    sqlite3* handle() const { return db_; }
+    // Prepares translated text; the caller finalizes the statement.
+    sqlite3_stmt* prepare(const QString& jetSql, const QVariantList& params = {}) const;
+    QString lastErrorText() const;
+
+private:
+    void openHandle(const QString& path, const QString& password, int flags);
+    void throwError(const QString& context = {}) const;
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int timeoutSeconds_ = 30;
+    int depth_ = 0;
+};
+
+// Binds a value to a prepared statement's parameter, in the stored forms.
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+
+// Rolls back unless committed: every posting that must happen whole holds one.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn) : conn_(conn) { conn_.beginTrans(); }
+    ~Transaction() {
+        if (!done_) {
+            try {
+                conn_.rollbackTrans();
+            } catch (...) {
+            }
+        }
+    }
+    void commit() {
+        conn_.commitTrans();
+        done_ = true;
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& conn_;
+    bool done_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,695 @@
+#include "platform/Recordset.h"
+
+#include "platform/Connection.h"
+#include "platform/DbError.h"
+#include "platform/JetSql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+FieldKind fieldKindOf(const QString& declaredType) {
+    const QString t = declaredType.toUpper();
+    if (t.isEmpty()) return FieldKind::Other;
+    if (t.startsWith(QLatin1String("YESNO"))) return FieldKind::YesNo;
+    if (t.startsWith(QLatin1String("DATE"))) return FieldKind::Date;
+    if (t.contains(QLatin1String("INT"))) return FieldKind::Integer;
+    if (t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CHAR"))) return FieldKind::Text;
+    if (t.contains(QLatin1String("BLOB"))) return FieldKind::Binary;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUM")))
+        return FieldKind::Real;
+    return FieldKind::Other;
+}
+
+namespace {
+
+QVariant readColumn(sqlite3_stmt* stmt, int col, FieldKind kind) {
+    const int type = sqlite3_column_type(stmt, col);
+    switch (type) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER: {
+        const qlonglong v = sqlite3_column_int64(stmt, col);
+        if (kind == FieldKind::YesNo) return QVariant(v != 0);
+        if (kind == FieldKind::Real) return QVariant(static_cast<double>(v));
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(stmt, col);
+        if (kind == FieldKind::YesNo) return QVariant(v != 0.0);
+        return QVariant(v);
+    }
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, col)),
+                          sqlite3_column_bytes(stmt, col));
+    default: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        const int n = sqlite3_column_bytes(stmt, col);
+        if (kind == FieldKind::Date && n >= 10) {
+            const QString s = QString::fromLatin1(p, n);
+            if (n == 10) {
+                const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+                if (d.isValid()) return d;
+            } else {
+                const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                if (dt.isValid()) return dt;
+            }
+            return s;
+        }
+        return QString::fromUtf8(p, n);
+    }
+    }
+}
+
+// ---- conditions of find and filter: comparisons joined by AND, OR, NOT ----
+
+struct CriteriaToken {
+    enum Kind { Name, Value, Op, Open, Close, End } kind;
+    QString text;
+    QVariant value;
+};
+
+std::vector<CriteriaToken> lexCriteria(const QString& s) {
+    std::vector<CriteriaToken> out;
+    int i = 0;
+    const int n = s.size();
+    auto fail = [&]() { throw DbError(QStringLiteral("条件格式不正确：%1").arg(s)); };
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'(') {
+            out.push_back({CriteriaToken::Open, "(", {}});
+            ++i;
+        } else if (c == u')') {
+            out.push_back({CriteriaToken::Close, ")", {}});
+            ++i;
+        } else if (c == u'\'' || c == u'"') {
+            QString text;
+            ++i;
+            while (true) {
+                if (i >= n) fail();
+                if (s[i] == c) {
+                    if (i + 1 < n && s[i + 1] == c) {
+                        text += c;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += s[i++];
+            }
+            out.push_back({CriteriaToken::Value, text, text});
+        } else if (c == u'#') {
+            const int close = s.indexOf(u'#', i + 1);
+            if (close < 0) fail();
+            const QString date = storedDateText(s.mid(i + 1, close - i - 1));
+            if (date.isEmpty()) fail();
+            out.push_back({CriteriaToken::Value, date, QDate::fromString(date.left(10), "yyyy-MM-dd")});
+            i = close + 1;
+        } else if (c == u'[') {
+            const int close = s.indexOf(u']', i + 1);
+            if (close < 0) fail();
+            out.push_back({CriteriaToken::Name, s.mid(i + 1, close - i - 1), {}});
+            i = close + 1;
+        } else if (c.isDigit() || ((c == u'-' || c == u'.') && i + 1 < n && (s[i + 1].isDigit() || s[i + 1] == u'.'))) {
+            const int start = i++;
+            while (i < n && (s[i].isDigit() || s[i] == u'.' || s[i] == u'e' || s[i] == u'E')) ++i;
+            bool ok = false;
+            const double v = s.mid(start, i - start).toDouble(&ok);
+            if (!ok) fail();
+            out.push_back({CriteriaToken::Value, s.mid(start, i - start), v});
+        } else if (c == u'<' || c == u'>' || c == u'=') {
+            QString op(c);
+            if (i + 1 < n && (s[i + 1] == u'=' || (c == u'<' && s[i + 1] == u'>'))) op += s[++i];
+            ++i;
+            out.push_back({CriteriaToken::Op, op, {}});
+        } else if (c.isLetter() || c == u'_' || c.unicode() > 127) {
+            const int start = i;
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == u'_' || s[i].unicode() > 127 || s[i] == u'.')) ++i;
+            const QString word = s.mid(start, i - start);
+            const QString lower = word.toLower();
+            if (lower == "and" || lower == "or" || lower == "not" || lower == "like" || lower == "is")
+                out.push_back({CriteriaToken::Op, lower, {}});
+            else if (lower == "null")
+                out.push_back({CriteriaToken::Value, word, QVariant()});
+            else if (lower == "true" || lower == "false")
+                out.push_back({CriteriaToken::Value, word, QVariant(lower == "true")});
+            else
+                out.push_back({CriteriaToken::Name, word.section(u'.', -1), {}});
+        } else {
+            fail();
+        }
+    }
+    out.push_back({CriteriaToken::End, {}, {}});
+    return out;
+}
+
+int compareValues(const QVariant& a, const QVariant& b) {
+    const auto isNumber = [](const QVariant& v) {
+        const int t = v.typeId();
+        return t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int ||
+               t == QMetaType::Bool;
+    };
+    if (isNumber(a) || isNumber(b)) {
+        const double x = a.typeId() == QMetaType::Bool ? (a.toBool() ? -1.0 : 0.0) : a.toDouble();
+        const double y = b.typeId() == QMetaType::Bool ? (b.toBool() ? -1.0 : 0.0) : b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    const auto asText = [](const QVariant& v) {
+        if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return v.toString();
+    };
+    return QString::compare(asText(a), asText(b), Qt::CaseInsensitive);
+}
+
+bool likeMatch(const QString& value, const QString& pattern) {
+    QString re;
+    for (const QChar c : pattern) {
+        if (c == u'*' || c == u'%') re += QStringLiteral(".*");
+        else if (c == u'?' || c == u'_') re += u'.';
+        else re += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression rx(QRegularExpression::anchoredPattern(re),
+                                QRegularExpression::CaseInsensitiveOption |
+                                    QRegularExpression::DotMatchesEverythingOption);
+    return rx.match(value).hasMatch();
+}
+
+}  // namespace
+
+// ---- opening and reading ----
+
+void Recordset::open(const QString& jetSql, Connection& conn, const QVariantList& params) {
+    close();
+    conn_ = &conn;
+    sql_ = jetSql;
+    params_ = params;
+    fetch();
+    open_ = true;
+    rebuildView();
+}
+
+void Recordset::fetch() {
+    sqlite3_stmt* stmt = conn_->prepare(sql_, params_);
+    const int columns = sqlite3_column_count(stmt);
+    fields_.clear();
+    index_.clear();
+    baseTable_.clear();
+    idField_ = -1;
+    fields_.reserve(columns);
+    for (int c = 0; c < columns; ++c) {
+        FieldInfo f;
+        f.name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        const char* table = sqlite3_column_table_name(stmt, c);
+        const char* origin = sqlite3_column_origin_name(stmt, c);
+        f.table = table ? QString::fromUtf8(table) : QString();
+        f.column = origin ? QString::fromUtf8(origin) : QString();
+        const char* decl = sqlite3_column_decltype(stmt, c);
+        f.kind = fieldKindOf(decl ? QString::fromUtf8(decl) : QString());
+        const QString key = f.name.toLower();
+        // "Select *, x*y as mSum" names mSum twice: the computed one is meant.
+        if (!index_.contains(key) || f.table.isEmpty()) index_.insert(key, c);
+        if (idField_ < 0 && key == QLatin1String("id") && f.column.compare("ID", Qt::CaseInsensitive) == 0) {
+            idField_ = c;
+            baseTable_ = f.table;
+        }
+        fields_.push_back(f);
+    }
+    rows_.clear();
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Row row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) row.push_back(readColumn(stmt, c, fields_[c].kind));
+        rows_.push_back(std::move(row));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        rows_.clear();
+        throw DbError(conn_->lastErrorText() + QStringLiteral("\n") + sql_);
+    }
+    deleted_.assign(rows_.size(), false);
+}
+
+void Recordset::close() {
+    open_ = false;
+    rows_.clear();
+    deleted_.clear();
+    view_.clear();
+    fields_.clear();
+    index_.clear();
+    mode_ = Mode::None;
+    filter_.clear();
+    sort_.clear();
+    pos_ = 0;
+    currentDeleted_ = false;
+}
+
+void Recordset::requery() {
+    if (!conn_) throw DbError(QStringLiteral("记录集未打开。"));
+    mode_ = Mode::None;
+    fetch();
+    open_ = true;
+    rebuildView();
+}
+
+void Recordset::rebuildView() {
+    view_.clear();
+    const Predicate keep = filter_.isEmpty() ? Predicate() : compile(filter_);
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+        if (!deleted_[i] && (!keep || keep(rows_[i]))) view_.push_back(i);
+    if (!sort_.isEmpty()) {
+        std::vector<std::pair<int, bool>> keys;
+        for (const QString& part : sort_.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList words = part.simplified().split(u' ');
+            const QString name = words.value(0).remove(u'[').remove(u']');
+            const bool desc = words.size() > 1 && words[1].compare("desc", Qt::CaseInsensitive) == 0;
+            keys.push_back({checkField(name), desc});
+        }
+        std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
+            for (const auto& [col, desc] : keys) {
+                const QVariant& x = rows_[a][col];
+                const QVariant& y = rows_[b][col];
+                int r;
+                if (x.isNull() || y.isNull()) r = (x.isNull() ? 0 : 1) - (y.isNull() ? 0 : 1);
+                else r = compareValues(x, y);
+                if (r != 0) return desc ? r > 0 : r < 0;
+            }
+            return false;
+        });
+    }
+    pos_ = 0;
+    currentDeleted_ = false;
+}
+
+// ---- position ----
+
+bool Recordset::bof() const { return view_.empty() || pos_ < 0; }
+bool Recordset::eof() const { return view_.empty() || pos_ >= recordCount(); }
+
+int Recordset::absolutePosition() const {
+    if (view_.empty() || pos_ < 0) return PositionBOF;
+    if (pos_ >= recordCount()) return PositionEOF;
+    return pos_ + 1;
+}
+
+void Recordset::setAbsolutePosition(int position) {
+    commitPendingEdit();
+    if (position < 1 || position > recordCount())
+        throw DbError(QStringLiteral("记录位置 %1 超出范围。").arg(position));
+    pos_ = position - 1;
+    currentDeleted_ = false;
+}
+
+void Recordset::moveFirst() {
+    commitPendingEdit();
+    pos_ = 0;
+    currentDeleted_ = false;
+}
+
+void Recordset::moveLast() {
+    commitPendingEdit();
+    pos_ = view_.empty() ? 0 : recordCount() - 1;
+    currentDeleted_ = false;
+}
+
+void Recordset::moveNext() {
+    commitPendingEdit();
+    if (currentDeleted_) currentDeleted_ = false;  // the row after the deleted one is already here
+    else if (pos_ < recordCount()) ++pos_;
+}
+
+void Recordset::movePrevious() {
+    commitPendingEdit();
+    currentDeleted_ = false;
+    if (pos_ >= 0) --pos_;
+}
+
+int Recordset::bookmark() const {
+    requireCurrent();
+    return view_[pos_];
+}
+
+void Recordset::setBookmark(int mark) {
+    commitPendingEdit();
+    const auto it = std::find(view_.begin(), view_.end(), mark);
+    if (it == view_.end()) throw DbError(QStringLiteral("书签无效。"));
+    pos_ = static_cast<int>(it - view_.begin());
+    currentDeleted_ = false;
+}
+
+bool Recordset::find(const QString& criteria, int skip, bool forward) {
+    commitPendingEdit();
+    const Predicate match = compile(criteria);
+    const int n = recordCount();
+    int i = std::clamp(pos_, 0, std::max(0, n - 1));
+    if (currentDeleted_ && !forward) --i;
+    currentDeleted_ = false;
+    i += forward ? skip : -skip;
+    for (; i >= 0 && i < n; i += forward ? 1 : -1) {
+        if (match(rows_[view_[i]])) {
+            pos_ = i;
+            return true;
+        }
+    }
+    pos_ = forward ? n : -1;
+    return false;
+}
+
+void Recordset::setFilter(const QString& criteria) {
+    commitPendingEdit();
+    const QString c = criteria.trimmed();
+    filter_ = (c == QLatin1String("0")) ? QString() : c;
+    rebuildView();
+}
+
+void Recordset::setSort(const QString& sort) {
+    commitPendingEdit();
+    sort_ = sort.trimmed();
+    rebuildView();
+}
+
+// ---- fields ----
+
+int Recordset::fieldIndex(const QString& name) const {
+    return index_.value(name.toLower(), -1);
+}
+
+int Recordset::checkField(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) throw DbError(QStringLiteral("在记录集中找不到字段“%1”。").arg(name));
+    return i;
+}
+
+void Recordset::requireCurrent() const {
+    if (!open_) throw DbError(QStringLiteral("记录集未打开。"));
+    if (mode_ == Mode::Adding) return;
+    if (bof() || eof() || currentDeleted_)
+        throw DbError(QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除。"));
+}
+
+const Recordset::Row& Recordset::currentRow() const {
+    requireCurrent();
+    if (mode_ != Mode::None) return buffer_;
+    return rows_[view_[pos_]];
+}
+
+QVariant Recordset::value(const QString& name) const { return currentRow()[checkField(name)]; }
+
+QVariant Recordset::value(int index) const {
+    if (index < 0 || index >= fieldCount()) throw DbError(QStringLiteral("字段序号 %1 超出范围。").arg(index));
+    return currentRow()[index];
+}
+
+QString Recordset::text(const QString& name) const {
+    const QVariant v = value(name);
+    if (v.isNull()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Double: return jetText(v.toDouble());
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return v.toString();
+    }
+}
+
+double Recordset::number(const QString& name) const {
+    const QVariant v = value(name);
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1.0 : 0.0;
+    return v.toDouble();
+}
+
+// ---- changes ----
+
+QVariant Recordset::storedValue(FieldKind kind, const QVariant& v, const QString& name) const {
+    if (!v.isValid() || v.isNull()) return {};
+    const int type = v.typeId();
+    const bool isNumber = type == QMetaType::Double || type == QMetaType::Int ||
+                          type == QMetaType::LongLong || type == QMetaType::Float ||
+                          type == QMetaType::UInt || type == QMetaType::ULongLong;
+    switch (kind) {
+    case FieldKind::YesNo: {
+        if (type == QMetaType::Bool) return v.toBool() ? -1 : 0;
+        if (isNumber) return v.toDouble() != 0.0 ? -1 : 0;
+        const QString s = v.toString().trimmed().toLower();
+        if (s == "true" || s == "yes" || s == "是" || s == "-1" || s == "1") return -1;
+        if (s.isEmpty() || s == "false" || s == "no" || s == "否" || s == "0") return 0;
+        break;
+    }
+    case FieldKind::Date: {
+        if (type == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        if (type == QMetaType::QDateTime) return v.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty()) return {};
+        const QString stored = storedDateText(s);
+        if (!stored.isEmpty()) return stored;
+        throw DbError(QStringLiteral("字段“%1”的日期“%2”格式不正确。").arg(name, s));
+    }
+    case FieldKind::Real:
+    case FieldKind::Integer: {
+        if (type == QMetaType::Bool) return v.toBool() ? -1 : 0;
+        if (isNumber) return kind == FieldKind::Integer ? QVariant(v.toLongLong()) : QVariant(v.toDouble());
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty()) return {};
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        if (ok) return kind == FieldKind::Integer ? QVariant(static_cast<qlonglong>(std::llround(d))) : QVariant(d);
+        break;
+    }
+    case FieldKind::Text: {
+        if (type == QMetaType::Double || type == QMetaType::Float) return jetText(v.toDouble());
+        if (type == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        if (type == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return v.toString();
+    }
+    default:
+        return v;
+    }
+    throw DbError(QStringLiteral("字段“%1”的值“%2”类型不匹配。").arg(name, v.toString()));
+}
+
+void Recordset::setValue(const QString& name, const QVariant& value) { setValue(checkField(name), value); }
+
+void Recordset::setValue(int index, const QVariant& value) {
+    if (index < 0 || index >= fieldCount()) throw DbError(QStringLiteral("字段序号 %1 超出范围。").arg(index));
+    if (mode_ == Mode::None) {
+        requireCurrent();
+        buffer_ = rows_[view_[pos_]];
+        dirty_.assign(fields_.size(), false);
+        mode_ = Mode::Editing;
+    }
+    const FieldInfo& f = fields_[index];
+    // Convert now so that a wrong value fails where it is set, not at update.
+    storedValue(f.kind, value, f.name);
+    buffer_[index] = value;
+    dirty_[index] = true;
+}
+
+void Recordset::addNew() {
+    if (!open_) throw DbError(QStringLiteral("记录集未打开。"));
+    commitPendingEdit();
+    if (baseTable_.isEmpty()) throw DbError(QStringLiteral("该记录集不能添加记录。"));
+    posBeforeAdd_ = pos_;
+    buffer_.assign(fields_.size(), QVariant());
+    dirty_.assign(fields_.size(), false);
+    mode_ = Mode::Adding;
+}
+
+void Recordset::cancelUpdate() {
+    if (mode_ == Mode::Adding) pos_ = posBeforeAdd_;
+    mode_ = Mode::None;
+    buffer_.clear();
+}
+
+void Recordset::commitPendingEdit() {
+    if (mode_ != Mode::None) update();
+}
+
+void Recordset::update() {
+    if (mode_ == Mode::None) return;
+    if (baseTable_.isEmpty()) throw DbError(QStringLiteral("该记录集不能更新。"));
+    QStringList columns;
+    QVariantList values;
+    for (int c = 0; c < fieldCount(); ++c) {
+        const FieldInfo& f = fields_[c];
+        if (!dirty_[c] || c == idField_) continue;
+        if (f.table.compare(baseTable_, Qt::CaseInsensitive) != 0) continue;
+        columns << u'"' + f.column + u'"';
+        values << storedValue(f.kind, buffer_[c], f.name);
+    }
+    if (mode_ == Mode::Adding) {
+        QString sql;
+        if (columns.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(baseTable_);
+        } else {
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                      .arg(baseTable_, columns.join(u','), marks.join(u','));
+        }
+        conn_->execute(sql, values);
+        const qint64 id = conn_->lastInsertId();
+        Row row = buffer_;
+        row[idField_] = QVariant(static_cast<qlonglong>(id));
+        reloadRow(row, id);
+        rows_.push_back(std::move(row));
+        deleted_.push_back(false);
+        view_.push_back(static_cast<int>(rows_.size()) - 1);
+        pos_ = recordCount() - 1;
+    } else {
+        Row& row = rows_[view_[pos_]];
+        const qint64 id = row[idField_].toLongLong();
+        if (!columns.isEmpty()) {
+            QStringList sets;
+            for (const QString& c : columns) sets << c + QStringLiteral("=?");
+            values << QVariant(static_cast<qlonglong>(id));
+            const int changed = conn_->execute(
+                QStringLiteral("UPDATE \"%1\" SET %2 WHERE ID=?").arg(baseTable_, sets.join(u',')), values);
+            if (changed == 0) {
+                mode_ = Mode::None;
+                throw DbError(QStringLiteral("找不到要更新的记录（ID=%1），它可能已被删除。").arg(id));
+            }
+        }
+        Row updated = buffer_;
+        reloadRow(updated, id);
+        row = std::move(updated);
+    }
+    mode_ = Mode::None;
+    buffer_.clear();
+}
+
+// Reads the stored values of the base table's columns back, so defaults and
+// conversions show as the database holds them.
+void Recordset::reloadRow(Row& row, qint64 id) {
+    QStringList columns;
+    std::vector<int> targets;
+    for (int c = 0; c < fieldCount(); ++c) {
+        if (fields_[c].table.compare(baseTable_, Qt::CaseInsensitive) != 0) continue;
+        columns << u'"' + fields_[c].column + u'"';
+        targets.push_back(c);
+    }
+    sqlite3_stmt* stmt = conn_->prepare(
+        QStringLiteral("SELECT %1 FROM \"%2\" WHERE ID=?").arg(columns.join(u','), baseTable_),
+        {QVariant(static_cast<qlonglong>(id))});
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < static_cast<int>(targets.size()); ++i)
+            row[targets[i]] = readColumn(stmt, i, fields_[targets[i]].kind);
+    }
+    sqlite3_finalize(stmt);
+}
+
+void Recordset::deleteCurrent() {
+    if (mode_ == Mode::Adding) {
+        cancelUpdate();
+        return;
+    }
+    mode_ = Mode::None;
+    requireCurrent();
+    if (baseTable_.isEmpty()) throw DbError(QStringLiteral("该记录集不能删除记录。"));
+    const int rowIndex = view_[pos_];
+    const qint64 id = rows_[rowIndex][idField_].toLongLong();
+    conn_->execute(QStringLiteral("DELETE FROM \"%1\" WHERE ID=?").arg(baseTable_),
+                   {QVariant(static_cast<qlonglong>(id))});
+    deleted_[rowIndex] = true;
+    view_.erase(view_.begin() + pos_);
+    currentDeleted_ = true;
+}
+
+// ---- conditions ----
+
+Recordset::Predicate Recordset::compile(const QString& criteria) const {
+    const std::vector<CriteriaToken> tokens = lexCriteria(criteria);
+    size_t at = 0;
+    auto fail = [&]() -> Predicate { throw DbError(QStringLiteral("条件格式不正确：%1").arg(criteria)); };
+    std::function<Predicate()> parseOr;
+    std::function<Predicate()> parseFactor = [&]() -> Predicate {
+        const CriteriaToken& t = tokens[at];
+        if (t.kind == CriteriaToken::Op && t.text == "not") {
+            ++at;
+            Predicate inner = parseFactor();
+            return [inner](const Row& r) { return !inner(r); };
+        }
+        if (t.kind == CriteriaToken::Open) {
+            ++at;
+            Predicate inner = parseOr();
+            if (tokens[at].kind != CriteriaToken::Close) return fail();
+            ++at;
+            return inner;
+        }
+        if (t.kind != CriteriaToken::Name) return fail();
+        const int col = checkField(t.text);
+        ++at;
+        const CriteriaToken& op = tokens[at];
+        if (op.kind != CriteriaToken::Op) return fail();
+        ++at;
+        if (op.text == "is") {
+            bool negate = false;
+            if (tokens[at].kind == CriteriaToken::Op && tokens[at].text == "not") {
+                negate = true;
+                ++at;
+            }
+            if (tokens[at].kind != CriteriaToken::Value || !tokens[at].value.isNull()) return fail();
+            ++at;
+            return [col, negate](const Row& r) { return r[col].isNull() != negate; };
+        }
+        if (tokens[at].kind != CriteriaToken::Value) return fail();
+        const QVariant operand = tokens[at].value;
+        ++at;
+        const QString o = op.text;
+        if (o == "like") {
+            const QString pattern = operand.toString();
+            return [col, pattern](const Row& r) {
+                return !r[col].isNull() && likeMatch(r[col].toString(), pattern);
+            };
+        }
+        if (operand.isNull()) {
+            // "= Null" finds the empty ones, "<> Null" the others.
+            if (o == "=") return [col](const Row& r) { return r[col].isNull(); };
+            if (o == "<>") return [col](const Row& r) { return !r[col].isNull(); };
+            return fail();
+        }
+        return [col, operand, o](const Row& r) {
+            if (r[col].isNull()) return false;
+            const int c = compareValues(r[col], operand);
+            if (o == "=") return c == 0;
+            if (o == "<>") return c != 0;
+            if (o == "<") return c < 0;
+            if (o == ">") return c > 0;
+            if (o == "<=") return c <= 0;
+            return c >= 0;
+        };
+    };
+    auto parseAnd = [&]() -> Predicate {
+        Predicate left = parseFactor();
+        while (tokens[at].kind == CriteriaToken::Op && tokens[at].text == "and") {
+            ++at;
+            Predicate right = parseFactor();
+            left = [left, right](const Row& r) { return left(r) && right(r); };
+        }
+        return left;
+    };
+    parseOr = [&]() -> Predicate {
+        Predicate left = parseAnd();
+        while (tokens[at].kind == CriteriaToken::Op && tokens[at].text == "or") {
+            ++at;
+            Predicate right = parseAnd();
+            left = [left, right](const Row& r) { return left(r) || right(r); };
+        }
+        return left;
+    };
+    Predicate result = parseOr();
+    if (tokens[at].kind != CriteriaToken::End) return fail();
+    return result;
+}
+
+}  // namespace platform
