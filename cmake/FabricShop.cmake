@@ -5,6 +5,7 @@ function(fabric_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_link_libraries(${name} PUBLIC ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY FABRIC_LIBRARIES ${name})
 endfunction()
 
 # One test executable per test folder; each test runs under the offscreen platform.

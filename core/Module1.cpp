@@ -39,6 +39,12 @@ bool IsAllQx(const QString& rights) {
     return rights.trimmed().compare(AllQxString(), Qt::CaseInsensitive) == 0;
 }
 
+QString SqlStr(const QString& text) {
+    QString doubled = text;
+    doubled.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + doubled + u'\'';
+}
+
 void ShowErr(const QString& reason) {
     platform::msgBox(QStringLiteral("无法完成操作：\n\n原因：") + reason, platform::MsgIcon::Critical,
                      platform::MsgButtons::Ok, QStringLiteral("提示"));

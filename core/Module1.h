@@ -15,6 +15,10 @@ bool IsAllQx(const QString& rights);
 // The all-rights string itself.
 QString AllQxString();
 
+// A text as an SQL literal: between single quotes, every quote inside doubled.
+// The one way a typed or stored text value is written into SQL text.
+QString SqlStr(const QString& text);
+
 // The standard error box: "无法完成操作：", a blank line, "原因：" and the reason.
 void ShowErr(const QString& reason);
 
