@@ -45,6 +45,12 @@ QString SqlStr(const QString& text) {
     return u'\'' + doubled + u'\'';
 }
 
+QString FileSizeText(qint64 bytes) {
+    if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" Byte");
+    if (bytes < 1048576) return QString::number(bytes / 1024.0, 'f', 1) + QStringLiteral(" KB");
+    return QString::number(bytes / 1048576.0, 'f', 2) + QStringLiteral(" MB");
+}
+
 void ShowErr(const QString& reason) {
     platform::msgBox(QStringLiteral("无法完成操作：\n\n原因：") + reason, platform::MsgIcon::Critical,
                      platform::MsgButtons::Ok, QStringLiteral("提示"));

@@ -19,6 +19,9 @@ QString AllQxString();
 // The one way a typed or stored text value is written into SQL text.
 QString SqlStr(const QString& text);
 
+// A file size for people: "512 Byte", "1.5 KB", "3.00 MB".
+QString FileSizeText(qint64 bytes);
+
 // The standard error box: "无法完成操作：", a blank line, "原因：" and the reason.
 void ShowErr(const QString& reason);
 
