@@ -108,3 +108,26 @@ int main(int argc, char** argv) {
     return bench::runAndCompare(argc, argv, {{"RecordsetOpenAndWalk", "RawSqliteStep"},
                                              {"TranslateStatement", "ExecuteStatement"}});
 }
+namespace {
+void RecordsetOpenOnly(benchmark::State& state) {
+    fill();
+    for (auto _ : state) {
+        platform::Recordset rs;
+        rs.open(Query, Conn);
+        benchmark::DoNotOptimize(rs.recordCount());
+    }
+}
+void RawStepOnly(benchmark::State& state) {
+    fill();
+    for (auto _ : state) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(Conn.handle(), Query, -1, &s, nullptr);
+        int n = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) ++n;
+        sqlite3_finalize(s);
+        benchmark::DoNotOptimize(n);
+    }
+}
+}  // namespace
+BENCHMARK(RecordsetOpenOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawStepOnly)->Unit(benchmark::kMillisecond);

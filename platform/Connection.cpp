@@ -17,7 +17,8 @@ void Connection::open(const QString& path, const QString& password) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
-    openHandle(path, password, SQLITE_OPEN_READWRITE);
+    // One thread uses a connection, so the engine need not lock around every call.
+    openHandle(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     // Reading the catalogue is the first thing that needs the key: a wrong password,
     // a plain or damaged file fails here, before anything could be written.
     sqlite3_stmt* stmt = nullptr;

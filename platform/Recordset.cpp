@@ -205,6 +205,7 @@ void Recordset::fetch() {
     const int columns = sqlite3_column_count(stmt);
     fields_.clear();
     index_.clear();
+    exactIndex_.clear();
     baseTable_.clear();
     idField_ = -1;
     fields_.reserve(columns);
@@ -219,32 +220,151 @@ void Recordset::fetch() {
         f.kind = fieldKindOf(decl ? QString::fromUtf8(decl) : QString());
         const QString key = f.name.toLower();
         // "Select *, x*y as mSum" names mSum twice: the computed one is meant.
-        if (!index_.contains(key) || f.table.isEmpty()) index_.insert(key, c);
+        if (!index_.contains(key) || f.table.isEmpty()) {
+            index_.insert(key, c);
+            exactIndex_.insert(f.name, c);
+        }
         if (idField_ < 0 && key == QLatin1String("id") && f.column.compare("ID", Qt::CaseInsensitive) == 0) {
             idField_ = c;
             baseTable_ = f.table;
         }
         fields_.push_back(f);
     }
-    rows_.clear();
+    columns_ = columns;
+    cells_.clear();
+    arena_.clear();
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        Row row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c) row.push_back(readColumn(stmt, c, fields_[c].kind));
-        rows_.push_back(std::move(row));
+        for (int c = 0; c < columns; ++c) {
+            Cell cell;
+            const int type = sqlite3_column_type(stmt, c);
+            switch (type) {
+            case SQLITE_INTEGER:
+                cell.type = Cell::Int;
+                cell.i = sqlite3_column_int64(stmt, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.type = Cell::Real;
+                cell.d = sqlite3_column_double(stmt, c);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const bool text = type == SQLITE_TEXT;
+                const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))
+                                     : static_cast<const char*>(sqlite3_column_blob(stmt, c));
+                const int n = sqlite3_column_bytes(stmt, c);
+                cell.type = text ? Cell::Text : Cell::Blob;
+                cell.bytes = {static_cast<quint32>(arena_.size()), static_cast<quint32>(n)};
+                arena_.append(p, static_cast<size_t>(n));
+                break;
+            }
+            default: break;
+            }
+            cells_.push_back(cell);
+        }
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
-        rows_.clear();
+        cells_.clear();
+        arena_.clear();
         throw DbError(conn_->lastErrorText() + QStringLiteral("\n") + sql_);
     }
-    deleted_.assign(rows_.size(), false);
+    deleted_.assign(storedRowCount(), false);
+}
+
+QVariant Recordset::cellValue(int storedRow, int column) const {
+    const Cell& cell = cells_[static_cast<size_t>(storedRow) * columns_ + column];
+    const FieldKind kind = fields_[column].kind;
+    switch (cell.type) {
+    case Cell::Null: return {};
+    case Cell::Int:
+        if (kind == FieldKind::YesNo) return QVariant(cell.i != 0);
+        if (kind == FieldKind::Real) return QVariant(static_cast<double>(cell.i));
+        return QVariant(static_cast<qlonglong>(cell.i));
+    case Cell::Real:
+        if (kind == FieldKind::YesNo) return QVariant(cell.d != 0.0);
+        return QVariant(cell.d);
+    case Cell::Blob: return QByteArray(arena_.data() + cell.bytes.offset, static_cast<int>(cell.bytes.length));
+    case Cell::Text: break;
+    }
+    const char* p = arena_.data() + cell.bytes.offset;
+    const int n = static_cast<int>(cell.bytes.length);
+    if (kind == FieldKind::Date && n >= 10) {
+        const QString s = QString::fromLatin1(p, n);
+        if (n == 10) {
+            const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+            if (d.isValid()) return d;
+        } else {
+            const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (dt.isValid()) return dt;
+        }
+        return s;
+    }
+    return QString::fromUtf8(p, n);
+}
+
+Recordset::Row Recordset::materialize(int storedRow) const {
+    Row row;
+    row.reserve(columns_);
+    for (int c = 0; c < columns_; ++c) row.push_back(cellValue(storedRow, c));
+    return row;
+}
+
+// Writes values read back from the table into a stored row (appending a row when
+// storedRow is the row count). Old arena bytes are simply left behind.
+void Recordset::storeRow(int storedRow, const Row& values) {
+    if (storedRow == storedRowCount()) cells_.resize(cells_.size() + columns_);
+    for (int c = 0; c < columns_; ++c) {
+        Cell cell;
+        const QVariant& v = values[c];
+        if (!v.isValid() || v.isNull()) {
+            cell.type = Cell::Null;
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                cell.type = Cell::Int;
+                cell.i = v.toBool() ? -1 : 0;
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                cell.type = Cell::Int;
+                cell.i = v.toLongLong();
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                cell.type = Cell::Real;
+                cell.d = v.toDouble();
+                break;
+            default: {
+                QByteArray bytes;
+                if (v.typeId() == QMetaType::QByteArray) {
+                    cell.type = Cell::Blob;
+                    bytes = v.toByteArray();
+                } else {
+                    cell.type = Cell::Text;
+                    if (v.typeId() == QMetaType::QDate) bytes = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+                    else if (v.typeId() == QMetaType::QDateTime)
+                        bytes = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                    else bytes = v.toString().toUtf8();
+                }
+                cell.bytes = {static_cast<quint32>(arena_.size()), static_cast<quint32>(bytes.size())};
+                arena_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+                break;
+            }
+            }
+        }
+        cells_[static_cast<size_t>(storedRow) * columns_ + c] = cell;
+    }
 }
 
 void Recordset::close() {
     open_ = false;
-    rows_.clear();
+    cells_.clear();
+    arena_.clear();
+    columns_ = 0;
+    exactIndex_.clear();
     deleted_.clear();
     view_.clear();
     fields_.clear();
@@ -267,8 +387,9 @@ void Recordset::requery() {
 void Recordset::rebuildView() {
     view_.clear();
     const Predicate keep = filter_.isEmpty() ? Predicate() : compile(filter_);
-    for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
-        if (!deleted_[i] && (!keep || keep(rows_[i]))) view_.push_back(i);
+    const int n = storedRowCount();
+    for (int i = 0; i < n; ++i)
+        if (!deleted_[i] && (!keep || keep(i))) view_.push_back(i);
     if (!sort_.isEmpty()) {
         std::vector<std::pair<int, bool>> keys;
         for (const QString& part : sort_.split(u',', Qt::SkipEmptyParts)) {
@@ -277,14 +398,18 @@ void Recordset::rebuildView() {
             const bool desc = words.size() > 1 && words[1].compare("desc", Qt::CaseInsensitive) == 0;
             keys.push_back({checkField(name), desc});
         }
+        // Read each sort key once, not once per comparison.
+        std::vector<std::vector<QVariant>> keyValues(keys.size(), std::vector<QVariant>(n));
+        for (size_t k = 0; k < keys.size(); ++k)
+            for (int row : view_) keyValues[k][row] = cellValue(row, keys[k].first);
         std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
-            for (const auto& [col, desc] : keys) {
-                const QVariant& x = rows_[a][col];
-                const QVariant& y = rows_[b][col];
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const QVariant& x = keyValues[k][a];
+                const QVariant& y = keyValues[k][b];
                 int r;
                 if (x.isNull() || y.isNull()) r = (x.isNull() ? 0 : 1) - (y.isNull() ? 0 : 1);
                 else r = compareValues(x, y);
-                if (r != 0) return desc ? r > 0 : r < 0;
+                if (r != 0) return keys[k].second ? r > 0 : r < 0;
             }
             return false;
         });
@@ -358,7 +483,7 @@ bool Recordset::find(const QString& criteria, int skip, bool forward) {
     currentDeleted_ = false;
     i += forward ? skip : -skip;
     for (; i >= 0 && i < n; i += forward ? 1 : -1) {
-        if (match(rows_[view_[i]])) {
+        if (match(view_[i])) {
             pos_ = i;
             return true;
         }
@@ -383,6 +508,8 @@ void Recordset::setSort(const QString& sort) {
 // ---- fields ----
 
 int Recordset::fieldIndex(const QString& name) const {
+    const auto exact = exactIndex_.constFind(name);
+    if (exact != exactIndex_.constEnd()) return exact.value();
     return index_.value(name.toLower(), -1);
 }
 
@@ -399,17 +526,17 @@ void Recordset::requireCurrent() const {
         throw DbError(QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除。"));
 }
 
-const Recordset::Row& Recordset::currentRow() const {
+QVariant Recordset::currentValue(int column) const {
     requireCurrent();
-    if (mode_ != Mode::None) return buffer_;
-    return rows_[view_[pos_]];
+    if (mode_ != Mode::None) return buffer_[column];
+    return cellValue(view_[pos_], column);
 }
 
-QVariant Recordset::value(const QString& name) const { return currentRow()[checkField(name)]; }
+QVariant Recordset::value(const QString& name) const { return currentValue(checkField(name)); }
 
 QVariant Recordset::value(int index) const {
     if (index < 0 || index >= fieldCount()) throw DbError(QStringLiteral("字段序号 %1 超出范围。").arg(index));
-    return currentRow()[index];
+    return currentValue(index);
 }
 
 QString Recordset::text(const QString& name) const {
@@ -484,7 +611,7 @@ void Recordset::setValue(int index, const QVariant& value) {
     if (index < 0 || index >= fieldCount()) throw DbError(QStringLiteral("字段序号 %1 超出范围。").arg(index));
     if (mode_ == Mode::None) {
         requireCurrent();
-        buffer_ = rows_[view_[pos_]];
+        buffer_ = materialize(view_[pos_]);
         dirty_.assign(fields_.size(), false);
         mode_ = Mode::Editing;
     }
@@ -524,17 +651,17 @@ void Recordset::update() {
         const FieldInfo& f = fields_[c];
         if (!dirty_[c] || c == idField_) continue;
         if (f.table.compare(baseTable_, Qt::CaseInsensitive) != 0) continue;
-        columns << u'"' + f.column + u'"';
+        columns << u'[' + f.column + u']';
         values << storedValue(f.kind, buffer_[c], f.name);
     }
     if (mode_ == Mode::Adding) {
         QString sql;
         if (columns.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(baseTable_);
+            sql = QStringLiteral("INSERT INTO [%1] DEFAULT VALUES").arg(baseTable_);
         } else {
             QStringList marks;
             for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+            sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                       .arg(baseTable_, columns.join(u','), marks.join(u','));
         }
         conn_->execute(sql, values);
@@ -542,19 +669,21 @@ void Recordset::update() {
         Row row = buffer_;
         row[idField_] = QVariant(static_cast<qlonglong>(id));
         reloadRow(row, id);
-        rows_.push_back(std::move(row));
+        const int stored = storedRowCount();
+        storeRow(stored, row);
         deleted_.push_back(false);
-        view_.push_back(static_cast<int>(rows_.size()) - 1);
+        view_.push_back(stored);
         pos_ = recordCount() - 1;
+        currentDeleted_ = false;
     } else {
-        Row& row = rows_[view_[pos_]];
-        const qint64 id = row[idField_].toLongLong();
+        const int stored = view_[pos_];
+        const qint64 id = cellValue(stored, idField_).toLongLong();
         if (!columns.isEmpty()) {
             QStringList sets;
             for (const QString& c : columns) sets << c + QStringLiteral("=?");
             values << QVariant(static_cast<qlonglong>(id));
             const int changed = conn_->execute(
-                QStringLiteral("UPDATE \"%1\" SET %2 WHERE ID=?").arg(baseTable_, sets.join(u',')), values);
+                QStringLiteral("UPDATE [%1] SET %2 WHERE ID=?").arg(baseTable_, sets.join(u',')), values);
             if (changed == 0) {
                 mode_ = Mode::None;
                 throw DbError(QStringLiteral("找不到要更新的记录（ID=%1），它可能已被删除。").arg(id));
@@ -562,7 +691,7 @@ void Recordset::update() {
         }
         Row updated = buffer_;
         reloadRow(updated, id);
-        row = std::move(updated);
+        storeRow(stored, updated);
     }
     mode_ = Mode::None;
     buffer_.clear();
@@ -575,11 +704,11 @@ void Recordset::reloadRow(Row& row, qint64 id) {
     std::vector<int> targets;
     for (int c = 0; c < fieldCount(); ++c) {
         if (fields_[c].table.compare(baseTable_, Qt::CaseInsensitive) != 0) continue;
-        columns << u'"' + fields_[c].column + u'"';
+        columns << u'[' + fields_[c].column + u']';
         targets.push_back(c);
     }
     sqlite3_stmt* stmt = conn_->prepare(
-        QStringLiteral("SELECT %1 FROM \"%2\" WHERE ID=?").arg(columns.join(u','), baseTable_),
+        QStringLiteral("SELECT %1 FROM [%2] WHERE ID=?").arg(columns.join(u','), baseTable_),
         {QVariant(static_cast<qlonglong>(id))});
     if (sqlite3_step(stmt) == SQLITE_ROW) {
         for (int i = 0; i < static_cast<int>(targets.size()); ++i)
@@ -597,8 +726,8 @@ void Recordset::deleteCurrent() {
     requireCurrent();
     if (baseTable_.isEmpty()) throw DbError(QStringLiteral("该记录集不能删除记录。"));
     const int rowIndex = view_[pos_];
-    const qint64 id = rows_[rowIndex][idField_].toLongLong();
-    conn_->execute(QStringLiteral("DELETE FROM \"%1\" WHERE ID=?").arg(baseTable_),
+    const qint64 id = cellValue(rowIndex, idField_).toLongLong();
+    conn_->execute(QStringLiteral("DELETE FROM [%1] WHERE ID=?").arg(baseTable_),
                    {QVariant(static_cast<qlonglong>(id))});
     deleted_[rowIndex] = true;
     view_.erase(view_.begin() + pos_);
@@ -617,7 +746,7 @@ Recordset::Predicate Recordset::compile(const QString& criteria) const {
         if (t.kind == CriteriaToken::Op && t.text == "not") {
             ++at;
             Predicate inner = parseFactor();
-            return [inner](const Row& r) { return !inner(r); };
+            return [inner](int r) { return !inner(r); };
         }
         if (t.kind == CriteriaToken::Open) {
             ++at;
@@ -640,7 +769,7 @@ Recordset::Predicate Recordset::compile(const QString& criteria) const {
             }
             if (tokens[at].kind != CriteriaToken::Value || !tokens[at].value.isNull()) return fail();
             ++at;
-            return [col, negate](const Row& r) { return r[col].isNull() != negate; };
+            return [this, col, negate](int r) { return cellValue(r, col).isNull() != negate; };
         }
         if (tokens[at].kind != CriteriaToken::Value) return fail();
         const QVariant operand = tokens[at].value;
@@ -648,19 +777,21 @@ Recordset::Predicate Recordset::compile(const QString& criteria) const {
         const QString o = op.text;
         if (o == "like") {
             const QString pattern = operand.toString();
-            return [col, pattern](const Row& r) {
-                return !r[col].isNull() && likeMatch(r[col].toString(), pattern);
+            return [this, col, pattern](int r) {
+                const QVariant v = cellValue(r, col);
+                return !v.isNull() && likeMatch(v.toString(), pattern);
             };
         }
         if (operand.isNull()) {
             // "= Null" finds the empty ones, "<> Null" the others.
-            if (o == "=") return [col](const Row& r) { return r[col].isNull(); };
-            if (o == "<>") return [col](const Row& r) { return !r[col].isNull(); };
+            if (o == "=") return [this, col](int r) { return cellValue(r, col).isNull(); };
+            if (o == "<>") return [this, col](int r) { return !cellValue(r, col).isNull(); };
             return fail();
         }
-        return [col, operand, o](const Row& r) {
-            if (r[col].isNull()) return false;
-            const int c = compareValues(r[col], operand);
+        return [this, col, operand, o](int r) {
+            const QVariant v = cellValue(r, col);
+            if (v.isNull()) return false;
+            const int c = compareValues(v, operand);
             if (o == "=") return c == 0;
             if (o == "<>") return c != 0;
             if (o == "<") return c < 0;
@@ -674,7 +805,7 @@ Recordset::Predicate Recordset::compile(const QString& criteria) const {
         while (tokens[at].kind == CriteriaToken::Op && tokens[at].text == "and") {
             ++at;
             Predicate right = parseFactor();
-            left = [left, right](const Row& r) { return left(r) && right(r); };
+            left = [left, right](int r) { return left(r) && right(r); };
         }
         return left;
     };
@@ -683,7 +814,7 @@ Recordset::Predicate Recordset::compile(const QString& criteria) const {
         while (tokens[at].kind == CriteriaToken::Op && tokens[at].text == "or") {
             ++at;
             Predicate right = parseAnd();
-            left = [left, right](const Row& r) { return left(r) || right(r); };
+            left = [left, right](int r) { return left(r) || right(r); };
         }
         return left;
     };

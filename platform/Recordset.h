@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -93,10 +94,29 @@ public:
 private:
     enum class Mode { None, Editing, Adding };
     using Row = std::vector<QVariant>;
-    using Predicate = std::function<bool(const Row&)>;
+    using Predicate = std::function<bool(int storedRow)>;
+
+    // The rows as compact cells: numbers inline, text and bytes in one arena,
+    // turned into QVariants only when read. Keeps a large snapshot cheap to fill.
+    struct Cell {
+        enum Type : quint8 { Null, Int, Real, Text, Blob } type = Null;
+        union {
+            qint64 i;
+            double d;
+            struct {
+                quint32 offset;
+                quint32 length;
+            } bytes;
+        };
+        Cell() : i(0) {}
+    };
+    QVariant cellValue(int storedRow, int column) const;
+    Row materialize(int storedRow) const;
+    void storeRow(int storedRow, const Row& values);
+    int storedRowCount() const { return columns_ ? static_cast<int>(cells_.size() / columns_) : 0; }
 
     int checkField(const QString& name) const;
-    const Row& currentRow() const;
+    QVariant currentValue(int column) const;
     void requireCurrent() const;
     void commitPendingEdit();
     void rebuildView();
@@ -111,7 +131,10 @@ private:
     bool open_ = false;
     std::vector<FieldInfo> fields_;
     QHash<QString, int> index_;
-    std::vector<Row> rows_;
+    std::vector<Cell> cells_;
+    std::string arena_;
+    int columns_ = 0;
+    QHash<QString, int> exactIndex_;
     std::vector<bool> deleted_;
     std::vector<int> view_;
     int pos_ = 0;
