@@ -1,13 +1,15 @@
 #include "core/Globals.h"
 #include "core/ModStart.h"
+#include "shell/Startup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    app.setApplicationDisplayName(AppTitle);
+    // The application name titles untitled message boxes. (A display name would
+    // also be appended to every window caption, so none is set.)
+    app.setApplicationName(AppTitle);
     AppPath = QCoreApplication::applicationDirPath();
-    IniFile = AppPath + "/QuorvinMateral.ini";
-    ModStart::ReadSettings();
-    return ModStart::OpenConn() ? 0 : 1;
+    shell::InstallStartupForms();
+    return ModStart::Main();
 }

@@ -1,11 +1,17 @@
 #include "core/ModStart.h"
 
+#include "core/FrmStart.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "platform/DbError.h"
 #include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "platform/ModalDialogs.h"
+#include "platform/SingleInstance.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSysInfo>
 
 namespace ModStart {
@@ -13,6 +19,11 @@ namespace {
 // The one place the default database password lives; a shop that re-keys its
 // database sets Setting/DBPassword in the settings file instead.
 const char* const DefaultDatabasePassword = "HLbl@2026#zq";
+
+StartupForms& installedForms() {
+    static StartupForms forms;
+    return forms;
+}
 }  // namespace
 
 QString ReadIni(const QString& section, const QString& key, const QString& file) {
@@ -74,6 +85,47 @@ void ReadSettings() {
     ShopName = ReadIni("Setting", "ShopName", IniFile);
     if (ShopTitle.isEmpty()) ShopTitle = defaultShop;
     if (ShopName.isEmpty()) ShopName = defaultShop;
+}
+
+void SetStartupForms(StartupForms forms) { installedForms() = std::move(forms); }
+
+const StartupForms& Forms() { return installedForms(); }
+
+bool LoadSettings() {
+    ReadSettings();
+    // An empty DBPath names no folder: it would point into whatever folder the
+    // program happens to be started from, so it counts as a first run.
+    if (!DBPath.isEmpty() && QFileInfo(DatabaseFile()).isFile()) return true;
+    if (!Forms().showDBPathDialog) return false;
+    return Forms().showDBPathDialog(true);
+}
+
+QString AlreadyRunningText() { return AppTitle + QStringLiteral("已经在运行,请退出在重新打开!"); }
+
+int Main() {
+    if (AppPath.isEmpty()) AppPath = QCoreApplication::applicationDirPath();
+    platform::SingleInstance instance(QStringLiteral("fabricshop"));
+    if (!instance.tryAcquire()) {
+        platform::msgBox(AlreadyRunningText(), platform::MsgIcon::Exclamation, platform::MsgButtons::Ok,
+                         QStringLiteral("警告"));
+        return 1;
+    }
+    // The program ends when the main window closes, never because the dialogs of
+    // start-up happened to be the last windows open for a moment.
+    QApplication::setQuitOnLastWindowClosed(false);
+    SqlQuoteDates = false;
+    SqlServerMode = false;
+    IniFile = QDir(AppPath).filePath(QStringLiteral("QuorvinMateral.ini"));
+    if (!LoadSettings()) return 1;
+    {
+        FrmStart splash;
+        if (platform::showModal(splash) != QDialog::Accepted) {
+            Conn.close();
+            return 1;
+        }
+    }
+    // The main window is open; the program runs until it closes.
+    return QApplication::exec();
 }
 
 }  // namespace ModStart

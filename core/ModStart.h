@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 namespace ModStart {
 
 // Value of a key of the settings file; "" for a missing key, section or file.
@@ -22,5 +24,32 @@ QString DatabaseFile();
 bool OpenConn();
 // Fills the settings globals from the settings file (without the first-run dialog).
 void ReadSettings();
+
+// The windows start-up shows that belong to the main-window layer, which installs
+// them before Main runs (start-up itself sits below that layer).
+struct StartupForms {
+    // The database-folder dialog; true when it closed with a folder set (OK).
+    std::function<bool(bool isInitSet)> showDBPathDialog;
+    // The login; it sets the current user only on success.
+    std::function<void(bool isLogin)> showLogin;
+    // Creates, loads and shows the main window; throws platform::DbError when its
+    // load fails (the window is then gone again).
+    std::function<void()> showMainWindow;
+};
+void SetStartupForms(StartupForms forms);
+const StartupForms& Forms();
+
+// Fills the settings globals and makes sure there is a database file: when there
+// is none in DBPath the database-folder dialog opens in first-run mode. False when
+// that dialog was cancelled, which ends the program.
+bool LoadSettings();
+
+// The message of a refused second start.
+QString AlreadyRunningText();
+
+// The program: refuses a second instance, reads the settings (first run: the
+// database folder), shows the splash, the login and the main window, and runs
+// until the main window closes. Returns the process exit code.
+int Main();
 
 }  // namespace ModStart

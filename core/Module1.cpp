@@ -3,9 +3,18 @@
 #include "core/Globals.h"
 #include "core/ModStart.h"
 #include "platform/DbError.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
+#include "platform/UserSettings.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <sodium.h>
+
+#include <cmath>
 
 namespace Module1 {
 
@@ -81,6 +90,168 @@ void SaveSettings() {
     WriteIni("Setting", "PathForUpdate", PathForUpdate, IniFile);
     WriteIni("Setting", "NetUser", NetUser, IniFile);
     WriteIni("Setting", "NetPass", QString(), IniFile);
+}
+
+namespace {
+
+// libsodium is set up once, before its first use.
+bool sodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+QString shiftCodeUnits(const QString& text, int by) {
+    QString out = text;
+    for (QChar& c : out) c = QChar(static_cast<char16_t>(c.unicode() + by));
+    return out;
+}
+
+}  // namespace
+
+QString PasswordHash(const QString& password) {
+    if (!sodiumReady()) throw platform::DbError(QStringLiteral("密码库无法初始化。"));
+    const QByteArray plain = password.trimmed().toUpper().toUtf8();
+    char hashed[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hashed, plain.constData(), static_cast<unsigned long long>(plain.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw platform::DbError(QStringLiteral("内存不足，无法保存密码。"));
+    return QString::fromLatin1(hashed);
+}
+
+bool IsPasswordHash(const QString& stored) {
+    return stored.startsWith(QLatin1String(crypto_pwhash_STRPREFIX));
+}
+
+bool PasswordMatches(const QString& stored, const QString& typed) {
+    const QString given = typed.toUpper();
+    if (stored.isEmpty()) return given.isEmpty();
+    if (IsPasswordHash(stored)) {
+        if (!sodiumReady()) return false;
+        const QByteArray hash = stored.toLatin1();
+        const QByteArray plain = given.toUtf8();
+        return crypto_pwhash_str_verify(hash.constData(), plain.constData(),
+                                        static_cast<unsigned long long>(plain.size())) == 0;
+    }
+    return DecodePass(stored).toUpper() == given;
+}
+
+QString EncodePass(const QString& password) { return shiftCodeUnits(password, -1); }
+
+QString DecodePass(const QString& stored) { return shiftCodeUnits(stored, 1); }
+
+namespace {
+
+// Digits of |value| with exactly `decimals` places, rounded half away from zero on
+// the value's 15-significant-digit decimal form, so 2.675 rounds to 2.68 as a
+// person expects and not to 2.67 as its binary form would.
+QString fixedDigits(double value, int decimals) {
+    const QString e = QString::number(std::fabs(value), 'e', 14);
+    const int ePos = e.indexOf(u'e');
+    QString digits = e.left(ePos);
+    digits.remove(u'.');
+    const int intLength = e.mid(ePos + 1).toInt() + 1;
+    QString intPart, fraction;
+    if (intLength <= 0) {
+        intPart = QStringLiteral("0");
+        fraction = QString(-intLength, u'0') + digits;
+    } else if (intLength >= digits.size()) {
+        intPart = digits + QString(intLength - digits.size(), u'0');
+    } else {
+        intPart = digits.left(intLength);
+        fraction = digits.mid(intLength);
+    }
+    const bool roundUp = fraction.size() > decimals && fraction.at(decimals) >= u'5';
+    fraction = fraction.left(decimals).leftJustified(decimals, u'0');
+    QString all = intPart + fraction;
+    if (roundUp) {
+        int i = all.size() - 1;
+        while (i >= 0 && all.at(i) == u'9') all[i--] = u'0';
+        if (i >= 0) all[i] = QChar(all.at(i).unicode() + 1);
+        else all.prepend(u'1');
+    }
+    intPart = all.left(all.size() - decimals);
+    fraction = all.right(decimals);
+    while (intPart.size() > 1 && intPart.at(0) == u'0') intPart.remove(0, 1);
+    return decimals > 0 ? intPart + u'.' + fraction : intPart;
+}
+
+// The general text of a whole number: all its digits up to 15 of them, the
+// exponent form ("1.5E+20") beyond.
+QString wholeNumberText(double value) {
+    if (std::fabs(value) < 1e15) return QString::number(value, 'f', 0);
+    QString e = QString::number(value, 'E', 14);
+    const int ePos = e.indexOf(u'E');
+    QString mantissa = e.left(ePos);
+    const int exponent = e.mid(ePos + 1).toInt();
+    while (mantissa.endsWith(u'0')) mantissa.chop(1);
+    if (mantissa.endsWith(u'.')) mantissa.chop(1);
+    return mantissa + QStringLiteral("E+") + QStringLiteral("%1").arg(exponent, 2, 10, QChar(u'0'));
+}
+
+}  // namespace
+
+QString FormatNum(double value, int decimals, bool pad) {
+    if (value == 0 || std::isnan(value)) return QString();
+    if (std::isinf(value)) return QString::number(value);
+    if (value == std::floor(value)) return wholeNumberText(value);
+    if (decimals <= 0) return wholeNumberText(std::floor(value));
+    QString text = fixedDigits(value, decimals);
+    if (!pad) {
+        while (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+    }
+    const bool isZero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return (value < 0 && !isZero) ? u'-' + text : text;
+}
+
+QDate FirstDayOfMonth(const QDate& day, int months) {
+    return QDate(day.year(), day.month(), 1).addMonths(-std::abs(months));
+}
+
+QDate ParseDate(const QString& text) {
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:\\s+\\d{1,2}:\\d{2}(?::\\d{2})?)?\\s*$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch()) return QDate();
+    return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
+QString DateRangeSQL(const QString& field, const QString& from, const QString& to) {
+    const QDate d1 = ParseDate(from);
+    const QDate d2 = ParseDate(to);
+    const QString f1 = d1.toString(QStringLiteral("yyyy/MM/dd"));
+    const QString f2 = d2.toString(QStringLiteral("yyyy/MM/dd"));
+    if (d1.isValid() && d2.isValid())
+        return QStringLiteral(" and %1>=#%2# and %1<=#%3#").arg(field, f1, f2);
+    if (d1.isValid()) return QStringLiteral(" and %1>=#%2# ").arg(field, f1);
+    if (d2.isValid()) return QStringLiteral(" and %1<=#%2#").arg(field, f2);
+    return QString();
+}
+
+QString StrPart(const QString& text, const QString& separator, bool before) {
+    if (text.isEmpty() || separator.isEmpty()) return text;
+    const int at = text.indexOf(separator, 0, Qt::CaseSensitive);
+    if (at < 0) return text;
+    return before ? text.left(at) : text.mid(at + separator.size());
+}
+
+QString SelectFolder() {
+    const QString start = platform::getSetting(AppTitle, QStringLiteral("Setting"), QStringLiteral("InitPath"));
+    const QString chosen = platform::folderDialog(QStringLiteral("选取文件夹..."), start);
+    if (chosen.isEmpty()) return QString();
+    const QString folder = QDir::cleanPath(chosen);
+    platform::saveSetting(AppTitle, QStringLiteral("Setting"), QStringLiteral("InitPath"), folder);
+    return folder;
+}
+
+QString SelectFile(const QString& pattern) {
+    const QString start = platform::getSetting(AppTitle, QStringLiteral("Setting"), QStringLiteral("InitPath"));
+    const QString chosen = platform::openFileDialog(
+        QStringLiteral("选取文件..."), start, QStringLiteral("文件类型") + pattern + u'|' + pattern);
+    if (chosen.isEmpty()) return QString();
+    platform::saveSetting(AppTitle, QStringLiteral("Setting"), QStringLiteral("InitPath"),
+                          QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 }  // namespace Module1

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 namespace Module1 {
@@ -31,5 +32,43 @@ void LoadSysSet();
 
 // Writes the server keys of section Setting. Passwords are never written in the clear.
 void SaveSettings();
+
+// Stored passwords. A password is kept as a salted slow hash of the text the login
+// compares (trimmed and upper-cased). Older databases hold the reversible form of
+// EncodePass; such a value still logs in and is replaced by a hash at that login.
+QString PasswordHash(const QString& password);
+// True when the stored value is a hash made by PasswordHash.
+bool IsPasswordHash(const QString& stored);
+// True when the typed password (upper-cased, not trimmed) opens the stored value:
+// a hash, the older reversible form, or "" for no password.
+bool PasswordMatches(const QString& stored, const QString& typed);
+// The older reversible form, kept only to read and upgrade it: every UTF-16 code
+// unit one lower (EncodePass) or one higher (DecodePass), modulo 65536.
+QString EncodePass(const QString& password);
+QString DecodePass(const QString& stored);
+
+// A number for display. 0 gives ""; a whole number its digits; decimals 0 the
+// whole part rounded down; otherwise the value rounded (half away from zero) to
+// that many places, trailing zeros kept when pad is true and dropped (with the
+// point of a whole result) when it is false. Works on the double value itself.
+QString FormatNum(double value, int decimals, bool pad = false);
+
+// The first day of the month lying |months| months before the month of `day`.
+QDate FirstDayOfMonth(const QDate& day, int months);
+// " and F>=#from# and F<=#to#" for the valid ones of the two date texts; "" for neither.
+QString DateRangeSQL(const QString& field, const QString& from, const QString& to);
+// A date typed or stored as text ("2024/5/1", "2024-05-01"); invalid when it is none.
+QDate ParseDate(const QString& text);
+
+// The part of `text` before (before = true) or after the first `separator`;
+// the text unchanged when either is empty or the separator does not occur.
+QString StrPart(const QString& text, const QString& separator, bool before);
+
+// Folder picker: starts in the folder last chosen (per-user value Setting/InitPath),
+// remembers the chosen one; "" when cancelled.
+QString SelectFolder();
+// File picker for one pattern ("*.xls;*.mdb"); remembers the chosen file's folder;
+// "" when cancelled.
+QString SelectFile(const QString& pattern);
 
 }  // namespace Module1

@@ -1,12 +1,14 @@
 #include <QApplication>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Tests run real widgets without a screen.
+// Tests run real widgets without a screen. Per-user settings go to a folder of
+// this test process alone, so tests running side by side never share them and
+// never touch the user's own.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Per-user settings written by tests go to a test folder, never the user's own.
-    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
