@@ -1,0 +1,151 @@
+// Loading 100,000 rows of 12 columns into a grid (through the wrapper's cell
+// writes, as a list form loads) and showing its first screen, against reading the
+// same rows from the recordset alone.
+#include "bench/BenchSupport.h"
+
+#include "core/Globals.h"
+#include "framework/clsVsGrid.h"
+#include "platform/Grid.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int RowCount = 100000;
+const char* const Query =
+    "Select ID,RsID,MxCode,mName,mSpec,mColor,mWide,GHNo,mNum,Unit,Price,mSum from OUT_StockMx Order By ID";
+
+void fill() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    bench::openScratchDatabase();
+    platform::Transaction t(Conn);
+    sqlite3_stmt* s = Conn.prepare(
+        "insert into OUT_StockMx (RsID,MxCode,mName,mSpec,mColor,mWide,GHNo,mNum,Unit,Price,mSum) "
+        "values (?,?,?,?,?,?,?,?,?,?,?)");
+    for (int i = 1; i <= RowCount; ++i) {
+        const QVariantList v = {i / 5 + 1,
+                                QString("A%1").arg(i % 5 + 1),
+                                QString("全棉布%1").arg(i % 300),
+                                "40x40",
+                                "本白",
+                                150.0,
+                                QString("G%1").arg(i % 50),
+                                120.5 + i % 7,
+                                "米",
+                                18.75,
+                                2259.38};
+        for (int c = 0; c < v.size(); ++c) platform::bindValue(s, c + 1, v[c]);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    t.commit();
+}
+
+void ReadRecordset(benchmark::State& state) {
+    fill();
+    for (auto _ : state) {
+        platform::Recordset rs;
+        rs.open(Query, Conn);
+        int n = 0;
+        while (!rs.eof()) {
+            for (int f = 0; f < 12; ++f) {
+                QString text = rs.value(f).toString();
+                benchmark::DoNotOptimize(text);
+            }
+            ++n;
+            rs.moveNext();
+        }
+        if (n != RowCount) state.SkipWithError("wrong row count");
+    }
+}
+
+void LoadGridAndShow(benchmark::State& state) {
+    fill();
+    // The list form, set up as it loads: the columns of the lines, one value rule
+    // and one display format, column 0 hidden.
+    QWidget form;
+    form.setObjectName("FrmBench");
+    form.resize(1200, 800);
+    auto* grid = new platform::Grid(&form);
+    grid->setObjectName("vsGrid");
+    grid->setGeometry(0, 0, 1200, 800);
+    clsVsGrid g;
+    g.InitGrid(grid);
+    g.Cols(12);
+    g.FixedCols(1);
+    g.Caption("ID,单号,行号,品名,规格,颜色,幅宽,缸号,数量,单位,单价,金额");
+    g.ColsKey("ID,RsID,MxCode,mName,mSpec,mColor,mWide,GHNo,mNum,Unit,Price,mSum");
+    g.ColTypeList("n,n,c,c,c,c,n,c,n,c,n,n");
+    g.ColRule(2, "A1|第一行;A2|第二行");
+    g.ShowFormat(1, "00000000");
+    g.ColHidden(0, true);
+    form.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        // Each load starts from an empty grid; emptying the last load is not timed.
+        state.PauseTiming();
+        g.Rows(2);
+        g.Clear(1, 0);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        platform::Recordset rs;
+        rs.open(Query, Conn);
+        g.Clear(1, 0);
+        g.Rows(rs.recordCount() + 1);
+        int r = 1;
+        while (!rs.eof()) {
+            for (int c = 0; c < 12; ++c) g.TextMatrix(r, c, rs.value(c).toString());
+            ++r;
+            rs.moveNext();
+        }
+        // The first screen: pending repaints done, the window drawn.
+        QCoreApplication::processEvents();
+        QPixmap screen = form.grab();
+        benchmark::DoNotOptimize(screen);
+        if (g.TextMatrix(RowCount, 3).isEmpty()) state.SkipWithError("grid not filled");
+    }
+}
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+// Several timed repetitions each, compared by their medians: the machine may be busy.
+BENCHMARK(ReadRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(LoadGridAndShow)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Widgets need a QApplication (the shared bench main makes a core one), on the
+// offscreen platform unless a display is asked for.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    auto ours = collector.seconds.find("LoadGridAndShow");
+    auto baseline = collector.seconds.find("ReadRecordset");
+    if (ours != collector.seconds.end() && baseline != collector.seconds.end())
+        std::printf("ratio LoadGridAndShow / ReadRecordset = %.2f\n", ours->second / baseline->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,121 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// The cells of a Grid. Grid rows and columns count from the top-left cell, fixed
+// rows included; the item view sees only the rows below the fixed ones (the fixed
+// rows are drawn as the header). Texts live in one vector per row, allocated on the
+// first write; colours and check marks only where a cell has them.
+class GridModel : public QAbstractTableModel {
+public:
+    // Check mark of a cell: none, ticked or cleared.
+    enum Check : qint8 { NoCheck = 0, Checked = 1, Unchecked = 2 };
+
+    explicit GridModel(QObject* parent = nullptr);
+
+    int rows() const { return static_cast<int>(rows_.size()); }
+    int cols() const { return cols_; }
+    int fixedRows() const { return fixedRows_; }
+    int fixedCols() const { return fixedCols_; }
+    void setRows(int n);
+    void setCols(int n);
+    void setFixedRows(int n);
+    void setFixedCols(int n);
+
+    bool validCell(int row, int col) const { return row >= 0 && row < rows() && col >= 0 && col < cols_; }
+    // "" for a cell that does not exist.
+    const QString& text(int row, int col) const;
+    // False (and nothing written) for a cell that does not exist.
+    bool setText(int row, int col, const QString& text);
+
+    // Empties the texts of a block.
+    void clearTexts(int row1, int col1, int row2, int col2);
+
+    QColor backColor(int row, int col) const;
+    QColor foreColor(int row, int col) const;
+    // An invalid colour drops the cell's own colour.
+    void setBackColor(int row1, int col1, int row2, int col2, const QColor& color);
+    void setForeColor(int row1, int col1, int row2, int col2, const QColor& color);
+    Check check(int row, int col) const;
+    void setCheck(int row, int col, Check state);
+    // Drops colours and check marks of a block.
+    void clearFormatting(int row1, int col1, int row2, int col2);
+
+    bool rowHidden(int row) const { return row >= 0 && row < rows() && rows_[row].hidden; }
+    void setRowHidden(int row, bool hidden);
+    bool anyRowHidden() const { return hiddenRows_ > 0; }
+    bool rowMerge(int row) const { return row >= 0 && row < rows() && rows_[row].merge; }
+    void setRowMerge(int row, bool merge);
+
+    void insertRow(int at);
+    void removeRow(int row);
+    // Sorts the rows below the fixed ones by one column: numbers by value, other
+    // texts by text; empty cells always last. Rows keep their colours.
+    void sortRows(int col, Qt::SortOrder order);
+
+    // Alignment codes: 0-2 left, 3-5 centre, 6-8 right (top, middle, bottom each);
+    // 9 general: numbers right, other text left.
+    int colAlignment(int col) const;
+    void setColAlignment(int col, int code);
+    int fixedAlignment(int col) const;
+    void setFixedAlignment(int col, int code);
+    static Qt::Alignment alignmentOf(int code, const QString& text);
+
+    QColor fixedBackColor() const { return fixedBack_; }
+    void setFixedBackColor(const QColor& c) { fixedBack_ = c; }
+    bool columnCheckable(int col) const;
+    void setColumnCheckable(int col, bool on);
+
+    // Qt side.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    int gridRow(const QModelIndex& index) const { return index.row() + fixedRows_; }
+    QModelIndex indexOf(int row, int col) const;
+
+private:
+    struct CellStyle {
+        QRgb back = 0;
+        QRgb fore = 0;
+        bool hasBack = false;
+        bool hasFore = false;
+        Check check = NoCheck;
+    };
+    struct RowData {
+        std::vector<QString> cells;
+        std::unique_ptr<std::vector<CellStyle>> styles;
+        bool hidden = false;
+        bool merge = false;
+    };
+    const CellStyle* style(int row, int col) const;
+    CellStyle& styleFor(int row, int col);
+    // Cell writes only mark the view for one repaint per turn of the event loop, so
+    // a load of many cells costs no signal per cell.
+    void touch(bool header);
+    void flush();
+    void clampBlock(int& row1, int& col1, int& row2, int& col2) const;
+
+    std::vector<RowData> rows_;
+    int cols_ = 0;
+    int fixedRows_ = 0;
+    int fixedCols_ = 0;
+    int hiddenRows_ = 0;
+    std::vector<int> colAlign_;
+    std::vector<int> fixedAlign_;
+    std::vector<bool> checkable_;
+    QColor fixedBack_;
+    bool pendingCells_ = false;
+    bool pendingHeader_ = false;
+    bool flushQueued_ = false;
+};
+
+}  // namespace platform
