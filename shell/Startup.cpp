@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "core/ModStart.h"
+#include "masterdata/FrmSelImage.h"
 #include "platform/ModalDialogs.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmSysSetDBPath.h"
@@ -14,6 +15,8 @@ QPointer<MDIMain> mainWindow;
 }  // namespace
 
 void InstallStartupForms() {
+    // The picture picker lives above core; core's picture import reaches it through this hook.
+    FrmSelImage::Install();
     ModStart::StartupForms forms;
     forms.showDBPathDialog = [](bool isInitSet) {
         FrmSysSetDBPath dialog;
