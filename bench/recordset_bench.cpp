@@ -131,3 +131,27 @@ void RawStepOnly(benchmark::State& state) {
 }  // namespace
 BENCHMARK(RecordsetOpenOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawStepOnly)->Unit(benchmark::kMillisecond);
+namespace {
+void RawApiNoStrings(benchmark::State& state) {
+    fill();
+    for (auto _ : state) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(Conn.handle(), Query, -1, &s, nullptr);
+        const int columns = sqlite3_column_count(s);
+        size_t bytes = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_INTEGER: bytes += sqlite3_column_int64(s, c); break;
+                case SQLITE_FLOAT: bytes += static_cast<size_t>(sqlite3_column_double(s, c)); break;
+                case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(s, c)); bytes += sqlite3_column_bytes(s, c); break;
+                default: break;
+                }
+            }
+        }
+        sqlite3_finalize(s);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+}  // namespace
+BENCHMARK(RawApiNoStrings)->Unit(benchmark::kMillisecond);
