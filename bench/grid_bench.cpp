@@ -22,34 +22,7 @@ constexpr int RowCount = 100000;
 const char* const Query =
     "Select ID,RsID,MxCode,mName,mSpec,mColor,mWide,GHNo,mNum,Unit,Price,mSum from OUT_StockMx Order By ID";
 
-void fill() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    bench::openScratchDatabase();
-    platform::Transaction t(Conn);
-    sqlite3_stmt* s = Conn.prepare(
-        "insert into OUT_StockMx (RsID,MxCode,mName,mSpec,mColor,mWide,GHNo,mNum,Unit,Price,mSum) "
-        "values (?,?,?,?,?,?,?,?,?,?,?)");
-    for (int i = 1; i <= RowCount; ++i) {
-        const QVariantList v = {i / 5 + 1,
-                                QString("A%1").arg(i % 5 + 1),
-                                QString("全棉布%1").arg(i % 300),
-                                "40x40",
-                                "本白",
-                                150.0,
-                                QString("G%1").arg(i % 50),
-                                120.5 + i % 7,
-                                "米",
-                                18.75,
-                                2259.38};
-        for (int c = 0; c < v.size(); ++c) platform::bindValue(s, c + 1, v[c]);
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    t.commit();
-}
+void fill() { bench::fillDeliveryLines(RowCount); }
 
 void ReadRecordset(benchmark::State& state) {
     fill();

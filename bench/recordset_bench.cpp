@@ -11,26 +11,7 @@ namespace {
 
 const char* const Query = "Select * from OUT_StockMx where RsID>0 Order By ID";
 
-void fill() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    bench::openScratchDatabase();
-    platform::Transaction t(Conn);
-    sqlite3_stmt* s = Conn.prepare(
-        "insert into OUT_StockMx (RsID,MxCode,skID,inPrice,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,"
-        "TotalSM,mNum,Unit,OutNum,InUnit,Price,mSum) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    for (int i = 1; i <= 100000; ++i) {
-        const QVariantList v = {i / 5 + 1, QString("A%1").arg(i % 5 + 1), i, 12.5, QString("全棉布%1").arg(i % 300),
-                                "40x40", "本白", 150.0, "133x72", "100%棉", QString("G%1").arg(i % 50),
-                                3.0, 120.5, "米", 120.5, "米", 18.75, 2259.38};
-        for (int c = 0; c < v.size(); ++c) platform::bindValue(s, c + 1, v[c]);
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    t.commit();
-}
+void fill() { bench::fillDeliveryLines(100000); }
 
 void RecordsetOpenAndWalk(benchmark::State& state) {
     fill();

@@ -30,41 +30,44 @@ FieldKind fieldKindOf(const QString& declaredType) {
 
 namespace {
 
+// The read forms of stored values, by the kind of their column.
+QVariant integerValue(qint64 v, FieldKind kind) {
+    if (kind == FieldKind::YesNo) return QVariant(v != 0);
+    if (kind == FieldKind::Real) return QVariant(static_cast<double>(v));
+    return QVariant(static_cast<qlonglong>(v));
+}
+
+QVariant realValue(double v, FieldKind kind) {
+    if (kind == FieldKind::YesNo) return QVariant(v != 0.0);
+    return QVariant(v);
+}
+
+QVariant textValue(const char* p, int n, FieldKind kind) {
+    if (kind == FieldKind::Date && n >= 10) {
+        const QString s = QString::fromLatin1(p, n);
+        if (n == 10) {
+            const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+            if (d.isValid()) return d;
+        } else {
+            const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (dt.isValid()) return dt;
+        }
+        return s;
+    }
+    return QString::fromUtf8(p, n);
+}
+
 QVariant readColumn(sqlite3_stmt* stmt, int col, FieldKind kind) {
-    const int type = sqlite3_column_type(stmt, col);
-    switch (type) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER: {
-        const qlonglong v = sqlite3_column_int64(stmt, col);
-        if (kind == FieldKind::YesNo) return QVariant(v != 0);
-        if (kind == FieldKind::Real) return QVariant(static_cast<double>(v));
-        return QVariant(v);
-    }
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(stmt, col);
-        if (kind == FieldKind::YesNo) return QVariant(v != 0.0);
-        return QVariant(v);
-    }
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return integerValue(sqlite3_column_int64(stmt, col), kind);
+    case SQLITE_FLOAT: return realValue(sqlite3_column_double(stmt, col), kind);
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, col)),
                           sqlite3_column_bytes(stmt, col));
-    default: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-        const int n = sqlite3_column_bytes(stmt, col);
-        if (kind == FieldKind::Date && n >= 10) {
-            const QString s = QString::fromLatin1(p, n);
-            if (n == 10) {
-                const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-                if (d.isValid()) return d;
-            } else {
-                const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                if (dt.isValid()) return dt;
-            }
-            return s;
-        }
-        return QString::fromUtf8(p, n);
-    }
+    default:
+        return textValue(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
+                         sqlite3_column_bytes(stmt, col), kind);
     }
 }
 
@@ -277,30 +280,12 @@ QVariant Recordset::cellValue(int storedRow, int column) const {
     const FieldKind kind = fields_[column].kind;
     switch (cell.type) {
     case Cell::Null: return {};
-    case Cell::Int:
-        if (kind == FieldKind::YesNo) return QVariant(cell.i != 0);
-        if (kind == FieldKind::Real) return QVariant(static_cast<double>(cell.i));
-        return QVariant(static_cast<qlonglong>(cell.i));
-    case Cell::Real:
-        if (kind == FieldKind::YesNo) return QVariant(cell.d != 0.0);
-        return QVariant(cell.d);
+    case Cell::Int: return integerValue(cell.i, kind);
+    case Cell::Real: return realValue(cell.d, kind);
     case Cell::Blob: return QByteArray(arena_.data() + cell.bytes.offset, static_cast<int>(cell.bytes.length));
     case Cell::Text: break;
     }
-    const char* p = arena_.data() + cell.bytes.offset;
-    const int n = static_cast<int>(cell.bytes.length);
-    if (kind == FieldKind::Date && n >= 10) {
-        const QString s = QString::fromLatin1(p, n);
-        if (n == 10) {
-            const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-            if (d.isValid()) return d;
-        } else {
-            const QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (dt.isValid()) return dt;
-        }
-        return s;
-    }
-    return QString::fromUtf8(p, n);
+    return textValue(arena_.data() + cell.bytes.offset, static_cast<int>(cell.bytes.length), kind);
 }
 
 Recordset::Row Recordset::materialize(int storedRow) const {
