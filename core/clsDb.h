@@ -12,9 +12,13 @@
 
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
+class GridBinding;
+class GridRowSource;
 class iTDB;
 class PictureBoxBinding;
 class QTreeWidget;
@@ -22,6 +26,7 @@ class QWidget;
 class TreeBinding;
 
 namespace platform {
+class Connection;
 class Recordset;
 }
 
@@ -113,8 +118,85 @@ public:
     // Deletes the row of initRs with that ID; false when there is none.
     bool DelRs(int ID);
 
-    // Grid binding (LoadGrid, SaveGrid, SaveGridRow, DelRsGrid, LoadTotalGrid,
-    // ImportGrid ...) joins this class with the grid wrapper.
+    // ---- grids ----
+    //
+    // Rows move between a recordset and a grid by the grid's columns: a column's
+    // key names its field ("" leaves it unbound), its type letter decides how the
+    // value is shown and stored. Column 0 holds the record's ID ("*" a row not yet
+    // stored, "" an empty row); a save never writes column 0 into the record, it
+    // only puts a new record's ID there. The caller opens the recordset (table,
+    // condition, order); these members only find records by ID.
+    //
+    // Error mode (IsErrNext / IsErrorNext): true skips a failing step silently and
+    // goes on; false stops at the first failure with the standard error box and
+    // gives false. Members without it pass failures on (platform::DbError).
+
+    // Deletes the record whose ID stands in column 0 of the grid's current row and
+    // removes that row (the form's Dels may keep it); the grid's delete question
+    // and edit-right exemption are left as they were. False for a closed
+    // recordset; true also when no record has that ID (the row then stays).
+    bool DelRsGrid(platform::Recordset& RsGrid, GridBinding& objGrid);
+    // The same over an updatable query on Conn.
+    bool DelRsGridSQL(const QString& msSQL, GridBinding& objGrid, const QVariantList& params = {});
+    // Deletes the records of the grid's deleted-ID list (and empties it), then
+    // stores every row from nStartRow (0: the first data row) on: "*" rows as new
+    // records with their new ID written into column 0, ID rows as updates; empty
+    // rows are passed over. SaveValues ("Field:value" pairs joined by Tab) and
+    // SaveFieldValues ("Target:Source:pattern" joined by Tab) are set on every
+    // row after the grid's cells. False when any row failed (the other rows are
+    // still saved, without a transaction); in error mode false the failed rows
+    // are listed in one error box.
+    bool SaveGrid(platform::Recordset& RsGrid, GridBinding& objGrid, const QString& SaveValues = QString(),
+                  int nStartRow = 0, bool IsErrorNext = false, const QString& SaveFieldValues = QString());
+    // SaveGrid over an updatable query on Conn, in error mode false; false for "".
+    bool SaveGridSQL(const QString& TableSQL, GridBinding& objGrid, const QString& SaveValues = QString(),
+                     const QString& SaveFieldValues = QString(), const QVariantList& params = {});
+    // SaveGridRow over an updatable query on Conn; false for "".
+    bool SaveGridRowSQL(const QString& TableSQL, GridBinding& objGrid, int Ri, const QString& SaveValues,
+                        const QString& IDName = QStringLiteral("ID"), bool IsErrorNext = false,
+                        const QString& SaveFieldValues = QString(), const QVariantList& params = {});
+    // Stores one row (see SaveGrid), its record found by IDName. False for an
+    // empty column 0 (nothing written) and for a failed row, among them a row
+    // whose record is no longer there.
+    bool SaveGridRow(platform::Recordset& RsGrid, GridBinding& objGrid, int Ri, const QString& SaveValues,
+                     const QString& IDName = QStringLiteral("ID"), bool IsErrorNext = false,
+                     const QString& SaveFieldValues = QString());
+    // A report grid: one row per record, in the recordset's order; a "合计" row
+    // (light cyan) with the sums of the TotalCols columns each time a value of
+    // one of the GroupCols columns changes and after the last record; with
+    // IsShowTotal a "总计" row (light grey, red figures) with the sums over all
+    // records; then nAddRows empty rows. Column lists are grid column numbers
+    // joined by ",". False, the grid untouched, for an empty recordset.
+    bool LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, const QString& GroupCols,
+                       const QString& TotalCols, bool IsShowTotal, int nAddRows, bool IsErrNext);
+    // Fills the grid with every record, then AddRows empty rows; the grid is sized
+    // once. False, the grid untouched, for an empty recordset.
+    bool LoadGrid(platform::Recordset& RsGrid, GridBinding& objGrid, int AddRows = 0, bool IsErrNext = false);
+    // Adds the rows of a query on Conn as new rows ("*" in column 0), filling the
+    // columns whose key names a field of the query (so the query must not return
+    // a field named like column 0's key). isRepeat replaces the data rows (stored
+    // ones go on the deleted-ID list) and leaves nAddRows empty rows below;
+    // otherwise the rows are appended from the first empty row, leaving one empty
+    // row below. A query without rows gives false: with isRepeat the grid is left
+    // with one empty data row; appending leaves the grid as it was.
+    bool ImportGrid(const QString& msSQL, GridBinding& objGrid, bool isRepeat, int nAddRows = 0,
+                    const QVariantList& params = {});
+    // LoadGrid of a query on another connection (or on Conn); false for "".
+    bool LoadGridSQLDB(platform::Connection& cnDataDB, const QString& TableSQL, GridBinding& objGrid,
+                       int AddRows = 0, bool IsErrNext = false, const QVariantList& params = {});
+    bool LoadGridSQL(const QString& TableSQL, GridBinding& objGrid, int AddRows = 0, bool IsErrNext = false,
+                     const QVariantList& params = {});
+    // Writes the recordset's current record into one grid row; a field that
+    // cannot be read gives an empty cell.
+    void ShowRs(platform::Recordset& RsGrid, GridBinding& objGrid, int Row);
+    // Copies every row of an outside source into the grid as new rows ("*" in
+    // column 0): source field fieldCols[i].first goes into grid column
+    // fieldCols[i].second as text (Null as ""). IsClearGrid empties the data rows
+    // first; otherwise the rows go from the first empty row on. The grid keeps an
+    // empty row below them. Returns the first row written (for SaveGrid's
+    // nStartRow); failures of the source pass on.
+    int ImportRows(GridRowSource& source, GridBinding& objGrid, const QList<QPair<int, int>>& fieldCols,
+                   bool IsClearGrid);
 
     // ---- find conditions ----
 
@@ -144,7 +226,19 @@ public:
     // Headers from "text,key,tag,width|..." (later fields optional).
     static void SetListViewHeaders(QTreeWidget* objLV, const QString& LSTitle);
 
+    // The value a yes/no cell or box stores: a text holding 是 is true unless it
+    // holds 不是, one holding 否 is false, any other its numeric value.
+    static QVariant YesNoValue(const QString& text);
+    // A field's value as yes or no: true, a non-zero number, "True" or a text of
+    // non-zero numeric value; Null is no.
+    static bool FieldTruth(const QVariant& value);
+
 private:
+    enum class RowOutcome { Saved, Empty, Failed };
+    RowOutcome saveGridRow(platform::Recordset& rs, GridBinding& grid, int row, const QString& saveValues,
+                           const QString& idName, bool skipFailures, const QString& saveFieldValues,
+                           QString* reason);
+
     QList<QWidget*> formControls() const;
     QList<QWidget*> boundControls(const QList<QWidget*>& controls) const;
     bool positionOn(int ID);

@@ -1,10 +1,11 @@
 #include "framework/clsVsGrid.h"
 
+#include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/ModStart.h"
 #include "core/Module1.h"
 #include "framework/FrmGridColset.h"
-#include "framework/ModalDialogs.h"
+#include "platform/ModalDialogs.h"
 #include "platform/GridPattern.h"
 #include "platform/MessageService.h"
 #include "platform/Recordset.h"
@@ -45,6 +46,8 @@ bool isPlainNumber(const QString& text) {
 }
 
 }  // namespace
+
+static_assert(GridBinding::CheckBoxType == platform::Grid::BooleanType, "one check-box column type");
 
 clsVsGrid::clsVsGrid(QObject* parent) : QObject(parent) {}
 
@@ -214,7 +217,7 @@ void clsVsGrid::ColsAlignment(const QString& alignments) {
     if (!grid_) return;
     const QStringList entries = alignments.split(u',');
     for (int i = 0; i < entries.size() && i < Cols(); ++i)
-        grid_->setColAlignment(i, static_cast<int>(std::nearbyint(LeadingNumber(entries[i]))));
+        grid_->setColAlignment(i, static_cast<int>(std::nearbyint(Module1::Val(entries[i]))));
 }
 
 // ---------------------------------------------------------------- column tables
@@ -294,7 +297,7 @@ void clsVsGrid::ColShowRule(const QString& rules) {
     for (const QString& entry : rules.split(u'\t')) {
         const int colon = entry.indexOf(u':');
         if (colon < 0) continue;
-        ColRule(static_cast<int>(std::nearbyint(LeadingNumber(entry.left(colon)))), entry.mid(colon + 1));
+        ColRule(static_cast<int>(std::nearbyint(Module1::Val(entry.left(colon)))), entry.mid(colon + 1));
     }
 }
 
@@ -334,7 +337,7 @@ int clsVsGrid::ColorNumber(const QString& text) {
         const qlonglong v = t.mid(2, end - 2).toLongLong(&ok, 16);
         return ok ? static_cast<int>(v & 0xFFFFFF) : 0;
     }
-    return static_cast<int>(std::llround(LeadingNumber(t)));
+    return static_cast<int>(std::llround(Module1::Val(t)));
 }
 
 void clsVsGrid::SetRowColor(int row, int col, const QString& value) {
@@ -376,9 +379,19 @@ void clsVsGrid::RowForeColor(int row, int bgr) {
         grid_->setCellForeColor(row, FixedCols(), row, Cols() - 1, bgrColor(bgr));
 }
 
+void clsVsGrid::RowMerge(int row, bool merge) {
+    if (grid_) grid_->setRowMerge(row, merge);
+}
+
 // ---------------------------------------------------------------- cells
 
 QString clsVsGrid::TextMatrix(int Row, int Col) const { return grid_ ? grid_->textMatrix(Row, Col) : QString(); }
+
+bool clsVsGrid::CellChecked(int Row, int Col) const { return grid_ && grid_->cellChecked(Row, Col); }
+
+void clsVsGrid::CellChecked(int Row, int Col, bool checked) {
+    if (grid_) grid_->setCellChecked(Row, Col, checked);
+}
 
 void clsVsGrid::TextMatrix(int Row, int Col, const QString& value) {
     if (!grid_) return;
@@ -417,37 +430,6 @@ void clsVsGrid::renumber(int fromRow, int toRow) {
     for (int r = std::max(fromRow, 0); r <= toRow; ++r) grid_->setTextMatrix(r, symbolCol_, QString::number(r));
 }
 
-double clsVsGrid::LeadingNumber(const QString& text) {
-    // Blanks anywhere are skipped; the number runs from the start as far as it goes.
-    QString s;
-    s.reserve(text.size());
-    for (QChar ch : text)
-        if (ch != u' ' && ch != u'\t' && ch != u'\n' && ch != u'\r') s += ch;
-    if (s.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive)) return ColorNumber(s);
-    int i = 0;
-    const int n = static_cast<int>(s.size());
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
-    int digits = 0;
-    while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i, ++digits;
-    if (i < n && s[i] == u'.') {
-        ++i;
-        while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i, ++digits;
-    }
-    if (digits == 0) return 0;
-    int end = i;
-    if (i < n && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
-        int j = i + 1;
-        if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
-        int expDigits = 0;
-        while (j < n && s[j].isDigit() && s[j].unicode() < 128) ++j, ++expDigits;
-        if (expDigits > 0) end = j;
-    }
-    QString number = s.left(end);
-    for (QChar& ch : number)
-        if (ch == u'd' || ch == u'D') ch = u'E';
-    return number.toDouble();
-}
-
 double clsVsGrid::NumericPrefix(const QString& text) {
     // Digits, points and group commas from the start, with a leading sign, so that
     // totals count negative amounts too.
@@ -479,7 +461,7 @@ QVariant clsVsGrid::TotalRow(int Col, int ResultRow, int StartRow, const QString
 QVariant clsVsGrid::TotalCol(int Row, int ResultCol, int StartCol, int EndCol, const QString& sFormat) {
     if (EndCol < 1) EndCol = Cols() - 1;
     double total = 0;
-    for (int c = StartCol; c <= EndCol && c != ResultCol; ++c) total += LeadingNumber(TextMatrix(Row, c));
+    for (int c = StartCol; c <= EndCol && c != ResultCol; ++c) total += Module1::Val(TextMatrix(Row, c));
     const bool plain = sFormat.trimmed().isEmpty();
     const QString text = plain ? generalNumber(total) : platform::formatNumber(total, sFormat);
     if (ResultCol >= 0 && grid_) grid_->setTextMatrix(Row, ResultCol, text);
@@ -632,7 +614,9 @@ void clsVsGrid::onMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers) {
     }
 }
 
-int clsVsGrid::nIDOf(int row) const { return static_cast<int>(std::nearbyint(LeadingNumber(TextMatrix(row, 0)))); }
+int clsVsGrid::nIDOf(int row) const {
+    return static_cast<int>(std::nearbyint(Module1::Val(TextMatrix(row, 0))));
+}
 
 void clsVsGrid::onClick() {
     if (Rows() > 0 && Row() >= 0) emit ItemClick(Row(), Col(), nIDOf(Row()));
@@ -1063,7 +1047,7 @@ void clsVsGrid::LoadHiddenCols() {
     const QString value = ModStart::ReadIni(HiddenColsSection, layoutKey(), IniFile);
     if (value.isEmpty()) return;
     for (const QString& piece : value.split(u',')) {
-        const int col = static_cast<int>(std::nearbyint(LeadingNumber(piece)));
+        const int col = static_cast<int>(std::nearbyint(Module1::Val(piece)));
         if (col >= 0 && col < Cols()) grid_->setColHidden(col, true);
     }
 }
@@ -1100,12 +1084,12 @@ void clsVsGrid::SetGridCols(const QString& strHiddenColkeys) {
         if (leftOut.contains(grid_->colKey(i).trimmed().toLower())) continue;
         chooser.AddItem(QStringLiteral("A%1").arg(i), grid_->textMatrix(0, i), !grid_->colHidden(i));
     }
-    framework::execDialog(chooser);
+    platform::showModal(chooser);
     if (DlgCancel) return;
     for (int i = FixedCols(); i < Cols(); ++i) grid_->setColHidden(i, true);
     for (const QString& piece : DlgResult.split(u',')) {
         if (piece.trimmed().isEmpty()) continue;
-        const int col = static_cast<int>(std::nearbyint(LeadingNumber(piece)));
+        const int col = static_cast<int>(std::nearbyint(Module1::Val(piece)));
         if (col >= FixedCols() && col < Cols()) grid_->setColHidden(col, false);
     }
     SaveHiddenCols();

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GridBinding.h"
 #include "framework/FormRights.h"
 #include "platform/Grid.h"
 #include "platform/GridPattern.h"
@@ -29,7 +30,7 @@ class Recordset;
 // Properties read as Name() and are written as Name(value); indexed ones take the
 // index first. Column 0 holds the row's record ID ("*" a row not yet stored, "" an
 // empty row, which ends the data). Colours are BGR numbers, as in &HC0FFC0.
-class clsVsGrid : public QObject {
+class clsVsGrid : public QObject, public GridBinding {
     Q_OBJECT
 public:
     explicit clsVsGrid(QObject* parent = nullptr);
@@ -41,25 +42,25 @@ public:
     void VsGrid(platform::Grid* grid);
     QWidget* Form() const { return form_; }
     void Form(QWidget* form);
-    int Cols() const;
+    int Cols() const override;
     void Cols(int n);
-    int Rows() const;
-    void Rows(int n);
+    int Rows() const override;
+    void Rows(int n) override;
     int Col() const;
     void Col(int col);
-    int Row() const;
+    int Row() const override;
     void Row(int row);
-    int FixedCols() const;
+    int FixedCols() const override;
     void FixedCols(int n);
-    int FixedRows() const;
+    int FixedRows() const override;
     void FixedRows(int n);
-    bool ColHidden(int col) const;
+    bool ColHidden(int col) const override;
     void ColHidden(int col, bool hidden);
     void FixedStyle(int code);
     void ExplorerBar(int code);
     void Caption(const QString& captions);
     void RowTexts(int row, const QString& texts);
-    void Clear(int StartRow, int EndRow);
+    void Clear(int StartRow, int EndRow) override;
     QString ColsAlignment() const { return colsAlignment_; }
     void ColsAlignment(const QString& alignments);
     bool IsAutoCols() const { return isAutoCols_; }
@@ -68,14 +69,14 @@ public:
     // Columns: keys, type letters, rules, formats and widths.
     QString ColsKey() const;
     void ColsKey(const QString& keys);
-    QString colKey(int col) const;
+    QString colKey(int col) const override;
     void colKey(int col, const QString& key);
     int KeyToCol(const QString& cKey) const;
-    QString ColType(int Index) const;
+    QString ColType(int Index) const override;
     void ColType(int Index, const QString& letter);
     QString ColTypeList() const;
     void ColTypeList(const QString& letters);
-    int ColDataType(int col) const;
+    int ColDataType(int col) const override;
     void ColDataType(int col, int type);
     QString ColShowRule() const { return colShowRule_; }
     void ColShowRule(const QString& rules);
@@ -89,12 +90,17 @@ public:
     void ShowFormat(int col, const QString& pattern);
     double ColWidth(int col) const;
     void ColWidth(int col, double twips);
-    void RowBackColor(int row, int bgr);
-    void RowForeColor(int row, int bgr);
+    void RowBackColor(int row, int bgr) override;
+    void RowForeColor(int row, int bgr) override;
+    // Lets equal neighbouring cells of the row show merged where the grid merges.
+    void RowMerge(int row, bool merge) override;
 
     // Cells, symbol column, sums and value lists.
-    QString TextMatrix(int Row, int Col) const;
-    void TextMatrix(int Row, int Col, const QString& value);
+    QString TextMatrix(int Row, int Col) const override;
+    void TextMatrix(int Row, int Col, const QString& value) override;
+    // The check mark of a cell of a check-box column.
+    bool CellChecked(int Row, int Col) const override;
+    void CellChecked(int Row, int Col, bool checked) override;
     bool ReRowNO(int col = 0) const;
     void ReRowNO(int col, bool renumber);
     bool ReShowRow() const { return reShowRow_; }
@@ -117,8 +123,8 @@ public:
     void Edit(bool on);
     bool Deled() const { return deled_; }
     void Deled(bool on) { deled_ = on; }
-    bool DelShowMsgBox() const { return delShowMsgBox_; }
-    void DelShowMsgBox(bool on) { delShowMsgBox_ = on; }
+    bool DelShowMsgBox() const override { return delShowMsgBox_; }
+    void DelShowMsgBox(bool on) override { delShowMsgBox_ = on; }
     bool IsIDDel() const { return isIDDel_; }
     void IsIDDel(bool on) { isIDDel_ = on; }
     QString sysMenuName() const { return sysMenuName_; }
@@ -131,22 +137,22 @@ public:
     int MoveLast();
 
     // Rows, columns, drop-down lists, clipboard and the deleted-ID list.
-    void DelRow(int Row = 0);
+    void DelRow(int Row = 0) override;
     void DelRowNotMsg(int Row = 0);
-    void DelAllRows();
-    void DelClear() { deleted_.clear(); }
-    int DelCount() const { return static_cast<int>(deleted_.size()); }
-    QString DelItem(int Index) const;
+    void DelAllRows() override;
+    void DelClear() override { deleted_.clear(); }
+    int DelCount() const override { return static_cast<int>(deleted_.size()); }
+    QString DelItem(int Index) const override;
     void DelAddItem(const QString& strValue);
-    bool IsDelNotEdit() const { return isDelNotEdit_; }
-    void IsDelNotEdit(bool on) { isDelNotEdit_ = on; }
+    bool IsDelNotEdit() const override { return isDelNotEdit_; }
+    void IsDelNotEdit(bool on) override { isDelNotEdit_ = on; }
     bool IsManyRowDel() const { return isManyRowDel_; }
     void IsManyRowDel(bool on) { isManyRowDel_ = on; }
     bool DelCell() const { return delCell_; }
     void DelCell(bool on) { delCell_ = on; }
-    void AddRow();
+    void AddRow() override;
     void InsertRow(int Row);
-    int LastRow(bool IsAdd);
+    int LastRow(bool IsAdd) override;
     void AddCol();
     void InsertCol(int Col);
     void DelCol(int Col);
@@ -168,6 +174,13 @@ public:
     bool HiddenSelected() const { return hiddenSelected_; }
     void HiddenSelected(bool on) { hiddenSelected_ = on; }
     bool IsSelectRow() const;
+
+    // Excel export: asks for the file in a save dialog that opens in the folder of
+    // the last export, then writes the grid under ShopName and strTitle
+    // (GridExport::WriteWorkbook) while a progress window counts the rows. True
+    // when the workbook was written; false on Cancel (quietly) or after the error
+    // box. With CheckID the rows stop at the first new or empty one.
+    bool toExcel(const QString& strTitle, const QString& strFile, bool CheckID = false);
 
     // Column layout: saved widths and hidden columns, and the column chooser.
     void SetGridCols(const QString& strHiddenColkeys);
@@ -206,7 +219,6 @@ private:
     using RulePairs = std::vector<std::pair<QString, QString>>;
     static RulePairs parseRule(const QString& rule);
     static double NumericPrefix(const QString& text);
-    static double LeadingNumber(const QString& text);
     static int ColorNumber(const QString& text);
 
     void bind(platform::Grid* grid);

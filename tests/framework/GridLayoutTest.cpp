@@ -4,7 +4,7 @@
 
 #include "core/ModStart.h"
 #include "framework/FrmGridColset.h"
-#include "framework/ModalDialogs.h"
+#include "platform/ModalDialogs.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -35,7 +35,7 @@ protected:
 
     QList<int> resized;
     int activations = 0;
-    framework::ScriptedDialogs dialogs;
+    platform::ScriptedDialogs dialogs;
 };
 
 TEST_F(GridLayout, ADraggedWidthIsStoredAndComesBackAtTheNextOpening) {
@@ -85,7 +85,8 @@ TEST_F(GridLayout, StoredWidthsSkipBadPiecesAndTheFormsOwnWidthsWin) {
 
 TEST_F(GridLayout, HiddenColumnsChosenInTheChooserSurviveAReopen) {
     reopen();
-    dialogs.then([&](QDialog& d) {
+    dialogs.on("FrmGridColset", [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "显示列设置");
         QListWidget* items = list(d);
         ASSERT_EQ(items->count(), 8);  // columns 2 to 9
         EXPECT_EQ(items->item(0)->text(), "单据号");
@@ -95,7 +96,7 @@ TEST_F(GridLayout, HiddenColumnsChosenInTheChooserSurviveAReopen) {
         static_cast<FrmGridColset&>(d).Command1->click();
     });
     wrapper->SetGridCols("");
-    EXPECT_EQ(dialogs.shown(), QStringList{"显示列设置"});
+    EXPECT_EQ(dialogs.shown(), QStringList{"FrmGridColset"});
     EXPECT_FALSE(DlgCancel);
     EXPECT_EQ(DlgResult, "2,4,5,7,8,9");
     EXPECT_TRUE(wrapper->ColHidden(3));
@@ -116,7 +117,7 @@ TEST_F(GridLayout, KeysPassedToTheChooserAreNeitherOfferedNorShown) {
     wrapper->ColsKey("ID,,mName,mColor,GHNo,No,,mSpec,Unit,mState");
     show();
     QStringList offered;
-    dialogs.then([&](QDialog& d) {
+    dialogs.on("FrmGridColset", [&](QDialog& d) {
         for (int i = 0; i < list(d)->count(); ++i) offered << list(d)->item(i)->data(Qt::UserRole).toString();
         static_cast<FrmGridColset&>(d).Command1->click();
     });
@@ -131,7 +132,7 @@ TEST_F(GridLayout, KeysPassedToTheChooserAreNeitherOfferedNorShown) {
 TEST_F(GridLayout, SelectAllTicksAndUnticksEveryItem) {
     reopen();
     wrapper->ColHidden(5, true);
-    dialogs.then([&](QDialog& d) {
+    dialogs.on("FrmGridColset", [&](QDialog& d) {
         auto& chooser = static_cast<FrmGridColset&>(d);
         EXPECT_EQ(list(d)->item(3)->checkState(), Qt::Unchecked);
         chooser.Check1->click();
@@ -149,11 +150,11 @@ TEST_F(GridLayout, SelectAllTicksAndUnticksEveryItem) {
 TEST_F(GridLayout, CancelOrTheCloseBoxChangesNothing) {
     reopen();
     wrapper->ColHidden(5, true);
-    dialogs.then([&](QDialog& d) {
+    dialogs.on("FrmGridColset", [&](QDialog& d) {
         list(d)->item(0)->setCheckState(Qt::Unchecked);
         static_cast<FrmGridColset&>(d).Command2->click();
     });
-    dialogs.then([&](QDialog& d) {
+    dialogs.on("FrmGridColset", [&](QDialog& d) {
         list(d)->item(0)->setCheckState(Qt::Unchecked);
         d.close();
     });
