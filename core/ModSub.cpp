@@ -1,5 +1,7 @@
 #include "core/ModSub.h"
 
+#include "platform/DecimalText.h"
+
 #include "core/Globals.h"
 #include "platform/DbError.h"
 #include "platform/MessageService.h"
@@ -41,21 +43,10 @@ QString applyPattern(const Decimal& d, const QString& pattern) {
     const QString wholePattern = point < 0 ? pattern : pattern.left(point);
     const int decimals = point < 0 ? 0 : static_cast<int>(pattern.size() - point - 1);
     const int minWhole = static_cast<int>(wholePattern.count(u'0'));
-    QString fraction = d.fraction;
-    const bool roundUp = fraction.size() > decimals && fraction.at(decimals) >= u'5';
-    fraction = fraction.left(decimals).leftJustified(decimals, u'0');
-    QString all = d.whole + fraction;
-    if (roundUp) {
-        int i = all.size() - 1;
-        while (i >= 0 && all.at(i) == u'9') all[i--] = u'0';
-        if (i >= 0) all[i] = QChar(all.at(i).unicode() + 1);
-        else all.prepend(u'1');
-    }
-    QString whole = all.left(all.size() - decimals);
-    while (whole.startsWith(u'0')) whole.remove(0, 1);
-    whole = whole.rightJustified(std::max(minWhole, 1), u'0');
+    const platform::DecimalDigits r = platform::roundDigits({d.negative, d.whole, d.fraction}, decimals);
+    QString whole = r.whole.rightJustified(std::max(minWhole, 1), u'0');
     if (minWhole == 0 && whole == QStringLiteral("0") && decimals > 0) whole.clear();
-    return decimals > 0 ? whole + u'.' + all.right(decimals) : whole;
+    return decimals > 0 ? whole + u'.' + r.fraction : whole;
 }
 
 void capitalRefused(const QString& reason) {

@@ -1,5 +1,7 @@
 #include "core/Module1.h"
 
+#include "platform/DecimalText.h"
+
 #include "core/Globals.h"
 #include "core/ModStart.h"
 #include "platform/DbError.h"
@@ -142,37 +144,11 @@ QString DecodePass(const QString& stored) { return shiftCodeUnits(stored, 1); }
 namespace {
 
 // Digits of |value| with exactly `decimals` places, rounded half away from zero on
-// the value's 15-significant-digit decimal form, so 2.675 rounds to 2.68 as a
-// person expects and not to 2.67 as its binary form would.
+// the value's decimal form.
 QString fixedDigits(double value, int decimals) {
-    const QString e = QString::number(std::fabs(value), 'e', 14);
-    const int ePos = e.indexOf(u'e');
-    QString digits = e.left(ePos);
-    digits.remove(u'.');
-    const int intLength = e.mid(ePos + 1).toInt() + 1;
-    QString intPart, fraction;
-    if (intLength <= 0) {
-        intPart = QStringLiteral("0");
-        fraction = QString(-intLength, u'0') + digits;
-    } else if (intLength >= digits.size()) {
-        intPart = digits + QString(intLength - digits.size(), u'0');
-    } else {
-        intPart = digits.left(intLength);
-        fraction = digits.mid(intLength);
-    }
-    const bool roundUp = fraction.size() > decimals && fraction.at(decimals) >= u'5';
-    fraction = fraction.left(decimals).leftJustified(decimals, u'0');
-    QString all = intPart + fraction;
-    if (roundUp) {
-        int i = all.size() - 1;
-        while (i >= 0 && all.at(i) == u'9') all[i--] = u'0';
-        if (i >= 0) all[i] = QChar(all.at(i).unicode() + 1);
-        else all.prepend(u'1');
-    }
-    intPart = all.left(all.size() - decimals);
-    fraction = all.right(decimals);
-    while (intPart.size() > 1 && intPart.at(0) == u'0') intPart.remove(0, 1);
-    return decimals > 0 ? intPart + u'.' + fraction : intPart;
+    const platform::DecimalDigits r = platform::roundDigits(platform::decimalDigits(std::fabs(value)), decimals);
+    const QString whole = r.whole.isEmpty() ? QStringLiteral("0") : r.whole;
+    return decimals > 0 ? whole + u'.' + r.fraction : whole;
 }
 
 // The general text of a whole number: all its digits up to 15 of them, the

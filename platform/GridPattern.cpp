@@ -1,5 +1,7 @@
 #include "platform/GridPattern.h"
 
+#include "platform/DecimalText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,21 +82,11 @@ QString NumberPattern::format(double value) const {
     if (!hasDigits_) return prefix_;
     if (percent_) value *= 100;
     const bool negative = value < 0;
-    double magnitude = std::fabs(value);
-    // Half away from zero, with a nudge so that 2.675 (stored as 2.67499...) gives 2.68.
-    const double scale = std::pow(10.0, maxDec_);
-    const double scaled = magnitude * scale;
-    magnitude = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled)) / scale;
-    QString intDigits;
-    QString decDigits;
-    if (maxDec_ == 0 && magnitude < 9e15) {
-        intDigits = QString::number(static_cast<qlonglong>(magnitude));
-    } else {
-        const QString digits = QString::number(magnitude, 'f', maxDec_);
-        const qsizetype point = digits.indexOf(u'.');
-        intDigits = point < 0 ? digits : digits.left(point);
-        if (point >= 0) decDigits = digits.mid(point + 1);
-    }
+    // Rounded half away from zero on the decimal digits, so 2.675 gives 2.68 and
+    // large amounts keep their cents.
+    const DecimalDigits rounded = roundDigits(decimalDigits(value), maxDec_);
+    QString intDigits = rounded.whole.isEmpty() ? QStringLiteral("0") : rounded.whole;
+    QString decDigits = rounded.fraction;
     while (decDigits.size() > minDec_ && decDigits.endsWith(u'0')) decDigits.chop(1);
     if (intDigits == u'0' && minInt_ == 0) intDigits.clear();
     if (intDigits.size() < minInt_) intDigits.prepend(QString(minInt_ - intDigits.size(), u'0'));

@@ -1,5 +1,7 @@
 #include "platform/JetSql.h"
 
+#include "platform/DecimalText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -545,10 +547,7 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** a) {
         return;
     }
     const int places = argc > 1 ? static_cast<int>(argNumber(a[1])) : 0;
-    const double x = argNumber(a[0]);
-    const double scale = std::pow(10.0, places);
-    const double scaled = QString::number(x * scale, 'g', 15).toDouble();
-    sqlite3_result_double(ctx, std::round(scaled) / scale);
+    sqlite3_result_double(ctx, roundHalfAway(argNumber(a[0]), places));
 }
 
 // The date and fixed-decimal pictures of Format() that SQL text uses.

@@ -260,6 +260,12 @@ TEST(GridPattern, NumbersThroughDisplayPatterns) {
         {"-0", "0000", "0000"},
         {"12", "No.000", "No.012"},
         {" 42 ", "0000", "0042"},
+        // Large amounts keep their cents; halves round away from zero.
+        {"7654321.8", "0.00", "7654321.80"},
+        {"1234567.8838", "#,##0.00", "1,234,567.88"},
+        {"2.675", "0.00", "2.68"},
+        {"-2.675", "0.00", "-2.68"},
+        {"99999999.995", "0.00", "100000000.00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::formatText(c.text, c.pattern), c.shown) << c.text << " " << c.pattern;

@@ -1,0 +1,57 @@
+#include "platform/DecimalText.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace platform {
+
+DecimalDigits decimalDigits(double value) {
+    DecimalDigits out;
+    if (!std::isfinite(value) || value == 0.0) return out;
+    out.negative = value < 0;
+    const QString e = QString::number(std::fabs(value), 'e', 14);
+    const int ePos = static_cast<int>(e.indexOf(u'e'));
+    QString digits = e.left(ePos);
+    digits.remove(u'.');
+    const int wholeLength = e.mid(ePos + 1).toInt() + 1;
+    if (wholeLength <= 0) {
+        out.fraction = QString(-wholeLength, u'0') + digits;
+    } else if (wholeLength >= digits.size()) {
+        out.whole = digits + QString(wholeLength - digits.size(), u'0');
+    } else {
+        out.whole = digits.left(wholeLength);
+        out.fraction = digits.mid(wholeLength);
+    }
+    while (out.fraction.endsWith(u'0')) out.fraction.chop(1);
+    return out;
+}
+
+DecimalDigits roundDigits(const DecimalDigits& digits, int decimals) {
+    decimals = std::max(decimals, 0);
+    const bool up = digits.fraction.size() > decimals && digits.fraction.at(decimals) >= u'5';
+    QString all = digits.whole + digits.fraction.left(decimals).leftJustified(decimals, u'0');
+    if (up) {
+        int i = static_cast<int>(all.size()) - 1;
+        while (i >= 0 && all.at(i) == u'9') all[i--] = u'0';
+        if (i >= 0) all[i] = QChar(all.at(i).unicode() + 1);
+        else all.prepend(u'1');
+    }
+    DecimalDigits out;
+    out.whole = all.left(all.size() - decimals);
+    out.fraction = all.right(decimals);
+    while (out.whole.startsWith(u'0')) out.whole.remove(0, 1);
+    const bool zero = out.whole.isEmpty() && !out.fraction.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    out.negative = digits.negative && !zero;
+    return out;
+}
+
+double roundHalfAway(double value, int decimals) {
+    const DecimalDigits r = roundDigits(decimalDigits(value), decimals);
+    const QString text = (r.negative ? QStringLiteral("-") : QString()) +
+                         (r.whole.isEmpty() ? QStringLiteral("0") : r.whole) +
+                         (r.fraction.isEmpty() ? QString() : u'.' + r.fraction);
+    return text.toDouble();
+}
+
+}  // namespace platform
