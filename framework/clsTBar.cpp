@@ -1,0 +1,413 @@
+#include "framework/clsTBar.h"
+
+#include "core/FormHelpers.h"
+#include "core/Globals.h"
+#include "core/Module1.h"
+#include "framework/HostForm.h"
+#include "framework/NumCheck.h"
+#include "framework/clsVsGrid.h"
+#include "platform/DbError.h"
+#include "platform/MessageService.h"
+#include "platform/Recordset.h"
+#include "platform/iTDB.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHash>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+
+const QString SaveKey = QStringLiteral("save");
+
+// Keys whose handlers load, clear or store the form's record: what the boxes
+// report meanwhile is the form at work, not the user.
+bool reloadsForm(const QString& key) {
+    static const QStringList keys = {"new",  "edit", "del",   "save",  "saveok", "cancel",  "find",  "refresh", "first",
+                                     "prev", "next", "last",  "close", "apply",  "unapply", "check", "agree"};
+    return keys.contains(key);
+}
+
+class QuietScope {
+public:
+    QuietScope(int& counter, bool on) : counter_(counter), on_(on) {
+        if (on_) ++counter_;
+    }
+    ~QuietScope() {
+        if (on_) --counter_;
+    }
+
+private:
+    int& counter_;
+    bool on_;
+};
+
+}  // namespace
+
+clsTBar::clsTBar(QObject* parent) : QObject(parent) {}
+
+clsTBar::~clsTBar() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+// ---------------------------------------------------------------- designing
+
+QAction* clsTBar::AddButton(QToolBar* bar, const QString& key, const QString& caption) {
+    QAction* action = bar->addAction(ButtonIcon(key), caption);
+    action->setObjectName(key);
+    action->setData(key);
+    return action;
+}
+
+QString clsTBar::ButtonKey(const QAction* button) { return button ? button->data().toString() : QString(); }
+
+QIcon clsTBar::ButtonIcon(const QString& key) {
+    static const QHash<QString, QStyle::StandardPixmap> pictures = {
+        {"new", QStyle::SP_FileIcon},
+        {"edit", QStyle::SP_FileDialogDetailedView},
+        {"del", QStyle::SP_TrashIcon},
+        {"save", QStyle::SP_DialogSaveButton},
+        {"saveok", QStyle::SP_DialogYesButton},
+        {"cancel", QStyle::SP_DialogCancelButton},
+        {"find", QStyle::SP_FileDialogContentsView},
+        {"selitem", QStyle::SP_FileDialogListView},
+        {"selorder", QStyle::SP_FileDialogListView},
+        {"selpict", QStyle::SP_DirOpenIcon},
+        {"delpict", QStyle::SP_DialogDiscardButton},
+        {"savepict", QStyle::SP_DriveFDIcon},
+        {"import", QStyle::SP_ArrowDown},
+        {"import2", QStyle::SP_ArrowDown},
+        {"import3", QStyle::SP_ArrowDown},
+        {"export", QStyle::SP_ArrowUp},
+        {"apply", QStyle::SP_DialogApplyButton},
+        {"unapply", QStyle::SP_DialogResetButton},
+        {"check", QStyle::SP_DialogOkButton},
+        {"agree", QStyle::SP_DialogYesButton},
+        {"refresh", QStyle::SP_BrowserReload},
+        {"first", QStyle::SP_MediaSkipBackward},
+        {"prev", QStyle::SP_MediaSeekBackward},
+        {"next", QStyle::SP_MediaSeekForward},
+        {"last", QStyle::SP_MediaSkipForward},
+        {"close", QStyle::SP_DialogCloseButton},
+    };
+    const auto it = pictures.constFind(key.toLower());
+    return QApplication::style()->standardIcon(it != pictures.cend() ? it.value() : QStyle::SP_CommandLink);
+}
+
+QAction* clsTBar::Button(const QString& key) const {
+    if (!bar_) return nullptr;
+    for (QAction* a : bar_->actions())
+        if (!ButtonKey(a).isEmpty() && ButtonKey(a).compare(key, Qt::CaseInsensitive) == 0) return a;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- binding
+
+void clsTBar::toolbar(QToolBar* bar) {
+    if (bar_) {
+        disconnect(bar_, nullptr, this, nullptr);
+        for (QAction* button : bar_->actions())
+            if (button->menu()) disconnect(button->menu(), nullptr, this, nullptr);
+    }
+    bar_ = bar;
+    if (!bar_) return;
+    connect(bar_, &QToolBar::actionTriggered, this, &clsTBar::onActionTriggered);
+    // The drop-down menus of the buttons, as the form designed them.
+    for (QAction* button : bar_->actions()) {
+        QMenu* menu = button->menu();
+        if (!menu) continue;
+        const QString key = ButtonKey(button);
+        connect(menu, &QMenu::triggered, this, [this, key](QAction* item) { emit ButtonMenuClick(item, key); });
+    }
+}
+
+void clsTBar::InitToolBar(QToolBar* bar) {
+    if (!bar) return;
+    toolbar(bar);
+    bindForm(framework::HostForm(bar));
+    menu_ = {};
+    unapplyCode_.clear();
+    if (!form_) return;
+    try {
+        menu_ = FormRights::FindMenu(form_->objectName());
+        if (menu_.found) {
+            const QVariant code = Conn.scalar(
+                QStringLiteral("Select UnapplyQx from sysMenu where FormName=? Order by Row"), {form_->objectName()});
+            unapplyCode_ = code.isNull() ? QString() : code.toString().trimmed();
+        }
+    } catch (const platform::DbError& e) {
+        // Without its menu row the form's gated buttons refuse; the form still opens.
+        menu_ = {};
+        Module1::ShowErr(e.message());
+    }
+    WatchControls();
+    for (clsVsGrid* grid : form_->findChildren<clsVsGrid*>()) WatchGrid(grid);
+}
+
+void clsTBar::bindForm(QWidget* form) {
+    form_ = form;
+    // The form sees every key before its focused control does.
+    qApp->removeEventFilter(this);
+    if (form_) qApp->installEventFilter(this);
+}
+
+QString clsTBar::TheHighQx() const { return FormRights::TopMenuToken(menu_); }
+
+// ---------------------------------------------------------------- states
+
+std::vector<ToolbarStates::Button> clsTBar::buttonStates() const {
+    std::vector<ToolbarStates::Button> states;
+    if (!bar_) return states;
+    for (QAction* a : bar_->actions())
+        if (!ButtonKey(a).isEmpty()) states.push_back({ButtonKey(a), a->text(), a->isEnabled()});
+    return states;
+}
+
+void clsTBar::applyButtonStates(const std::vector<ToolbarStates::Button>& states) {
+    if (!bar_) return;
+    size_t i = 0;
+    for (QAction* a : bar_->actions()) {
+        if (ButtonKey(a).isEmpty()) continue;
+        if (i < states.size()) a->setEnabled(states[i++].enabled);
+    }
+}
+
+void clsTBar::setButton(const QString& key, bool enabled) {
+    // A toolbar may lack any key.
+    if (QAction* a = Button(key)) a->setEnabled(enabled);
+}
+
+void clsTBar::EnabledToolBar(int nSel, bool bApply, bool bCheck, bool bAgree) {
+    std::vector<ToolbarStates::Button> states = buttonStates();
+    ToolbarStates::Switch(states, mode_, nSel, bApply, bCheck, bAgree);
+    applyButtonStates(states);
+    state_ = nSel;
+    edited_ = nSel == 1;
+    emit ButtonState(state_);
+}
+
+void clsTBar::isChange(bool changed) {
+    isChange_ = changed;
+    setButton(SaveKey, changed);
+}
+
+void clsTBar::isHaveQx(bool allowed) {
+    isHaveQx_ = allowed;
+    setButton(QStringLiteral("edit"), allowed);
+    setButton(QStringLiteral("del"), allowed);
+    if (mode_ == ToolbarStates::ListForm) {
+        setButton(QStringLiteral("selpict"), allowed);
+        setButton(QStringLiteral("delpict"), allowed);
+        setButton(QStringLiteral("selitem"), allowed);
+    }
+}
+
+void clsTBar::isHavePict(bool has) {
+    setButton(QStringLiteral("delpict"), has);
+    setButton(QStringLiteral("savepict"), has);
+}
+
+void clsTBar::ActiveRs(const platform::Recordset* rs) {
+    const bool open = rs && rs->isOpen();
+    const ToolbarStates::Moves m = ToolbarStates::MovesFor(open, open && rs->bof(), open && rs->eof(),
+                                                           open ? rs->absolutePosition() : 0,
+                                                           open ? rs->recordCount() : 0);
+    setButton(QStringLiteral("first"), m.first);
+    setButton(QStringLiteral("prev"), m.prev);
+    setButton(QStringLiteral("next"), m.next);
+    setButton(QStringLiteral("last"), m.last);
+}
+
+// ---------------------------------------------------------------- clicks
+
+void clsTBar::onActionTriggered(QAction* action) {
+    // Items of a button's drop-down menu pass here too; their menus report them.
+    if (bar_ && bar_->actions().contains(action) && !ButtonKey(action).isEmpty()) click(ButtonKey(action));
+}
+
+bool clsTBar::passesGate(const QString& key) {
+    const bool unapply = ToolbarStates::IsUnapply(key);
+    const QString letter = ToolbarStates::RightLetter(key);
+    if (letter.isEmpty() && !unapply) return true;
+    if (key == QLatin1String("edit") && mode_ != ToolbarStates::DocumentForm && modeSeeEditFrm_) return true;
+    // Un-auditing reverses postings, so it is gated like auditing: by the code
+    // the menu row gives the un-audit right; a menu that offers no such right
+    // leaves it to the holders of the top menu.
+    bool granted;
+    QString token;
+    if (unapply && unapplyCode_.isEmpty()) {
+        token = FormRights::TopMenuToken(menu_);
+        granted = Module1::HasQx(token);
+    } else {
+        const QString right = unapply ? unapplyCode_ : letter;
+        token = FormRights::FormToken(menu_, right);
+        granted = FormRights::HasFormQx(menu_, right);
+    }
+    return granted || Module1::DemandQx(token);
+}
+
+bool clsTBar::confirm(const QString& text) {
+    return platform::msgBox(text, platform::MsgIcon::Information, platform::MsgButtons::OkCancel,
+                            QStringLiteral("提示")) == platform::MsgResult::Ok;
+}
+
+void clsTBar::endActiveEdit() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !form_ || !form_->isAncestorOf(focus)) return;
+    if (iTDB* box = iTDB::owning(focus)) box->ExitFocus();
+}
+
+void clsTBar::click(const QString& buttonKey) {
+    const QString key = buttonKey.toLower();
+    if (!passesGate(key)) return;
+    QuietScope quiet(quiet_, reloadsForm(key));
+    if (key == QLatin1String("new")) {
+        editId_ = 0;
+        edited_ = true;
+        emit AddNew();
+    } else if (key == QLatin1String("edit")) {
+        edited_ = true;
+        emit Edit();
+    } else if (key == QLatin1String("del")) {
+        if (!confirm(QStringLiteral("确定要删除该记录吗!"))) return;
+        edited_ = false;
+        emit Del();
+    } else if (key == SaveKey) {
+        if (isDlSave_) setButton(SaveKey, false);
+        endActiveEdit();
+        isChange(false);
+        emit Save();
+    } else if (key == QLatin1String("saveok")) {
+        isChange(false);
+        emit Complete();
+    } else if (key == QLatin1String("cancel")) {
+        if (isChange_ && !confirm(QStringLiteral("确定要取消,不保存修改的内容吗!"))) return;
+        endActiveEdit();
+        isChange(false);
+        edited_ = false;
+        emit Cancel();
+    } else if (key == QLatin1String("selitem")) {
+        emit SelectItem();
+    } else if (key == QLatin1String("selpict")) {
+        emit SelectPicture();
+    } else if (key == QLatin1String("delpict")) {
+        if (!confirm(QStringLiteral("确定要删除该图片吗!"))) return;
+        emit DeletePicture();
+    } else if (key == QLatin1String("savepict")) {
+        emit SavePicture();
+    } else if (key == QLatin1String("find")) {
+        emit Find();
+    } else if (key == QLatin1String("apply")) {
+        emit Apply();
+    } else if (key == QLatin1String("check")) {
+        emit Check();
+    } else if (key == QLatin1String("agree")) {
+        emit Agree();
+    } else if (key == QLatin1String("refresh")) {
+        emit Refresh();
+    } else if (key == QLatin1String("first")) {
+        emit GoFirst();
+    } else if (key == QLatin1String("prev")) {
+        emit GoPrevious();
+    } else if (key == QLatin1String("next")) {
+        emit GoNext();
+    } else if (key == QLatin1String("last")) {
+        emit GoLast();
+    } else if (key == QLatin1String("close")) {
+        emit CloseButton();
+    }
+    emit ButtonClick(buttonKey, state_);
+}
+
+// ---------------------------------------------------------------- changes
+
+void clsTBar::markChanged() {
+    if (!edited_ || quiet_ > 0) return;
+    isChange_ = true;
+    setButton(SaveKey, true);
+}
+
+void clsTBar::WatchGrid(clsVsGrid* grid) {
+    if (!grid) return;
+    connect(grid, &clsVsGrid::EditGrid, this, &clsTBar::markChanged, Qt::UniqueConnection);
+    connect(grid, &clsVsGrid::DelRowLast, this, &clsTBar::markChanged, Qt::UniqueConnection);
+}
+
+void clsTBar::WatchControls() {
+    if (!form_) return;
+    for (QWidget* control : Module1::FormControls(form_)) {
+        if (auto* box = qobject_cast<iTDB*>(control)) {
+            connect(box, &iTDB::Change, this, &clsTBar::markChanged, Qt::UniqueConnection);
+        } else if (auto* number = qobject_cast<NumCheck*>(control)) {
+            connect(number, &NumCheck::Change, this, &clsTBar::markChanged, Qt::UniqueConnection);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the form's keys and close
+
+bool clsTBar::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyRelease) {
+        // The key press before it has travelled as far as it goes.
+        lastKey_ = nullptr;
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::Close) return false;
+    if (!form_ || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (type == QEvent::Close) return widget == form_ ? onClose(event) : false;
+    if (widget != form_ && !form_->isAncestorOf(widget)) return false;
+    return onKeyPress(widget, event);
+}
+
+bool clsTBar::onKeyPress(QWidget* receiver, QEvent* event) {
+    // The same event passing on to a parent of the control that had it.
+    if (event == lastKey_ && lastKeyReceiver_ && receiver != lastKeyReceiver_ &&
+        receiver->isAncestorOf(lastKeyReceiver_))
+        return false;
+    lastKey_ = event;
+    lastKeyReceiver_ = receiver;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::AltModifier && key->key() > 0 && key->key() < 0x80) {
+        const int index = ToolbarStates::ShortcutButton(buttonStates(), QChar(key->key()));
+        if (index >= 0) {
+            click(buttonStates().at(index).key);
+            return true;
+        }
+        return false;
+    }
+    if (!edited_ || key->text().isEmpty()) return false;
+    setButton(SaveKey, true);
+    isChange_ = true;
+    emit KeyPress(key->text().at(0).unicode());
+    return false;
+}
+
+bool clsTBar::onClose(QEvent* event) {
+    if (!isChange_) return false;
+    const platform::MsgResult answer =
+        platform::msgBox(QStringLiteral("您修改的内容还未保存,是否保存退出！"), platform::MsgIcon::Information,
+                         platform::MsgButtons::YesNoCancel, QStringLiteral("提示"));
+    if (answer == platform::MsgResult::Cancel) {
+        event->ignore();
+        return true;
+    }
+    if (answer == platform::MsgResult::Yes) {
+        QuietScope quiet(quiet_, true);
+        emit Save();
+        emit ButtonClick(SaveKey, state_);
+        // A save that stored the record leaves the editing state; one that failed
+        // keeps the form open with what the user typed.
+        if (edited_) {
+            event->ignore();
+            return true;
+        }
+    }
+    return false;
+}
