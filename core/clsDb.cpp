@@ -1,5 +1,7 @@
 #include "core/clsDb.h"
 
+#include "core/ValueRule.h"
+
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
@@ -157,14 +159,7 @@ void clsDb::showValue(platform::Recordset& rs, iTDB& box) const {
         QString text = Module1::FieldText(v);
         // A box with a value rule shows the text of the stored code (GetUnRule
         // turns it back on saving); a code no pair knows shows as stored.
-        if (!box.ShowRule().isEmpty()) {
-            for (const QString& pair : box.ShowRule().split(u';')) {
-                if (Module1::StrPart(pair, QStringLiteral("|"), true) == text) {
-                    text = Module1::StrPart(pair, QStringLiteral("|"), false);
-                    break;
-                }
-            }
-        }
+        text = ValueRule::ToText(box.ShowRule(), text);
         box.setText(format.isEmpty() ? text : Module1::FormatPattern(text, format));
         break;
     }
@@ -257,12 +252,10 @@ int clsDb::GoNext() {
 
 QString clsDb::GetUnRule(const iTDB* objITDB) {
     if (!objITDB || objITDB->ShowRule().isEmpty()) return QString();
+    // A text no pair shows gives no code at all.
     const QString text = objITDB->Text();
-    for (const QString& pair : objITDB->ShowRule().split(u';')) {
-        if (Module1::StrPart(pair, QStringLiteral("|"), false) == text)
-            return Module1::StrPart(pair, QStringLiteral("|"), true);
-    }
-    return QString();
+    const QString rule = objITDB->ShowRule();
+    return ValueRule::ShowsText(rule, text) ? ValueRule::ToCode(rule, text) : QString();
 }
 
 // ---- pictures ----

@@ -3,7 +3,7 @@
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
-#include "framework/ValueRule.h"
+#include "core/ValueRule.h"
 #include "platform/DbError.h"
 #include "platform/MessageService.h"
 #include "platform/ModalDialogs.h"

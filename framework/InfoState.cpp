@@ -1,6 +1,6 @@
 #include "framework/InfoState.h"
 
-#include "framework/ValueRule.h"
+#include "core/ValueRule.h"
 #include "framework/clsVsGrid.h"
 
 #include <QApplication>

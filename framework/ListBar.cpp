@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "framework/HostForm.h"
-#include "framework/ValueRule.h"
+#include "core/ValueRule.h"
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
 #include "platform/iTDB.h"

@@ -228,19 +228,6 @@ void clsVsGrid::requireColumnTable(int col, const char* member) const {
                                 " is outside the column tables");
 }
 
-clsVsGrid::RulePairs clsVsGrid::parseRule(const QString& rule) {
-    RulePairs pairs;
-    if (rule.isEmpty()) return pairs;
-    for (const QString& pair : rule.split(u';')) {
-        const int bar = pair.indexOf(u'|');
-        if (bar < 0)
-            pairs.emplace_back(pair, pair);
-        else
-            pairs.emplace_back(pair.left(bar), pair.mid(bar + 1));
-    }
-    return pairs;
-}
-
 QString clsVsGrid::ColsKey() const {
     QStringList keys;
     for (int c = 0; c < Cols(); ++c) keys << grid_->colKey(c);
@@ -309,7 +296,7 @@ QString clsVsGrid::ColRule(int col) const {
 void clsVsGrid::ColRule(int col, const QString& rule) {
     requireColumnTable(col, "ColRule");
     rules_[col] = rule;
-    ruleCache_[col] = parseRule(rule);
+    ruleCache_[col] = ValueRule::Parse(rule);
 }
 
 int clsVsGrid::ColRuleCount() const {
@@ -325,7 +312,7 @@ QString clsVsGrid::ColIsColor(int Col) const {
 void clsVsGrid::ColIsColor(int Col, const QString& colorRule) {
     requireColumnTable(Col, "ColIsColor");
     colorRules_[Col] = colorRule;
-    colorCache_[Col] = parseRule(colorRule);
+    colorCache_[Col] = ValueRule::Parse(colorRule);
 }
 
 int clsVsGrid::ColorNumber(const QString& text) {

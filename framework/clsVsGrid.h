@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ValueRule.h"
 #include "core/GridBinding.h"
 #include "framework/FormRights.h"
 #include "platform/Grid.h"
@@ -216,8 +217,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    using RulePairs = std::vector<std::pair<QString, QString>>;
-    static RulePairs parseRule(const QString& rule);
+    using RulePairs = ValueRule::Pairs;
     static double NumericPrefix(const QString& text);
     static int ColorNumber(const QString& text);
 
