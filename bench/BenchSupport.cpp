@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/ModStart.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,28 +47,48 @@ void fillDeliveryLines(int rows) {
 }
 
 namespace {
+// Keeps each benchmark's time per iteration in seconds: the median of its
+// repetitions when it repeats, else its one run.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+        for (const Run& r : runs) {
+            const double perIteration = r.real_accumulated_time / static_cast<double>(r.iterations);
+            const std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                median[name] = perIteration;
+            } else if (r.run_type == Run::RT_Iteration) {
+                single[name] = perIteration;
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> seconds;
+    double seconds(const std::string& name) const {
+        if (auto m = median.find(name); m != median.end()) return m->second;
+        if (auto s = single.find(name); s != single.end()) return s->second;
+        return -1;
+    }
+
+private:
+    std::map<std::string, double> median;
+    std::map<std::string, double> single;
 };
 }  // namespace
 
-int runAndCompare(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& ratios) {
-    QCoreApplication app(argc, argv);
+int runAndCompare(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& ratios,
+                  const std::function<void()>& afterRuns) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     for (const auto& [ours, baseline] : ratios) {
-        auto a = collector.seconds.find(ours);
-        auto b = collector.seconds.find(baseline);
-        if (a == collector.seconds.end() || b == collector.seconds.end()) continue;
-        std::printf("ratio %s / %s = %.2f\n", ours.c_str(), baseline.c_str(), a->second / b->second);
+        const double a = collector.seconds(ours);
+        const double b = collector.seconds(baseline);
+        if (a < 0 || b <= 0) continue;
+        std::printf("ratio %s / %s = %.2f\n", ours.c_str(), baseline.c_str(), a / b);
     }
+    if (afterRuns) afterRuns();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,8 +18,12 @@ QString openScratchDatabase();
 // (later calls do nothing).
 void fillDeliveryLines(int rows);
 
-// Runs the registered benchmarks, then prints each named pair's time ratio.
+// Runs the registered benchmarks, then prints each named pair's time ratio
+// ("ratio A / B = x.xx"), comparing medians where benchmarks repeat. Runs inside a
+// QApplication on the offscreen platform (unless a display is asked for), so
+// widget benchmarks work; `afterRuns` runs before the application ends.
 int runAndCompare(int argc, char** argv,
-                  const std::vector<std::pair<std::string, std::string>>& ratios);
+                  const std::vector<std::pair<std::string, std::string>>& ratios,
+                  const std::function<void()>& afterRuns = {});
 
 }  // namespace bench

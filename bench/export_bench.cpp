@@ -61,7 +61,10 @@ struct BenchGrid {
 std::unique_ptr<BenchGrid> sharedGrid;
 
 BenchGrid& benchGrid() {
-    if (!sharedGrid) sharedGrid = std::make_unique<BenchGrid>(RowCount);
+    if (!sharedGrid) {
+        bench::openScratchDatabase();  // the grid looks up its form's rights
+        sharedGrid = std::make_unique<BenchGrid>(RowCount);
+    }
     return *sharedGrid;
 }
 
@@ -127,16 +130,6 @@ size_t exportHeapGrowth(int rows) {
     return peak - start;
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 }  // namespace
 
@@ -145,19 +138,9 @@ BENCHMARK(ExportCsv)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(ExportWorkbook)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::openScratchDatabase();  // the grid looks up its form's rights
-    benchmark::Initialize(&argc, argv);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    auto ours = collector.seconds.find("ExportWorkbook");
-    auto baseline = collector.seconds.find("ExportCsv");
-    if (ours != collector.seconds.end() && baseline != collector.seconds.end())
-        std::printf("ratio ExportWorkbook / ExportCsv = %.2f\n", ours->second / baseline->second);
-    sharedGrid.reset();
-    for (int rows : {10000, RowCount})
-        std::printf("heap growth while exporting %d rows: %zu KB\n", rows, exportHeapGrowth(rows) / 1024);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runAndCompare(argc, argv, {{"ExportWorkbook", "ExportCsv"}}, [] {
+        sharedGrid.reset();
+        for (int rows : {10000, RowCount})
+            std::printf("heap growth while exporting %d rows: %zu KB\n", rows, exportHeapGrowth(rows) / 1024);
+    });
 }

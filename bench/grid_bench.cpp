@@ -90,16 +90,6 @@ void LoadGridAndShow(benchmark::State& state) {
     }
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                seconds[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 }  // namespace
 
@@ -107,18 +97,6 @@ public:
 BENCHMARK(ReadRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(LoadGridAndShow)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Widgets need a QApplication (the shared bench main makes a core one), on the
-// offscreen platform unless a display is asked for.
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    auto ours = collector.seconds.find("LoadGridAndShow");
-    auto baseline = collector.seconds.find("ReadRecordset");
-    if (ours != collector.seconds.end() && baseline != collector.seconds.end())
-        std::printf("ratio LoadGridAndShow / ReadRecordset = %.2f\n", ours->second / baseline->second);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runAndCompare(argc, argv, {{"LoadGridAndShow", "ReadRecordset"}});
 }

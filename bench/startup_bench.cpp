@@ -98,11 +98,4 @@ void MainWindowLoad(benchmark::State& state) {
 BENCHMARK(StartupToLogin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(MainWindowLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runAndCompare(argc, argv, {}); }

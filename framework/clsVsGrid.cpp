@@ -835,35 +835,18 @@ void clsVsGrid::InsertCol(int Col) {
     emit InsertColLast(false, Col);
 }
 
-void clsVsGrid::DelCol(int Col) {
-    if (!grid_) return;
-    emit DelColBefore(Col);
-    if (Col < 0 || Col > Cols() - 1) return;
-    for (int k = Col; k <= Cols() - 2; ++k) {
-        copyColumnTexts(k + 1, k, false);
-        if (tables_ && k + 1 < static_cast<int>(types_.size())) {
-            types_[k] = types_[k + 1];
-            formats_[k] = formats_[k + 1];
-        }
-        grid_->setColKey(k, grid_->colKey(k + 1));
-    }
-    grid_->setCols(Cols() - 1);
-    if (tables_ && static_cast<int>(types_.size()) > Cols()) {
-        for (auto* table : {&types_, &rules_, &colorRules_}) table->resize(Cols());
-        formats_.resize(Cols());
-        ruleCache_.resize(Cols());
-        colorCache_.resize(Cols());
-        widths_.resize(Cols());
-    }
-    emit DelColLast(Col);
-}
+void clsVsGrid::DelCol(int Col) { deleteColumn(Col, false); }
 
-void clsVsGrid::DelColItem(int Col) {
+void clsVsGrid::DelColItem(int Col) { deleteColumn(Col, true); }
+
+// Removes a column, the columns right of it moving left with their types, formats,
+// keys and texts (with `fixedRowsOnly`, the texts of the fixed rows alone).
+void clsVsGrid::deleteColumn(int Col, bool fixedRowsOnly) {
     if (!grid_) return;
     emit DelColBefore(Col);
     if (Col < 0 || Col > Cols() - 1) return;
     for (int k = Col; k <= Cols() - 2; ++k) {
-        copyColumnTexts(k + 1, k, true);
+        copyColumnTexts(k + 1, k, fixedRowsOnly);
         if (tables_ && k + 1 < static_cast<int>(types_.size())) {
             types_[k] = types_[k + 1];
             formats_[k] = formats_[k + 1];

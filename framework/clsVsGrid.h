@@ -218,6 +218,7 @@ protected:
 
 private:
     using RulePairs = ValueRule::Pairs;
+    void deleteColumn(int Col, bool fixedRowsOnly);
     static double NumericPrefix(const QString& text);
     static int ColorNumber(const QString& text);
 
