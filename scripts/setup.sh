@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libqt6svg6 qt6-qpa-plugins
   libsqlcipher-dev sqlcipher
-  libxlsxwriter-dev libfreexl-dev mdbtools mdbtools-dev libsodium-dev
+  libxlsxwriter-dev libfreexl-dev mdbtools mdbtools-dev zlib1g-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   xvfb xauth unzip

@@ -9,10 +9,15 @@
 #include "platform/ModalDialogs.h"
 #include "shell/FrmAbout.h"
 #include "shell/FrmLogin.h"
+#include "shell/FrmSysBakDB.h"
+#include "shell/FrmSysCoSet.h"
 #include "shell/FrmSysInfoSet.h"
 #include "shell/FrmSysSetDBPath.h"
+#include "shell/FrmUser.h"
+#include "shell/FrmUserPass.h"
 #include "shell/MenuRights.h"
 #include "shell/MenuTable.h"
+#include "shell/workBar.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -21,6 +26,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,10 +46,10 @@ const std::vector<MDIMain::MenuForm>& MDIMain::MenuForms() {
     static const std::vector<MenuForm> forms = {
         {"m1s1", FormKind::Modal, [] { return new frmSysSet; }},
         {"m1s2", FormKind::Modal, [] { return new FrmSysInfoSet; }},
-        {"m1s3", FormKind::Modal, nullptr},     // FrmSysCoSet
-        {"m1s4", FormKind::Modal, nullptr},     // FrmUser
-        {"m1s5", FormKind::Modal, nullptr},     // FrmUserPass, with UserNo = CurUserNo
-        {"m1s1101", FormKind::Modal, nullptr},  // FrmSysBakDB
+        {"m1s3", FormKind::Modal, [] { return new FrmSysCoSet; }},
+        {"m1s4", FormKind::Modal, [] { return FrmUser::Create(); }},
+        {"m1s5", FormKind::Modal, [] { return new FrmUserPass(CurUserNo); }},
+        {"m1s1101", FormKind::Modal, [] { return new FrmSysBakDB; }},
         {"m1s1103", FormKind::Modal,
          [] {
              auto* form = new FrmSysSetDBPath;
@@ -101,7 +107,18 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent) {
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MDIArea"));
     mdi_->setBackground(palette().brush(QPalette::Dark));
-    setCentralWidget(mdi_);
+    // The navigation pane on the left edge: it opens forms through the one dispatch
+    // and rebuilds itself whenever the rights are applied again.
+    workBar1 = new workBar(this);
+    connect(workBar1, &workBar::ShowForms, this, &MDIMain::workBar1_ShowForms);
+    connect(this, &MDIMain::menuRightsChanged, workBar1, &workBar::ReLoadMenu);
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    bodyLayout->addWidget(workBar1);
+    bodyLayout->addWidget(mdi_, 1);
+    setCentralWidget(body);
     BuildMenus();
     BuildStatusBar();
 }
@@ -188,6 +205,7 @@ void MDIMain::Load() {
     LoadSkin();
     Module1::LoadSysSet();
     ShowBarMsg(QStringLiteral("user"), CurUserName);
+    workBar1->InitControl();
     LoadMenuQx();
 }
 

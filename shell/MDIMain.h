@@ -11,6 +11,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class workBar;
 
 // The main window: the menu bar through which every function is reached, the
 // child windows of the open forms, and the status bar. Menu items follow the
@@ -51,6 +52,8 @@ public:
     bool Offers(const QString& id) const;
 
     QAction* MenuItem(const QString& id) const;
+    // The navigation pane.
+    workBar* workBar1 = nullptr;
     QMdiArea* MdiArea() const { return mdi_; }
     // Shows the one instance of a child form, creating it on first use; brings it
     // to the front when it is open already.

@@ -1,0 +1,62 @@
+#pragma once
+// Reading tables out of files of other programs: the sheets of an Excel workbook
+// (.xls, or the .xlsx workbooks the program's own export writes) and the tables of
+// an Access database file (.mdb). One interface for all of them: open the file,
+// list its tables, read one table whole.
+//
+// A workbook sheet becomes a table through its header row, which gives the field
+// names: the first row holding more than one filled cell (the first filled row when
+// none does), so title lines above a sheet's headings are passed over. Field names
+// come from the texts of that row ("F" and the column number for an empty
+// heading); every later row with any filled cell is a record. An Access table
+// gives its own column names and rows.
+//
+// Values: text as QString, numbers as double, dates as QDate (QDateTime with a
+// time of day), yes/no as bool, an empty cell or Null as a null QVariant.
+
+#include "platform/DbError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// A table read whole.
+struct SheetTable {
+    QString name;
+    QStringList fields;
+    std::vector<QVariantList> rows;  // each as long as `fields`
+};
+
+// Why a file or a table could not be read; what the user is told.
+class SheetError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+class SheetSource {
+public:
+    enum class Kind { Excel, Access };
+    virtual ~SheetSource() = default;
+
+    virtual Kind kind() const = 0;
+    // The tables in the file's own order: a workbook's sheets, or every table of
+    // an Access file (its system tables included).
+    virtual QStringList tableNames() const = 0;
+    // Reads one table whole; throws SheetError.
+    virtual SheetTable readTable(const QString& name) = 0;
+};
+
+// Opens a file by its suffix, case ignored: "xls" and "xlsx" as workbooks, any
+// other as an Access file. Throws SheetError when it is missing or unreadable.
+std::unique_ptr<SheetSource> openSheetSource(const QString& path);
+
+// The header rule of workbook sheets, for any grid of cells (rows of values, a
+// null QVariant for an empty cell): field names and records as described above.
+SheetTable tableFromCells(const QString& name, const std::vector<QVariantList>& cells);
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// Reads the members of a zip archive (the container of .xlsx workbooks) into
+// memory: stored and deflated members, the plain zip format without zip64,
+// encryption or multi-part archives.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+class ZipReader {
+public:
+    // Reads the archive's directory. False, with errorString(), for a missing
+    // file or one that is no zip archive.
+    bool open(const QString& path);
+    QStringList names() const { return order_; }
+    bool contains(const QString& name) const { return entries_.contains(name); }
+    // The member's content. False, with errorString(), for a missing member, an
+    // unsupported method, a damaged member or one larger than the limit.
+    bool read(const QString& name, QByteArray* content) const;
+    QString errorString() const { return error_; }
+
+    // A member larger than this is refused, so a damaged or hostile archive
+    // cannot exhaust the memory.
+    static constexpr qint64 MaxMemberSize = 256LL * 1024 * 1024;
+
+private:
+    struct Entry {
+        quint16 method = 0;
+        quint16 flags = 0;
+        quint32 crc = 0;
+        quint32 compressedSize = 0;
+        quint32 size = 0;
+        quint32 localOffset = 0;
+    };
+    bool fail(const QString& text) const;
+
+    QByteArray data_;
+    QHash<QString, Entry> entries_;
+    QStringList order_;
+    mutable QString error_;
+};
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "shell/CompanyPresets.h"
+
+#include "core/Globals.h"
+#include "core/Module1.h"
+#include "masterdata/ClsImage.h"
+#include "platform/Connection.h"
+#include "platform/DbError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace shell {
+namespace {
+
+const QString kLogoTable = QStringLiteral("SysLogoImage");
+const QString kLogoColumn = QStringLiteral("LogoImage");
+
+}  // namespace
+
+CompanyPresets CurrentPresets() {
+    CompanyPresets p;
+    p.address = CoAddress;
+    p.tel = CoTel;
+    p.fax = CoFax;
+    p.sideText = DpSkInfo;
+    p.mergedStock = SMIsTotal;
+    p.halfProcessing = IsSPJg;
+    return p;
+}
+
+QString WriteLogoFile(platform::Connection& conn) {
+    // No stored logo leaves the file alone; ClsImage keeps the reason to itself.
+    ClsImage image;
+    image.GetImage2(conn, kLogoTable, kLogoColumn, QString(), LogoFile);
+    return QFileInfo(LogoFile).isFile() ? LogoFile : QString();
+}
+
+bool SavePresets(platform::Connection& conn, const CompanyPresets& presets, const QString& logoFile) {
+    try {
+        platform::Transaction transaction(conn);
+        if (conn.scalar(QStringLiteral("Select Count(*) from SysLogoImage")).toLongLong() == 0)
+            conn.execute(QStringLiteral("Insert into SysLogoImage (LogoImage) values (Null)"));
+        // ClsImage shows its own error box; the transaction then takes the presets back too.
+        ClsImage image;
+        if (!image.SaveImage2(conn, kLogoTable, kLogoColumn, QString(), logoFile)) return false;
+        const QVariantList values{presets.sideText, presets.address,      presets.tel,
+                                  presets.fax,      presets.mergedStock, presets.halfProcessing};
+        // The table holds one row, so the update has no condition.
+        if (conn.execute(QStringLiteral("Update sysSet set DpSkInfo=?, CoAddress=?, CoTel=?, CoFax=?, "
+                                        "SMIsTotal=?, IsSPJg=?"),
+                         values) == 0)
+            conn.execute(QStringLiteral("Insert into sysSet (DpSkInfo, CoAddress, CoTel, CoFax, SMIsTotal, IsSPJg) "
+                                        "values (?,?,?,?,?,?)"),
+                         values);
+        transaction.commit();
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        return false;
+    }
+    CoAddress = presets.address;
+    CoTel = presets.tel;
+    CoFax = presets.fax;
+    DpSkInfo = presets.sideText;
+    SMIsTotal = presets.mergedStock;
+    IsSPJg = presets.halfProcessing;
+    // The printed logo follows the stored one at once.
+    if (logoFile.isEmpty()) {
+        QFile::remove(LogoFile);
+    } else if (QFileInfo(logoFile).absoluteFilePath() != QFileInfo(LogoFile).absoluteFilePath()) {
+        ClsImage image;
+        image.GetImage2(conn, kLogoTable, kLogoColumn, QString(), LogoFile);
+    }
+    return true;
+}
+
+}  // namespace shell
