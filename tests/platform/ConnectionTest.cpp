@@ -57,6 +57,8 @@ QByteArray plainSqliteBytes() {
     return f.readAll();
 }
 
+void PrintTo(const BadFile& f, std::ostream* os) { *os << f.name; }
+
 class OpenRefused : public ::testing::TestWithParam<BadFile> {};
 
 // Whatever the reason a file cannot be opened, it is left byte for byte as it was.
