@@ -236,26 +236,31 @@ void Recordset::fetch() {
     columns_ = columns;
     cells_.clear();
     arena_.clear();
+    cells_.reserve(static_cast<size_t>(columns) * 256);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const size_t first = cells_.size();
+        cells_.resize(first + columns);
         for (int c = 0; c < columns; ++c) {
-            Cell cell;
-            const int type = sqlite3_column_type(stmt, c);
+            Cell& cell = cells_[first + c];
+            // One look-up of the column's value, then its parts read from it.
+            sqlite3_value* v = sqlite3_column_value(stmt, c);
+            const int type = sqlite3_value_type(v);
             switch (type) {
             case SQLITE_INTEGER:
                 cell.type = Cell::Int;
-                cell.i = sqlite3_column_int64(stmt, c);
+                cell.i = sqlite3_value_int64(v);
                 break;
             case SQLITE_FLOAT:
                 cell.type = Cell::Real;
-                cell.d = sqlite3_column_double(stmt, c);
+                cell.d = sqlite3_value_double(v);
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
                 const bool text = type == SQLITE_TEXT;
-                const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))
-                                     : static_cast<const char*>(sqlite3_column_blob(stmt, c));
-                const int n = sqlite3_column_bytes(stmt, c);
+                const char* p = text ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                     : static_cast<const char*>(sqlite3_value_blob(v));
+                const int n = sqlite3_value_bytes(v);
                 cell.type = text ? Cell::Text : Cell::Blob;
                 cell.bytes = {static_cast<quint32>(arena_.size()), static_cast<quint32>(n)};
                 arena_.append(p, static_cast<size_t>(n));
@@ -263,7 +268,6 @@ void Recordset::fetch() {
             }
             default: break;
             }
-            cells_.push_back(cell);
         }
     }
     sqlite3_finalize(stmt);
