@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/platform/LittleEndian.h"
 // Writes small Excel 97-2003 workbooks (.xls) for the import tests: no package of
 // this system writes the format, so the tests build it themselves. A workbook is
 // a BIFF8 record stream ("Workbook") inside an OLE2 compound file. Only what a
@@ -28,14 +29,8 @@ struct Sheet {
 
 namespace detail {
 
-inline void put16(QByteArray& b, quint16 v) {
-    b.append(static_cast<char>(v & 0xFF));
-    b.append(static_cast<char>(v >> 8));
-}
-inline void put32(QByteArray& b, quint32 v) {
-    put16(b, static_cast<quint16>(v & 0xFFFF));
-    put16(b, static_cast<quint16>(v >> 16));
-}
+using littleendian::put16;
+using littleendian::put32;
 inline void putDouble(QByteArray& b, double d) {
     quint64 bits;
     std::memcpy(&bits, &d, sizeof bits);

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/platform/LittleEndian.h"
 // Writes a zip archive of stored (uncompressed) members, so the tests can build
 // workbooks part by part, damaged ones included.
 
@@ -14,14 +15,8 @@ namespace storedzip {
 
 using Members = std::vector<std::pair<QString, QByteArray>>;
 
-inline void put16(QByteArray& b, quint16 v) {
-    b.append(static_cast<char>(v & 0xFF));
-    b.append(static_cast<char>(v >> 8));
-}
-inline void put32(QByteArray& b, quint32 v) {
-    put16(b, static_cast<quint16>(v & 0xFFFF));
-    put16(b, static_cast<quint16>(v >> 16));
-}
+using littleendian::put16;
+using littleendian::put32;
 
 inline QByteArray archive(const Members& members) {
     QByteArray out, directory;
