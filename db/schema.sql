@@ -171,7 +171,7 @@ CREATE TABLE BS_Supplier (
 CREATE INDEX ix_BS_Supplier_spName ON BS_Supplier (spName);
 CREATE INDEX ix_BS_Supplier_spCode ON BS_Supplier (spCode);
 
--- Fabric records, identified by name and specification.
+-- Fabric records, identified by name and spec (规格).
 CREATE TABLE BS_Material (
   ID      INTEGER PRIMARY KEY AUTOINCREMENT,
   mSort   TEXT COLLATE NOCASE,

@@ -194,7 +194,7 @@ TEST_F(ListViewTest, AnAddedItemIsSelectedAndRewrittenFromTheCurrentRow) {
     EXPECT_EQ(ModSub::ListItemKey(list.currentItem()), QString("I%1").arg(first));  // the key stays
 }
 
-TEST_F(ListViewTest, HeaderSpecificationsOfFiveFieldsOrEmptyAreSkipped) {
+TEST_F(ListViewTest, HeaderDescriptionsOfFiveFieldsOrEmptyAreSkipped) {
     clsDb::SetListViewHeaders(&list, "甲,a,c,120|乙,b,n||丙,c,d,1,x");
     ASSERT_EQ(list.columnCount(), 2);
     EXPECT_EQ(list.headerItem()->text(1), QStringLiteral("乙"));

@@ -161,7 +161,7 @@ TEST_F(SaveTest, AFailureInTheMiddleShowsTheErrorBoxAndStoresNothing) {
     EXPECT_EQ(rowCount("T_Bind"), 0);
 }
 
-// The fabric dialog: name and specification together must not repeat.
+// The fabric dialog: name and spec (规格) together must not repeat.
 class RepeatTest : public BoundFormTest {
 protected:
     void SetUp() override {

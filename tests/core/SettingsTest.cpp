@@ -51,7 +51,7 @@ TEST_F(SettingsTest, LoadSysSetReadsPresetsAndOpensTheFabrics) {
     EXPECT_TRUE(SMIsTotal);
     EXPECT_FALSE(IsSPJg);
     ASSERT_EQ(RsMaterial.recordCount(), 3);
-    EXPECT_EQ(RsMaterial.text("mName"), QStringLiteral("绸"));  // ordered by category, name, specification
+    EXPECT_EQ(RsMaterial.text("mName"), QStringLiteral("绸"));  // ordered by category, name, spec
 }
 
 TEST_F(SettingsTest, LoadSysSetFailsLoudlyWithoutAPresetsRow) {

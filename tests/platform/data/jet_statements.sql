@@ -172,7 +172,7 @@ Select Distinct mSort From BS_Material Order by mSort
 -- case: material multi-select search
 Select id,mName,mSpec,Unit from BS_Material  Where mName like '%棉%' Order by mName,mSpec,Unit
 
--- case: material multi-select search by specification
+-- case: material multi-select search by spec
 Select id,mName,mSpec,Unit from BS_Material  Where mName like '%棉%' and mSpec like '%40S%' Order by mName,mSpec,Unit
 
 -- case: two-level tree fill, second level
