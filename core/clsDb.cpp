@@ -33,34 +33,11 @@ void notice(const QString& text, const QString& title = QStringLiteral("提示")
 
 bool hasRow(const platform::Recordset* rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 
-// The value of a yes/no box: 是 is true unless it says 不是, 否 is false,
-// anything else its numeric value (non-zero is true).
-QVariant yesNoValue(const QString& text) {
-    if (text.contains(QStringLiteral("是"))) return !text.contains(QStringLiteral("不是"));
-    if (text.contains(QStringLiteral("否"))) return false;
-    return Module1::Val(text);
-}
-
 // The same as a literal of the stored form (-1 true, 0 false).
 QString yesNoLiteral(const QString& text) {
-    const QVariant v = yesNoValue(text);
+    const QVariant v = clsDb::YesNoValue(text);
     const bool on = v.typeId() == QMetaType::Bool ? v.toBool() : v.toDouble() != 0.0;
     return on ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
-bool truthOf(const QVariant& v) {
-    if (v.isNull()) return false;
-    switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double: return v.toDouble() != 0.0;
-    default: {
-        const QString t = v.toString().trimmed();
-        if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
-        return Module1::Val(t) != 0.0;
-    }
-    }
 }
 
 double numberOf(const QVariant& v) {
@@ -174,7 +151,7 @@ void clsDb::showValue(platform::Recordset& rs, iTDB& box) const {
         box.setText(d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString());
         break;
     }
-    case iTDB::YesNoValue: box.setText(truthOf(v) ? QStringLiteral("1") : QStringLiteral("0")); break;
+    case iTDB::YesNoValue: box.setText(clsDb::FieldTruth(v) ? QStringLiteral("1") : QStringLiteral("0")); break;
     default: break;
     }
 }
@@ -409,7 +386,7 @@ void clsDb::writeBox(iTDB& box) {
         initRs_->setValue(field, d.isValid() ? QVariant(d) : QVariant());
         break;
     }
-    case iTDB::YesNoValue: initRs_->setValue(field, yesNoValue(box.Text())); break;
+    case iTDB::YesNoValue: initRs_->setValue(field, clsDb::YesNoValue(box.Text())); break;
     default: break;
     }
 }
@@ -654,7 +631,7 @@ void fillListItem(platform::Recordset& rs, QTreeWidget* listView, QTreeWidgetIte
             const QDate d = dateOf(v);
             text = d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
         } else {
-            const bool isFalse = !v.isNull() && !truthOf(v);
+            const bool isFalse = !v.isNull() && !clsDb::FieldTruth(v);
             text = isFalse ? QStringLiteral("不是") : QStringLiteral("是");
         }
         item->setText(c, text);

@@ -199,6 +199,8 @@ void requireOpen(const platform::Recordset& rs) {
 
 // ---------------------------------------------------------------- shared values
 
+// The value of a yes/no box or cell: 是 is true unless it says 不是, 否 is false,
+// anything else its numeric value (non-zero is true).
 QVariant clsDb::YesNoValue(const QString& text) {
     if (text.contains(QStringLiteral("是"))) return !text.contains(QStringLiteral("不是"));
     if (text.contains(QStringLiteral("否"))) return false;
