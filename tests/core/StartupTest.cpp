@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
+
 namespace {
 
 // A program folder without settings, its own lock folder, and start-up forms
@@ -19,8 +21,6 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(program_.isValid() && runtime_.isValid());
-        savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
         AppPath = program_.path();
         IniFile = QDir(AppPath).filePath("QuorvinMateral.ini");
         DBPath.clear();
@@ -33,8 +33,6 @@ protected:
     }
     void TearDown() override {
         ModStart::SetStartupForms({});
-        if (savedRuntime_.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
-        else qputenv("XDG_RUNTIME_DIR", savedRuntime_);
         AppPath.clear();
         Conn.close();
     }
@@ -42,8 +40,8 @@ protected:
         ModStart::WriteIni("Setting", key, value, IniFile);
     }
 
-    QTemporaryDir program_, runtime_;
-    QByteArray savedRuntime_;
+    QTemporaryDir program_;
+    testing_support::ScopedRuntimeFolder runtime_;
     std::vector<bool> dialogCalls_;
     bool dialogAnswer_ = false;
 };

@@ -30,14 +30,14 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "tests/support/TestSupport.h"
+
 namespace {
 
 class StartupE2ETest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(program_.isValid() && runtime_.isValid());
-        savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
         AppPath = program_.path();
         IniFile.clear();
         DBPath.clear();
@@ -52,8 +52,6 @@ protected:
     }
     void TearDown() override {
         ModStart::SetStartupForms({});
-        if (savedRuntime_.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
-        else qputenv("XDG_RUNTIME_DIR", savedRuntime_);
         Conn.close();
         AppPath.clear();
     }
@@ -89,8 +87,8 @@ protected:
         return ModStart::ReadIni("Setting", "DBPath", QDir(AppPath).filePath("QuorvinMateral.ini"));
     }
 
-    QTemporaryDir program_, runtime_;
-    QByteArray savedRuntime_;
+    QTemporaryDir program_;
+    testing_support::ScopedRuntimeFolder runtime_;
     QString shopFolder_;
 };
 

@@ -7,6 +7,24 @@
 
 namespace testing_support {
 
+// Points XDG_RUNTIME_DIR (where the single-instance lock lives) at a folder of its
+// own for as long as it lives, then puts the old value back.
+class ScopedRuntimeFolder {
+public:
+    ScopedRuntimeFolder() : saved_(qgetenv("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", dir_.path().toUtf8());
+    }
+    ~ScopedRuntimeFolder() {
+        if (saved_.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+        else qputenv("XDG_RUNTIME_DIR", saved_);
+    }
+    bool isValid() const { return dir_.isValid(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray saved_;
+};
+
 // Path of the template database the build made.
 QString templateDatabase();
 
