@@ -116,6 +116,20 @@ PictureBoxBinding* pictureBox(QWidget* w) { return qobject_cast<PictureBoxBindin
 // members: "value" (emptied) and "LockNum" (locked).
 bool isNumberBox(const QWidget* w) { return w->inherits("NumCheck"); }
 
+// Empties a line, text or combo box; other controls are left as they are.
+void clearTextControl(QWidget* w) {
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->clear();
+    } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
+        text->clear();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        plain->clear();
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (combo->isEditable()) combo->setEditText(QString());
+        else combo->setCurrentIndex(-1);
+    }
+}
+
 }  // namespace
 
 QList<QWidget*> FormControls(QWidget* form) {
@@ -145,17 +159,10 @@ void ClearForm(QWidget* form) {
             // NumCheck: a Null value empties its number box, which its "value"
             // property does through its reset.
             w->setProperty("value", QVariant());
-        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
-            line->clear();
-        } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
-            text->clear();
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-            plain->clear();
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            if (combo->isEditable()) combo->setEditText(QString());
-            else combo->setCurrentIndex(-1);
         } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
             check->setChecked(false);
+        } else {
+            clearTextControl(w);
         }
     }
 }
@@ -166,15 +173,8 @@ void ClearControls(const QList<QWidget*>& controls) {
         if (auto* box = qobject_cast<iTDB*>(w)) {
             if (box->iType() == iTDB::DropDown && box->ComboStyle() == iTDB::ListOnly) box->setListIndex(-1);
             else box->setText(QString());
-        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            if (combo->isEditable()) combo->setEditText(QString());
-            else combo->setCurrentIndex(-1);
-        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
-            line->clear();
-        } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
-            text->clear();
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-            plain->clear();
+        } else {
+            clearTextControl(w);
         }
     }
 }
