@@ -241,10 +241,24 @@ QString SavePictureAs(const QString& sourcePath, const QString& defaultName) {
     }
     const QString last = platform::getSetting(executableName(), QStringLiteral("FrmOpen"), QStringLiteral("SavePath"));
     const QString startFolder = last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
-    const QString chosen = platform::saveFileDialog(QString(), startFolder, defaultName, QStringLiteral("*.jpg"));
+    // The copy is named by what the file holds, whatever the source is called: a
+    // BMP is no ".jpg", and a name already ending in the right suffix gets no second one.
+    QString suffix = QString::fromLatin1(QImageReader::imageFormat(sourcePath)).toLower();
+    if (suffix.isEmpty() || suffix == QLatin1String("jpeg")) suffix = QStringLiteral("jpg");
+    const QString chosen =
+        platform::saveFileDialog(QString(), startFolder, defaultName, QStringLiteral("*.") + suffix);
     if (chosen.isEmpty()) return QString();
     QString target = chosen;
-    if (!target.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) target += QStringLiteral(".jpg");
+    static const QRegularExpression pictureSuffix(QStringLiteral("\\.(jpe?g|png|bmp|gif)$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch typed = pictureSuffix.match(target);
+    const bool typedRight = typed.hasMatch() && (typed.captured(1).compare(suffix, Qt::CaseInsensitive) == 0 ||
+                                                 (suffix == QLatin1String("jpg") &&
+                                                  typed.captured(1).compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0));
+    if (!typedRight) {
+        if (typed.hasMatch()) target.chop(typed.capturedLength(0));
+        target += u'.' + suffix;
+    }
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(sourcePath).absoluteFilePath()) return target;
     if (QFileInfo::exists(target)) QFile::remove(target);
     if (!QFile::copy(sourcePath, target)) {

@@ -66,8 +66,9 @@ void SaveListViewWidths(QTreeWidget* listView);
 // columns that exist are set.
 void LoadListViewWidths(QTreeWidget* listView);
 
-// Saves a copy of a picture file under a name the user picks (".jpg" is added
-// unless the name has it); returns the new file's path, "" when there is no
+// Saves a copy of a picture file under a name the user picks, with the suffix of
+// the picture's real format (".jpg", ".png", ".bmp", ".gif"; a typed picture
+// suffix of another format is replaced, the right one kept); returns the new file's path, "" when there is no
 // picture, on Cancel or on failure (the failure is shown).
 QString SavePictureAs(const QString& sourcePath, const QString& defaultName);
 

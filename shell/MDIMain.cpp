@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "core/frmSysSet.h"
+#include "masterdata/FrmBMaterial.h"
 #include "platform/DbError.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -59,7 +60,7 @@ const std::vector<MDIMain::MenuForm>& MDIMain::MenuForms() {
         {"m2s1", FormKind::Child, nullptr},  // FrmBGuest
         {"m2s2", FormKind::Child, nullptr},  // FrmBSupplier
         {"m2s4", FormKind::Child, nullptr},  // FrmBase
-        {"m2s5", FormKind::Child, nullptr},  // FrmBMaterial
+        {"m2s5", FormKind::Child, [] { return new FrmBMaterial; }},
         {"m3s1", FormKind::Child, nullptr},  // FrmINStock
         {"m3s2", FormKind::Child, nullptr},  // FrmINDReport
         {"m3s3", FormKind::Child, nullptr},  // FrmINMReport

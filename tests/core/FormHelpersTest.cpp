@@ -281,7 +281,8 @@ protected:
 };
 
 TEST_F(PictureHelpersTest, SavePictureAsCopiesToTheChosenNameAndRemembersIt) {
-    const QString source = picture("布.jpg", 4, 4);
+    const QString source = folder() + QStringLiteral("/布.jpg");
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(source, "JPEG"));
     const struct {
         const char* name;
         const char* answer;

@@ -1,0 +1,155 @@
+#include "masterdata/FabricRecords.h"
+
+#include "core/FormHelpers.h"
+#include "core/GridBinding.h"
+#include "core/Globals.h"
+#include "core/ModSub.h"
+#include "core/Module1.h"
+#include "core/clsDb.h"
+#include "masterdata/ClsImage.h"
+#include "platform/Connection.h"
+#include "platform/DbError.h"
+#include "platform/Recordset.h"
+
+namespace masterdata {
+
+namespace {
+
+// The dialog's captions: the messages name the boxes by them.
+const QString kNameCaption = QStringLiteral("品    名:");
+const QString kSpecCaption = QStringLiteral("规    格:");
+
+QString emptyMessage(QString caption) {
+    caption.remove(u':');
+    return caption + QStringLiteral("不能为空，请输入数据!");
+}
+
+// Puts a recordset back to what the database holds after a rolled-back save,
+// on the record it stood on when there is one.
+void resync(platform::Recordset* rs, qint64 id) {
+    if (!rs || !rs->isOpen()) return;
+    try {
+        rs->requery();
+        if (id > 0 && rs->recordCount() > 0) {
+            rs->moveFirst();
+            rs->find(QStringLiteral("ID=") + QString::number(id));
+        }
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+}
+
+}  // namespace
+
+bool NeedsRate(const FabricRow& row) {
+    const QString inUnit = row.InUnit.trimmed();
+    return !inUnit.isEmpty() && inUnit.compare(row.Unit.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
+FabricRefusal CheckFabricRow(const FabricRow& row, qint64 ownId) {
+    const struct {
+        const QString& value;
+        const char* field;
+        QString caption;
+    } required[] = {
+        {row.mName, "mName", kNameCaption},
+        {row.mSort, "mSort", QStringLiteral("分    类:")},
+        {row.Unit, "Unit", QStringLiteral("单    位:")},
+        {row.InUnit, "InUnit", QStringLiteral("计价单位:")},
+    };
+    for (const auto& r : required)
+        if (r.value.trimmed().isEmpty()) return {emptyMessage(r.caption), QString::fromLatin1(r.field)};
+
+    const QString name = row.mName.trimmed();
+    const QString spec = row.mSpec.trimmed();
+    const QVariant other = Conn.scalar(
+        QStringLiteral("Select ID From BS_Material Where (mName & '')=? and (mSpec & '')=? and ID<>?"),
+        {name, spec, ownId});
+    if (!other.isNull())
+        return {kNameCaption + name + QStringLiteral("\r\n") + kSpecCaption + spec +
+                    QStringLiteral("，在数据库存在相同值，请重输入！"),
+                QStringLiteral("mName")};
+
+    // Without a rate every quantity of a document would price at 0.
+    if (NeedsRate(row) && !(row.mRate > 0.0))
+        return {QStringLiteral("单位与计价单位不同，换算比率必须大于零，请输入数据!"), QStringLiteral("mRate")};
+    return {};
+}
+
+FabricRow FabricRowFromGrid(const GridBinding& grid, int row) {
+    FabricRow fabric;
+    for (int c = 1; c < grid.Cols(); ++c) {
+        const QString key = grid.colKey(c).toLower();
+        const QString text = grid.TextMatrix(row, c);
+        if (key == QLatin1String("msort")) fabric.mSort = text;
+        else if (key == QLatin1String("msort2")) fabric.mSort2 = text;
+        else if (key == QLatin1String("mname")) fabric.mName = text;
+        else if (key == QLatin1String("mspec")) fabric.mSpec = text;
+        else if (key == QLatin1String("unit")) fabric.Unit = text;
+        else if (key == QLatin1String("inunit")) fabric.InUnit = text;
+        else if (key == QLatin1String("remark")) fabric.Remark = text;
+        else if (key == QLatin1String("mwide")) fabric.mWide = Module1::Val(text);
+        else if (key == QLatin1String("mrate")) fabric.mRate = Module1::Val(text);
+    }
+    return fabric;
+}
+
+FabricRefusal CheckFabricGridRow(const GridBinding& grid, int row) {
+    bool isNumber = false;
+    const qint64 id = grid.TextMatrix(row, 0).trimmed().toLongLong(&isNumber);
+    return CheckFabricRow(FabricRowFromGrid(grid, row), isNumber ? id : 0);
+}
+
+qint64 SaveFabricWithPicture(clsDb& binder, bool isAdd, ClsImage& images, PictureBoxBinding& picture) {
+    platform::Recordset* rs = binder.initRs();
+    qint64 editedId = 0;
+    if (!isAdd && rs && rs->isOpen() && !rs->bof() && !rs->eof()) editedId = rs->value(QStringLiteral("ID")).toLongLong();
+    bool recordWritten = false;
+    qint64 id = 0;
+    try {
+        platform::Transaction transaction(Conn);
+        if (!binder.SaveDB(isAdd, 0)) return 0;  // refused: nothing was written
+        recordWritten = true;
+        id = binder.EditID;
+        if (images.SaveMaterialImage(Conn, id, picture)) {
+            transaction.commit();
+            return id;
+        }
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    // The transaction is rolled back: the recordset must not keep a record the
+    // database does not have.
+    if (recordWritten) resync(rs, editedId);
+    return 0;
+}
+
+bool DeleteFabricWithPicture(clsDb& binder, platform::Recordset& list, GridBinding& grid) {
+    bool isNumber = false;
+    const qint64 id = grid.TextMatrix(grid.Row(), 0).trimmed().toLongLong(&isNumber);
+    try {
+        platform::Transaction transaction(Conn);
+        if (isNumber && id > 0) Conn.execute(QStringLiteral("DELETE FROM BS_MaterialImage WHERE RsID=?"), {id});
+        binder.DelRsGrid(list, grid);
+        transaction.commit();
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        resync(&list, id);
+        return false;
+    }
+    RequeryRsMaterial();
+    return true;
+}
+
+void RequeryRsMaterial() {
+    if (!RsMaterial.isOpen()) return;
+    try {
+        RsMaterial.requery();
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+}
+
+QString PictureFileName(const QString& name, const QString& spec) { return ModSub::CleanFileName(name + spec); }
+
+}  // namespace masterdata

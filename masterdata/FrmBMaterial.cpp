@@ -1,0 +1,222 @@
+#include "masterdata/FrmBMaterial.h"
+
+#include "core/FormHelpers.h"
+#include "core/Globals.h"
+#include "core/Module1.h"
+#include "framework/ListBar.h"
+#include "masterdata/FabricRecords.h"
+#include "masterdata/FrmBMaterialAdd.h"
+#include "masterdata/FrmBMaterialFind.h"
+#include "masterdata/ImgCtl.h"
+#include "platform/DbError.h"
+#include "platform/Grid.h"
+#include "platform/ModalDialogs.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTreeQuery = QStringLiteral("Select Distinct mSort,mSort2 From BS_Material  Order by mSort,mSort2");
+const QString kTreeFields = QStringLiteral("mSort,mSort2");
+const QString kTreeIcons = QStringLiteral("fclose,item");
+
+}  // namespace
+
+FrmBMaterial::FrmBMaterial(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmBMaterial"));
+    setWindowTitle(QStringLiteral("面料档案"));
+    resize(980, 600);
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const char* buttons[][2] = {{"new", " 新建 "},  {"edit", "编缉"},   {"del", "删除"},    {"savepict", "存图"},
+                                {"find", "查找"},   {"import", "导入"}, {"export", "导出"}, {"first", "首行"},
+                                {"prev", "前行"},   {"next", "下行"},   {"last", "末行"},   {"close", "关闭"}};
+    for (const auto& b : buttons)
+        clsTBar::AddButton(Toolbar1, QString::fromLatin1(b[0]), QString::fromUtf8(b[1]));
+    gsTBar = new QToolBar(this);
+    gsTBar->setObjectName(QStringLiteral("gsTBar"));
+    gsTBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    clsTBar::AddButton(gsTBar, QStringLiteral("si"), QStringLiteral("显示项目"))
+        ->setIcon(clsTBar::ButtonIcon(QStringLiteral("showitem")));
+
+    ListBar1 = new ListBar(this);
+    ListBar1->setObjectName(QStringLiteral("ListBar1"));
+    ImgCtl1 = new ImgCtl(this);
+    ImgCtl1->setObjectName(QStringLiteral("ImgCtl1"));
+    ImgCtl1->setFixedHeight(ImgCtl1->height());
+    vsGrid = new platform::Grid(this);
+    vsGrid->setObjectName(QStringLiteral("vsGrid"));
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(Toolbar1, 1);
+    top->addWidget(gsTBar);
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(3);
+    left->addWidget(ListBar1, 1);
+    left->addWidget(ImgCtl1);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addLayout(left);
+    body->addWidget(vsGrid, 1);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addLayout(top);
+    main->addLayout(body, 1);
+
+    // 1. the toolbar, browsing
+    clsBar.InitToolBar(Toolbar1);
+    clsBar.EnabledToolBar(0);
+    connect(&clsBar, &clsTBar::ButtonClick, this, &FrmBMaterial::clsBar_ButtonClick);
+    connect(gsTBar, &QToolBar::actionTriggered, this,
+            [this](QAction* button) { gsTBar_ButtonClick(clsTBar::ButtonKey(button)); });
+
+    // 2. the grid
+    clsGrid.InitGrid(vsGrid);
+    clsGrid.Rows(50);
+    clsGrid.Cols(11);
+    clsGrid.FixedCols(2);
+    clsGrid.Caption(QStringLiteral("Id,序号,分类,次分类别,品名,规格,默认幅宽,单位,计价单位,换算比率,备注"));
+    clsGrid.ColsKey(QStringLiteral("id,,mSort,mSort2,mname,mSpec,mWide,Unit,InUnit,mRate,Remark"));
+    clsGrid.ColTypeList(QStringLiteral("n,,c,c,c,c,n,c,c,n,c"));
+    clsGrid.ColHidden(0, true);
+    clsGrid.SetColSymbol(1);
+    clsGrid.ReRowNO(1, true);
+    clsGrid.ExplorerBar(1);
+    clsGrid.Mode(0);
+    vsGrid->setRowHeight(0, 390);
+    vsGrid->setSelectionModeCode(platform::Grid::SelectByRow);
+    connect(&clsGrid, &clsVsGrid::ItemClick, this, &FrmBMaterial::clsGrid_ItemClick);
+    connect(&clsGrid, &clsVsGrid::Dels, this, &FrmBMaterial::clsGrid_Dels);
+    clsBar.WatchGrid(&clsGrid);
+
+    // 3. the binding
+    db_.setInitForm(this);
+
+    // 4. the tree
+    ListBar1->LineStyle(1);
+    ListBar1->AddNodeItem(QString(), objectName(), QStringLiteral("面料档案"), QStringLiteral("erp"));
+    ListBar1->AddToTree(kTreeQuery, kTreeIcons);
+    ListBar1->TreeExpandAll(true);
+    connect(ListBar1, &ListBar::NodeClick, this, &FrmBMaterial::ListBar1_NodeClick);
+    // The picture pane keeps the tree's width.
+    connect(ListBar1, &ListBar::Resize, this, [this] { ImgCtl1->setFixedWidth(qMax(40, ListBar1->width() - 5)); });
+    ImgCtl1->setFixedWidth(qMax(40, ListBar1->width() - 5));
+
+    // 5. the list of the selected node (none selected: the root, every fabric)
+    ListBar1_NodeClick(ListBar1->SelectItem());
+}
+
+FrmBMaterial::~FrmBMaterial() = default;
+
+void FrmBMaterial::LoadDB(const QString& mSQL) {
+    QString sql = QStringLiteral("Select * from BS_Material ");
+    if (!mSQL.isEmpty()) sql += QStringLiteral(" Where ") + mSQL;
+    try {
+        rs_.open(sql, Conn);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        return;
+    }
+    db_.setInitRs(&rs_);
+    clsGrid.Rows(rs_.recordCount() + 1);
+    clsGrid.Clear(1, 0);
+    db_.LoadGrid(rs_, clsGrid, 0, false);
+    const int row = clsGrid.Row();
+    const int nID = row >= 1 ? static_cast<int>(Module1::Val(clsGrid.TextMatrix(row, 0))) : 0;
+    clsGrid_ItemClick(row, clsGrid.Col(), nID);
+    if (QAction* exportButton = clsBar.Button(QStringLiteral("export"))) exportButton->setEnabled(true);
+}
+
+void FrmBMaterial::clsGrid_ItemClick(int, int, int nID) {
+    if (nID <= 0) {
+        clsBar.isHaveQx(false);
+        ImgCtl1->setImageSourcePath(QString());
+        return;
+    }
+    if (rs_.recordCount() > 0) rs_.moveFirst();
+    rs_.find(QStringLiteral("id=") + QString::number(nID));
+    clsBar.isHaveQx(true);
+    clsBar.ActiveRs(&rs_);
+    images_.ShowMaterialImage(*ImgCtl1, nID);
+    if (QAction* save = clsBar.Button(QStringLiteral("savepict"))) save->setEnabled(true);
+}
+
+void FrmBMaterial::clsGrid_Dels(int nID, bool& Deled) {
+    if (nID > 0) Deled = true;
+}
+
+void FrmBMaterial::ListBar1_NodeClick(QTreeWidgetItem*) { LoadDB(ListBar1->SelNodeSQL()); }
+
+void FrmBMaterial::gsTBar_ButtonClick(const QString& key) {
+    if (key == QLatin1String("si")) clsGrid.SetGridCols(QString());
+}
+
+void FrmBMaterial::openDialog(bool isAdd) {
+    FrmBMaterialAdd dialog(this);
+    dialog.IsAdd = isAdd;
+    dialog.SetRs = &rs_;
+    dialog.ListForm = this;
+    platform::showModal(dialog);
+}
+
+void FrmBMaterial::ShowSaved(platform::Recordset& rs, bool isAdd) {
+    const int row = isAdd ? clsGrid.LastRow(true) : clsGrid.Row();
+    if (row < clsGrid.FixedRows()) return;
+    db_.ShowRs(rs, clsGrid, row);
+    if (isAdd) clsGrid.TextMatrix(row, 1, QString::number(row));
+    try {
+        ListBar1->AddNode(rs, kTreeFields, kTreeIcons);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+}
+
+void FrmBMaterial::closeForm() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
+
+void FrmBMaterial::clsBar_ButtonClick(const QString& key, int) {
+    if (key == QLatin1String("new")) {
+        openDialog(true);
+    } else if (key == QLatin1String("edit")) {
+        openDialog(false);
+    } else if (key == QLatin1String("del")) {
+        if (!masterdata::DeleteFabricWithPicture(db_, rs_, clsGrid)) LoadDB(ListBar1->SelNodeSQL());
+    } else if (key == QLatin1String("savepict")) {
+        QString name;
+        if (rs_.isOpen() && !rs_.bof() && !rs_.eof())
+            name = masterdata::PictureFileName(rs_.text(QStringLiteral("mName")), rs_.text(QStringLiteral("mSpec")));
+        Module1::SavePictureAs(ImageRoot + ImgCtl1->ImagePath(), name);
+    } else if (key == QLatin1String("find")) {
+        FrmBMaterialFind find(this);
+        platform::showModal(find);
+        if (IsFind) {
+            ListBar1->SelectItem(nullptr);
+            LoadDB(FindSQL);
+        }
+    } else if (key == QLatin1String("export")) {
+        clsGrid.toExcel(QStringLiteral("面料档案"), QStringLiteral("面料档案"), false);
+    } else if (key == QLatin1String("first")) {
+        clsGrid.MoveFirst();
+    } else if (key == QLatin1String("prev")) {
+        clsGrid.MovePrevious();
+    } else if (key == QLatin1String("next")) {
+        clsGrid.MoveNext();
+    } else if (key == QLatin1String("last")) {
+        clsGrid.MoveLast();
+    } else if (key == QLatin1String("close")) {
+        closeForm();
+    }
+}

@@ -1,0 +1,398 @@
+// The fabric list and its add, edit and find dialogs, driven as a user drives them.
+#include "core/Globals.h"
+#include "core/Module1.h"
+#include "framework/ListBar.h"
+#include "masterdata/FrmBMaterial.h"
+#include "masterdata/FrmBMaterialAdd.h"
+#include "masterdata/FrmBMaterialFind.h"
+#include "masterdata/ImgCtl.h"
+#include "platform/FileDialogs.h"
+#include "platform/Grid.h"
+#include "platform/MessageService.h"
+#include "platform/ModalDialogs.h"
+#include "platform/Recordset.h"
+#include "platform/iTDB.h"
+#include "tests/masterdata/PictureFixtures.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+using picture_fixtures::pictureBytes;
+using picture_fixtures::readFile;
+using picture_fixtures::writeFile;
+
+struct Fabric {
+    const char* name;
+    const char* spec;
+    const char* sort;
+    const char* unit;
+    const char* inUnit;
+    const char* rate;
+};
+
+void fill(FrmBMaterialAdd& dialog, const Fabric& f) {
+    dialog.Box("mName")->setText(QString::fromUtf8(f.name));
+    dialog.Box("mSpec")->setText(QString::fromUtf8(f.spec));
+    dialog.Box("mSort")->setText(QString::fromUtf8(f.sort));
+    dialog.Box("unit")->setText(QString::fromUtf8(f.unit));
+    dialog.Box("Inunit")->setText(QString::fromUtf8(f.inUnit));
+    dialog.Box("mRate")->setText(QString::fromUtf8(f.rate));
+}
+
+class FabricForms : public testing_support::ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        CurUserQx = Module1::AllQxString();
+        for (const char* unit : {"米", "码"})
+            Conn.execute("insert into BS_Base (cType, Item1) values ('计量单位', ?)", {QString::fromUtf8(unit)});
+        Conn.execute("insert into BS_Base (cType, Item1) values ('类型', '棉布')");
+        Module1::LoadSysSet();
+    }
+
+    static int count(const QString& sql, const QVariantList& params = {}) {
+        return Conn.scalar(sql, params).toInt();
+    }
+    static qint64 idOf(const char* name, const char* spec) {
+        return Conn.scalar("select ID from BS_Material where mName=? and mSpec=?",
+                           {QString::fromUtf8(name), QString::fromUtf8(spec)})
+            .toLongLong();
+    }
+    static QByteArray storedPicture(qint64 id) {
+        return Conn.scalar("select Img from BS_MaterialImage where RsID=?", {id}).toByteArray();
+    }
+    static QStringList gridNames(const FrmBMaterial& form) {
+        QStringList names;
+        for (int r = 1; r < form.clsGrid.Rows() && !form.clsGrid.TextMatrix(r, 0).isEmpty(); ++r)
+            names << form.clsGrid.TextMatrix(r, 4);
+        return names;
+    }
+    static bool rsMaterialHas(const QString& name) {
+        if (RsMaterial.recordCount() == 0) return false;
+        RsMaterial.moveFirst();
+        return RsMaterial.find(QStringLiteral("mName=") + Module1::SqlStr(name)) && !RsMaterial.eof();
+    }
+    // Opens the add (or edit) dialog from the list's toolbar; the driver acts in it.
+    void openDialog(FrmBMaterial& form, const char* key, std::function<void(FrmBMaterialAdd&)> driver) {
+        dialogs.on("FrmBMaterialAdd", [driver](QDialog& d) { driver(static_cast<FrmBMaterialAdd&>(d)); });
+        form.clsBar.Button(key)->trigger();
+    }
+    // Adds fabrics through the list's dialog, each with the picture file given.
+    void addFabrics(FrmBMaterial& form, const std::vector<std::pair<Fabric, QString>>& fabrics) {
+        openDialog(form, "new", [&](FrmBMaterialAdd& dialog) {
+            for (const auto& [fabric, picture] : fabrics) {
+                fill(dialog, fabric);
+                if (!picture.isEmpty()) dialog.ImgCtl1->setImageSourcePath(picture);
+                ASSERT_TRUE(dialog.cmdSave_Click()) << messages.texts().join("\n").toStdString();
+            }
+        });
+    }
+
+    QTemporaryDir files;
+    platform::ScriptedMessages messages;
+    platform::ScriptedDialogs dialogs;
+    platform::ScriptedFileDialogs fileDialogs;
+};
+
+const Fabric kPoplin{"府绸", "40S", "棉布", "米", "码", "1.0936"};
+const Fabric kKhaki{"卡其", "20S", "棉布", "米", "米", ""};
+
+TEST_F(FabricForms, AFabricIsKeptWithItsPictureByteForByte) {
+    FrmBMaterial form;
+    const QByteArray jpeg = pictureBytes("JPEG", QSize(60, 40));
+    const QString file = writeFile(files, "poplin.jpg", jpeg);
+    openDialog(form, "new", [&](FrmBMaterialAdd& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("新建面料档案"));
+        EXPECT_EQ(dialog.cmdSave->text(), QStringLiteral("添加(&A)"));
+        Fabric fabric = kPoplin;
+        fabric.sort = "化纤";  // a class the lists do not have yet
+        fill(dialog, fabric);
+        dialog.ImgCtl1->setImageSourcePath(file);
+        ASSERT_TRUE(dialog.cmdSave_Click());
+        // Ready for the next fabric: boxes and picture empty, still open.
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.Box("mName")->Text(), QString());
+        EXPECT_EQ(dialog.Box("Inunit")->Text(), QString());
+        EXPECT_EQ(dialog.ImgCtl1->ImageSourcePath(), QString());
+    });
+
+    const qint64 id = idOf("府绸", "40S");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(storedPicture(id), jpeg);
+    EXPECT_EQ(Conn.scalar("select mRate from BS_Material where ID=?", {id}).toDouble(), 1.0936);
+    EXPECT_EQ(gridNames(form), QStringList{"府绸"});
+    EXPECT_EQ(form.clsGrid.TextMatrix(1, 0), QString::number(id));
+    EXPECT_NE(form.ListBar1->Node("A化纤"), nullptr);
+    EXPECT_EQ(count("select count(*) from BS_Base where cType='类型' and Item1='化纤'"), 1);
+    EXPECT_TRUE(rsMaterialHas("府绸"));
+
+    // Choosing the row shows the stored picture from a file of exactly its bytes.
+    form.clsGrid_ItemClick(1, 4, static_cast<int>(id));
+    EXPECT_FALSE(form.ImgCtl1->Picture().isNull());
+    EXPECT_EQ(readFile(form.ImgCtl1->ImagePath()), jpeg);
+    EXPECT_TRUE(form.clsBar.Button("savepict")->isEnabled());
+    EXPECT_TRUE(form.clsBar.Button("edit")->isEnabled());
+}
+
+TEST_F(FabricForms, ThreeFabricsInOneOpeningGiveThreeRecordsRowsAndPictureRows) {
+    FrmBMaterial form;
+    const QString picture = writeFile(files, "p.png", pictureBytes("PNG"));
+    addFabrics(form, {{kPoplin, picture}, {kKhaki, QString()}, {{"府绸", "60S", "棉布", "米", "米", ""}, picture}});
+    EXPECT_EQ(count("select count(*) from BS_Material"), 3);
+    EXPECT_EQ(count("select count(*) from BS_MaterialImage"), 3);
+    EXPECT_EQ(gridNames(form), (QStringList{"府绸", "卡其", "府绸"}));
+    EXPECT_TRUE(storedPicture(idOf("卡其", "20S")).isEmpty());
+    // The file the first fabric got is stored again for the third.
+    EXPECT_EQ(storedPicture(idOf("府绸", "60S")), readFile(picture));
+}
+
+TEST_F(FabricForms, ARepeatedNameAndSpecOrAMissingRateIsRefusedAndNothingStored) {
+    FrmBMaterial form;
+    addFabrics(form, {{kPoplin, QString()}});
+    const struct {
+        const char* what;
+        Fabric fabric;
+        QString message;
+        const char* focus;
+    } cases[] = {
+        {"name and spec of a stored fabric", {"府绸", "40S", "棉布", "米", "米", ""},
+         QStringLiteral("品    名:府绸\r\n规    格:40S，在数据库存在相同值，请重输入！"), "mName"},
+        {"units differ without a rate", {"平纹", "", "棉布", "米", "码", ""},
+         QStringLiteral("单位与计价单位不同，换算比率必须大于零，请输入数据!"), "mRate"},
+        {"no name", {"", "", "棉布", "米", "米", ""}, QStringLiteral("品    名不能为空，请输入数据!"), "mName"},
+    };
+    openDialog(form, "new", [&](FrmBMaterialAdd& dialog) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            messages.clear();
+            fill(dialog, c.fabric);
+            EXPECT_FALSE(dialog.cmdSave_Click());
+            ASSERT_EQ(messages.shown().size(), 1u);
+            EXPECT_EQ(messages.last().text, c.message);
+            EXPECT_EQ(messages.last().title, QStringLiteral("提示"));
+            EXPECT_EQ(messages.last().icon, platform::MsgIcon::Information);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(count("select count(*) from BS_Material"), 1);
+            EXPECT_EQ(count("select count(*) from BS_MaterialImage"), 1);
+        }
+        // The same name with another spec is another fabric.
+        fill(dialog, {"府绸", "60S", "棉布", "米", "米", ""});
+        EXPECT_TRUE(dialog.cmdSave_Click());
+    });
+    EXPECT_EQ(count("select count(*) from BS_Material"), 2);
+    EXPECT_EQ(form.ListRs().recordCount(), 2);
+}
+
+TEST_F(FabricForms, AChosenUnitFillsAnEmptyPricingUnitOnly) {
+    const struct {
+        const char* inUnit;
+        const char* expected;
+    } cases[] = {{"", "米"}, {"码", "码"}};
+    for (const auto& c : cases) {
+        FrmBMaterialAdd dialog;
+        dialog.Form_Load();
+        dialog.Box("Inunit")->setText(QString::fromUtf8(c.inUnit));
+        dialog.Box("unit")->setText("米");
+        emit dialog.Box("unit")->Click();
+        EXPECT_EQ(dialog.Box("Inunit")->Text(), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(FabricForms, APictureThatCannotBeStoredLeavesNoHalfSavedFabric) {
+    FrmBMaterial form;
+    addFabrics(form, {{kKhaki, QString()}});
+    const QString gone = writeFile(files, "gone.jpg", pictureBytes("JPEG"));
+    const qint64 khaki = idOf("卡其", "20S");
+
+    // Adding: the picture file disappeared between the pick and the save.
+    openDialog(form, "new", [&](FrmBMaterialAdd& dialog) {
+        fill(dialog, kPoplin);
+        dialog.ImgCtl1->setImageSourcePath(gone);
+        QFile::remove(gone);
+        messages.clear();
+        EXPECT_FALSE(dialog.cmdSave_Click());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.last().icon, platform::MsgIcon::Critical);
+        EXPECT_EQ(dialog.Box("mName")->Text(), QStringLiteral("府绸"));  // the boxes stay for another try
+    });
+    EXPECT_EQ(count("select count(*) from BS_Material"), 1);
+    EXPECT_EQ(count("select count(*) from BS_MaterialImage"), 1);
+    EXPECT_EQ(form.ListRs().recordCount(), 1);
+    EXPECT_EQ(gridNames(form), QStringList{"卡其"});
+
+    // Editing: the changed values go back as well.
+    form.clsGrid.Row(1);
+    form.clsGrid_ItemClick(1, 4, static_cast<int>(khaki));
+    openDialog(form, "edit", [&](FrmBMaterialAdd& dialog) {
+        dialog.Box("mName")->setText("卡其布");
+        dialog.ImgCtl1->setImageSourcePath(gone);
+        EXPECT_FALSE(dialog.cmdSave_Click());
+    });
+    EXPECT_EQ(Conn.scalar("select mName from BS_Material where ID=?", {khaki}).toString(), QStringLiteral("卡其"));
+    EXPECT_EQ(form.ListRs().text("mName"), QStringLiteral("卡其"));
+    EXPECT_EQ(gridNames(form), QStringList{"卡其"});
+}
+
+TEST_F(FabricForms, EditingWithoutTouchingThePictureKeepsIt) {
+    FrmBMaterial form;
+    const QByteArray gif = pictureBytes("GIF");
+    addFabrics(form, {{kPoplin, writeFile(files, "p.gif", gif)}});
+    const qint64 id = idOf("府绸", "40S");
+    form.clsGrid.Row(1);
+    form.clsGrid_ItemClick(1, 4, static_cast<int>(id));
+    openDialog(form, "edit", [&](FrmBMaterialAdd& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("编缉材料资料"));
+        EXPECT_EQ(dialog.cmdSave->text(), QStringLiteral("确定(&OK)"));
+        EXPECT_EQ(dialog.Box("mRate")->Text(), QStringLiteral("1.0936"));
+        EXPECT_FALSE(dialog.ImgCtl1->Picture().isNull());
+        dialog.Box("remark")->setText("常备");
+        EXPECT_TRUE(dialog.cmdSave_Click());
+        EXPECT_FALSE(dialog.isVisible());  // an edit closes
+    });
+    EXPECT_EQ(storedPicture(id), gif);
+    EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {id}), 1);
+    EXPECT_EQ(form.clsGrid.TextMatrix(1, 10), QStringLiteral("常备"));
+    EXPECT_EQ(Conn.scalar("select Remark from BS_Material where ID=?", {id}).toString(), QStringLiteral("常备"));
+}
+
+TEST_F(FabricForms, DeletingAFabricTakesItsPictureWithIt) {
+    FrmBMaterial form;
+    const QString picture = writeFile(files, "p.png", pictureBytes("PNG"));
+    addFabrics(form, {{kPoplin, picture}, {kKhaki, picture}});
+    const qint64 poplin = idOf("府绸", "40S");
+    const qint64 khaki = idOf("卡其", "20S");
+    form.clsGrid.Row(1);
+    form.clsGrid_ItemClick(1, 4, static_cast<int>(poplin));
+
+    messages.clear();
+    messages.answer(platform::MsgResult::Ok);
+    form.clsBar.Button("del")->trigger();
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().front().text, QStringLiteral("确定要删除该记录吗!"));
+
+    EXPECT_EQ(count("select count(*) from BS_Material where ID=?", {poplin}), 0);
+    EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {poplin}), 0);
+    EXPECT_EQ(storedPicture(khaki), readFile(picture));  // the same file as the first fabric's
+    EXPECT_EQ(gridNames(form), QStringList{"卡其"});
+    EXPECT_FALSE(rsMaterialHas("府绸"));
+    EXPECT_TRUE(rsMaterialHas("卡其"));
+    // The neighbour is chosen, with its own picture.
+    EXPECT_FALSE(form.ImgCtl1->Picture().isNull());
+}
+
+TEST_F(FabricForms, AnotherFormAddsAMissingFabricAndGetsItBack) {
+    FrmBMaterial list;
+    addFabrics(list, {{kKhaki, QString()}});
+
+    dialogs.on("FrmBMaterialAdd", [&](QDialog& d) {
+        auto& dialog = static_cast<FrmBMaterialAdd&>(d);
+        EXPECT_EQ(dialog.Box("mName")->Text(), QStringLiteral("新布"));
+        EXPECT_EQ(dialog.Box("mSpec")->Text(), QStringLiteral("B'2"));
+        dialog.Box("mSort")->setText("棉布");
+        dialog.Box("unit")->setText("米");
+        emit dialog.Box("unit")->Click();
+        ASSERT_TRUE(dialog.cmdSave_Click());
+    });
+    const qint64 id = FrmBMaterialAdd::AddMissingFabric(nullptr, "新布", "B'2");
+    EXPECT_EQ(id, idOf("新布", "B'2"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Conn.scalar("select InUnit from BS_Material where ID=?", {id}).toString(), QStringLiteral("米"));
+    EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {id}), 1);
+
+    // The shared list and a drop-down built from it offer the fabric at once.
+    EXPECT_TRUE(rsMaterialHas("新布"));
+    QWidget documentForm;
+    platform::Grid view(&documentForm);
+    clsVsGrid lines;
+    lines.InitGrid(&view);
+    EXPECT_TRUE(lines.BuildComboList(RsMaterial, "mName").contains(QStringLiteral("新布")));
+    // The open fabric list is left alone.
+    EXPECT_EQ(gridNames(list), QStringList{"卡其"});
+    EXPECT_EQ(list.ListBar1->Node("A棉布_B新布"), nullptr);
+
+    // Cancelled: nothing added, 0 back.
+    EXPECT_EQ(FrmBMaterialAdd::AddMissingFabric(nullptr, "另一种", ""), 0);
+    EXPECT_EQ(idOf("另一种", ""), 0);
+}
+
+TEST_F(FabricForms, SavingThePictureElsewhereNamesItByItsRealFormat) {
+    FrmBMaterial form;
+    const QByteArray bmp = pictureBytes("BMP");
+    addFabrics(form, {{{"府绸/细", "40S:A", "棉布", "米", "米", ""}, writeFile(files, "p.jpg", bmp)}, {kKhaki, QString()}});
+    form.clsGrid.Row(1);
+    form.clsGrid_ItemClick(1, 4, static_cast<int>(idOf("府绸/细", "40S:A")));
+
+    QTemporaryDir out;
+    for (const char* typed : {"copy", "copy.jpg"}) {
+        SCOPED_TRACE(typed);
+        fileDialogs.answer(out.filePath(QString::fromLatin1(typed)));
+        form.clsBar.Button("savepict")->trigger();
+        EXPECT_EQ(fileDialogs.last().fileName, QStringLiteral("府绸细40SA"));
+        EXPECT_EQ(fileDialogs.last().filter, QStringLiteral("*.bmp"));
+        EXPECT_EQ(readFile(out.filePath("copy.bmp")), bmp);
+        EXPECT_FALSE(QFileInfo::exists(out.filePath("copy.jpg")));
+        EXPECT_FALSE(QFileInfo::exists(out.filePath("copy.jpg.bmp")));
+        QFile::remove(out.filePath("copy.bmp"));
+    }
+
+    // A fabric without a picture has none to save.
+    form.clsGrid.Row(2);
+    form.clsGrid_ItemClick(2, 4, static_cast<int>(idOf("卡其", "20S")));
+    messages.clear();
+    form.clsBar.Button("savepict")->trigger();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, QStringLiteral("没有图片可以另存!"));
+}
+
+TEST_F(FabricForms, AnEmptyCatalogueShowsTheHeaderOnly) {
+    FrmBMaterial form;
+    EXPECT_EQ(form.clsGrid.Rows(), 1);
+    EXPECT_FALSE(form.clsBar.Button("edit")->isEnabled());
+    EXPECT_FALSE(form.clsBar.Button("del")->isEnabled());
+    EXPECT_TRUE(form.clsBar.Button("export")->isEnabled());
+    EXPECT_TRUE(form.clsBar.Button("new")->isEnabled());
+    EXPECT_TRUE(form.ImgCtl1->Picture().isNull());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("面料档案"));
+}
+
+TEST_F(FabricForms, TheTreeAndTheFindDialogNarrowTheList) {
+    for (const auto& [sort, sort2, name] : {std::tuple{"棉布", "平纹", "府绸"}, std::tuple{"棉布", "斜纹", "卡其"},
+                                            std::tuple{"化纤", "", "涤纶府绸"}})
+        Conn.execute("insert into BS_Material (mSort, mSort2, mName, Unit, InUnit) values (?, ?, ?, '米', '米')",
+                     {QString::fromUtf8(sort), QString::fromUtf8(sort2), QString::fromUtf8(name)});
+    FrmBMaterial form;
+    EXPECT_EQ(gridNames(form).size(), 3);
+
+    form.ListBar1->SelectNodeKey("A棉布_B斜纹");
+    form.ListBar1_NodeClick(form.ListBar1->SelectItem());
+    EXPECT_EQ(gridNames(form), QStringList{"卡其"});
+
+    dialogs.on("FrmBMaterialFind", [](QDialog& d) {
+        auto& find = static_cast<FrmBMaterialFind&>(d);
+        EXPECT_EQ(find.txtSort->Items(), (QStringList{"化纤", "棉布"}));
+        find.txtName->setText("府绸");
+        find.cmdOK->click();
+    });
+    form.clsBar.Button("find")->trigger();
+    EXPECT_TRUE(IsFind);
+    QStringList found = gridNames(form);
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"府绸", "涤纶府绸"}));
+
+    dialogs.on("FrmBMaterialFind", [](QDialog& d) { static_cast<FrmBMaterialFind&>(d).cmdCancel->click(); });
+    form.clsBar.Button("find")->trigger();
+    EXPECT_FALSE(IsFind);
+    EXPECT_EQ(gridNames(form).size(), 2);  // the list stays as it was
+}
+
+}  // namespace
