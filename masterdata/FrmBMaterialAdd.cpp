@@ -86,6 +86,8 @@ FrmBMaterialAdd::FrmBMaterialAdd(QWidget* parent) : QDialog(parent) {
 
     auto* frame = new QGroupBox(QStringLiteral("图片"), this);
     auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(6, 2, 6, 4);
+    frameLayout->setSpacing(3);
     ImgCtl1 = new ImgCtl(frame);
     ImgCtl1->setObjectName(QStringLiteral("ImgCtl1"));
     ImgCtl1->setFixedSize(twips(3015), twips(2655));
@@ -110,6 +112,7 @@ FrmBMaterialAdd::FrmBMaterialAdd(QWidget* parent) : QDialog(parent) {
     left->addLayout(boxes, 1);
     left->addLayout(bottom);
     auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(9, 6, 9, 6);
     main->addLayout(left, 1);
     main->addWidget(frame);
 

@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QTreeWidget>
 
 namespace {
@@ -107,6 +108,9 @@ TEST_F(FrmMSelMTTest, TheTickedFabricsComeBackInListOrder) {
 
     tick("60S");
     tick("40S");
+    // A look at the dialog for a person, when FABRIC_SCREENSHOT_DIR names a folder.
+    if (const QString dir = qEnvironmentVariable("FABRIC_SCREENSHOT_DIR"); !dir.isEmpty())
+        dialog->grab().save(QDir(dir).filePath("material-select.png"));
     dialog->cmdOK_Click();
     EXPECT_EQ(DlgResult, QStringLiteral("7,12"));
     EXPECT_FALSE(DlgCancel);
