@@ -175,6 +175,8 @@ void FrmBMaterial::ShowSaved(platform::Recordset& rs, bool isAdd) {
     if (row < clsGrid.FixedRows()) return;
     db_.ShowRs(rs, clsGrid, row);
     if (isAdd) clsGrid.TextMatrix(row, 1, QString::number(row));
+    // The edited fabric is the chosen one: its pane shows the picture just stored.
+    else images_.ShowMaterialImage(*ImgCtl1, rs.value(QStringLiteral("ID")).toLongLong());
     try {
         ListBar1->AddNode(rs, kTreeFields, kTreeIcons);
     } catch (const platform::DbError& e) {

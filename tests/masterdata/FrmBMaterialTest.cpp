@@ -261,6 +261,15 @@ TEST_F(FabricForms, EditingWithoutTouchingThePictureKeepsIt) {
     });
     EXPECT_EQ(storedPicture(id), gif);
     EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {id}), 1);
+
+    // 清除 and save: the fabric keeps its picture row, without a picture.
+    openDialog(form, "edit", [&](FrmBMaterialAdd& dialog) {
+        dialog.cmdClear->click();
+        EXPECT_TRUE(dialog.cmdSave_Click());
+    });
+    EXPECT_TRUE(storedPicture(id).isEmpty());
+    EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {id}), 1);
+    EXPECT_TRUE(form.ImgCtl1->Picture().isNull());  // the list's pane follows
     EXPECT_EQ(form.clsGrid.TextMatrix(1, 10), QStringLiteral("常备"));
     EXPECT_EQ(Conn.scalar("select Remark from BS_Material where ID=?", {id}).toString(), QStringLiteral("常备"));
 }
@@ -352,6 +361,17 @@ TEST_F(FabricForms, SavingThePictureElsewhereNamesItByItsRealFormat) {
     form.clsBar.Button("savepict")->trigger();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.last().text, QStringLiteral("没有图片可以另存!"));
+}
+
+TEST_F(FabricForms, OpeningTheListChoosesTheFirstFabricWithItsPicture) {
+    const QByteArray jpeg = pictureBytes("JPEG");
+    Conn.execute("insert into BS_Material (ID, mSort, mName, mSpec, Unit, InUnit) values (3, '棉布', '府绸', '', '米', '米')");
+    Conn.execute("insert into BS_MaterialImage (RsID, Img) values (3, ?)", {jpeg});
+    FrmBMaterial form;
+    EXPECT_EQ(gridNames(form), QStringList{"府绸"});
+    EXPECT_FALSE(form.ImgCtl1->Picture().isNull());
+    EXPECT_TRUE(form.clsBar.Button("edit")->isEnabled());
+    EXPECT_TRUE(form.clsBar.Button("savepict")->isEnabled());
 }
 
 TEST_F(FabricForms, AnEmptyCatalogueShowsTheHeaderOnly) {

@@ -167,6 +167,14 @@ TEST_F(MDIMainTest, AboutBoxShowsTitleAndVersion) {
     EXPECT_EQ(shell::AboutTitle(3, 0, 5).section(u'\n', 2), QStringLiteral("V3.0.5 For XP/2003/Vista/Win7"));
 }
 
+TEST_F(MDIMainTest, TheFabricMenuOpensTheFabricList) {
+    window_->RunMenuItem("m2s5");
+    QMdiSubWindow* sub = window_->MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->widget()->objectName(), QStringLiteral("FrmBMaterial"));
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("面料档案"));
+}
+
 TEST_F(MDIMainTest, OneInstancePerChildForm) {
     int created = 0;
     auto make = [&created] {
