@@ -11,6 +11,9 @@
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
 
+#include <QPair>
+#include <QSet>
+
 namespace masterdata {
 
 namespace {
@@ -18,6 +21,11 @@ namespace {
 // The dialog's captions: the messages name the boxes by them.
 const QString kNameCaption = QStringLiteral("品    名:");
 const QString kSpecCaption = QStringLiteral("规    格:");
+
+QString repeatMessage(const QString& name, const QString& spec) {
+    return kNameCaption + name + QStringLiteral("\r\n") + kSpecCaption + spec +
+           QStringLiteral("，在数据库存在相同值，请重输入！");
+}
 
 QString emptyMessage(QString caption) {
     caption.remove(u':');
@@ -66,9 +74,7 @@ FabricRefusal CheckFabricRow(const FabricRow& row, qint64 ownId) {
         QStringLiteral("Select ID From BS_Material Where (mName & '')=? and (mSpec & '')=? and ID<>?"),
         {name, spec, ownId});
     if (!other.isNull())
-        return {kNameCaption + name + QStringLiteral("\r\n") + kSpecCaption + spec +
-                    QStringLiteral("，在数据库存在相同值，请重输入！"),
-                QStringLiteral("mName")};
+        return {repeatMessage(name, spec), QStringLiteral("mName")};
 
     // Without a rate every quantity of a document would price at 0.
     if (NeedsRate(row) && !(row.mRate > 0.0))
@@ -98,6 +104,25 @@ FabricRefusal CheckFabricGridRow(const GridBinding& grid, int row) {
     bool isNumber = false;
     const qint64 id = grid.TextMatrix(row, 0).trimmed().toLongLong(&isNumber);
     return CheckFabricRow(FabricRowFromGrid(grid, row), isNumber ? id : 0);
+}
+
+FabricRefusal CheckFabricGridRows(const GridBinding& grid, int firstRow, int* badRow) {
+    if (badRow) *badRow = -1;
+    QSet<QPair<QString, QString>> seen;
+    for (int r = qMax(firstRow, grid.FixedRows()); r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, 0).trimmed().isEmpty()) break;
+        FabricRefusal refusal = CheckFabricGridRow(grid, r);
+        const FabricRow fabric = FabricRowFromGrid(grid, r);
+        const QPair<QString, QString> key{fabric.mName.trimmed(), fabric.mSpec.trimmed()};
+        if (!refusal.refused() && seen.contains(key))
+            refusal = {repeatMessage(key.first, key.second), QStringLiteral("mName")};
+        if (refusal.refused()) {
+            if (badRow) *badRow = r;
+            return refusal;
+        }
+        seen.insert(key);
+    }
+    return {};
 }
 
 qint64 SaveFabricWithPicture(clsDb& binder, bool isAdd, ClsImage& images, PictureBoxBinding& picture) {

@@ -50,6 +50,12 @@ FabricRow FabricRowFromGrid(const GridBinding& grid, int row);
 // stores it. The ID in column 0 ("*" for a new row) is the row's own.
 FabricRefusal CheckFabricGridRow(const GridBinding& grid, int row);
 
+// The same for every row of an import before anything is stored: the rows from
+// firstRow down to the first empty one, each against the catalogue and against
+// the rows above it (a sheet naming one fabric twice is refused at the second).
+// The first refusal, with its grid row in *badRow; none refused: badRow -1.
+FabricRefusal CheckFabricGridRows(const GridBinding& grid, int firstRow, int* badRow);
+
 // Stores the bound form's fabric (clsDb::SaveDB on its recordset) and the
 // picture box's picture as the fabric's one picture row, in one transaction: a
 // refused or failed step leaves neither, shows its message and gives 0; the

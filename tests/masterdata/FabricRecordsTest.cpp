@@ -83,8 +83,21 @@ TEST_F(FabricRecordsTest, TheImportChecksEachGridRowAndCatchesARepeatWithinTheSh
     EXPECT_FALSE(CheckFabricGridRow(grid, 3).refused());
     EXPECT_FALSE(CheckFabricGridRow(grid, 4).refused());  // fabric 5's own row
 
-    // Checked after the row before it was stored (as the import stores them), a
-    // sheet naming one fabric twice is refused at its second row.
+    // The whole import at once: the first refused row, with its reason.
+    int bad = 0;
+    EXPECT_EQ(masterdata::CheckFabricGridRows(grid, 1, &bad).field, "mName");
+    EXPECT_EQ(bad, 1);
+    EXPECT_EQ(masterdata::CheckFabricGridRows(grid, 2, &bad).field, "mRate");
+    EXPECT_EQ(bad, 2);
+    EXPECT_FALSE(masterdata::CheckFabricGridRows(grid, 3, &bad).refused());
+    EXPECT_EQ(bad, -1);
+    // A sheet naming one fabric twice is refused at its second row, before
+    // anything is stored ...
+    grid.RowTexts(4, "*,4,棉布,,卡其, ,150,米,码,0.9,");
+    EXPECT_EQ(masterdata::CheckFabricGridRows(grid, 3, &bad).message,
+              QStringLiteral("品    名:卡其\r\n规    格:，在数据库存在相同值，请重输入！"));
+    EXPECT_EQ(bad, 4);
+    // ... and row by row once the row above it was stored.
     Conn.execute("insert into BS_Material (mSort, mName, mSpec, Unit, InUnit, mRate) "
                  "values ('棉布', '卡其', '', '米', '码', 0.9)");
     EXPECT_EQ(CheckFabricGridRow(grid, 3).field, "mName");
