@@ -167,8 +167,10 @@ ImportRowCheck RequiredAndRepeatCheck(const QString& table, const QList<CheckedC
                                       const QList<CheckedColumn>& repeat) {
     return [table, required, repeat](const clsVsGrid& grid, int row) -> QString {
         const auto cell = [&grid](int r, const QString& field) {
+            // KeyToCol answers 0 for a key no column has.
             const int col = grid.KeyToCol(field);
-            return col < 0 ? QString() : grid.TextMatrix(r, col).trimmed();
+            if (grid.colKey(col).compare(field, Qt::CaseInsensitive) != 0) return QString();
+            return grid.TextMatrix(r, col).trimmed();
         };
         for (const CheckedColumn& c : required) {
             if (!cell(row, c.field).isEmpty()) continue;
