@@ -95,7 +95,7 @@ void PartnerAddDialog::finishLayout() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Tabs);
     layout->addLayout(buttons);
-    resize(620, 460);
+    resize(620, sizeHint().height());
 }
 
 iTDB* PartnerAddDialog::Box(const QString& fieldName) const { return findBox(this, fieldName); }

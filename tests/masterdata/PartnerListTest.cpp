@@ -17,6 +17,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -28,19 +32,35 @@ namespace {
 
 using Fields = std::vector<std::pair<const char*, const char*>>;
 
+// With FABRIC_SCREENSHOT_DIR set (run under xvfb-run with QT_QPA_PLATFORM=xcb),
+// keeps a picture of the window as the screen shows it.
+void keepScreenshot(QWidget& window, const char* name) {
+    const QByteArray dir = qgetenv("FABRIC_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    window.show();
+    window.raise();
+    window.activateWindow();
+    QEventLoop settle;
+    QTimer::singleShot(600, &settle, &QEventLoop::quit);
+    settle.exec();
+    QPixmap shot = window.screen()->grabWindow(window.winId());
+    if (shot.isNull()) shot = window.grab();
+    EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name))));
+}
+
 class PartnerListTest : public testing_support::ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
         CurUserQx = Module1::AllQxString();
         CurUserName = QStringLiteral("张经理");
-        const char* rows[][4] = {{"C001", "恒丰纺织", "上海", "纺织"},
-                                 {"C002", "锦绣布行", "杭州", "纺织"},
-                                 {"C003", "东方制衣", "上海", "服装"}};
+        const char* rows[][6] = {{"C001", "恒丰纺织", "上海", "纺织", "李明", "021-6688"},
+                                 {"C002", "锦绣布行", "杭州", "纺织", "陈芳", "0571-8123"},
+                                 {"C003", "东方制衣", "上海", "服装", "赵强", "021-5566"}};
         for (const auto& r : rows)
-            Conn.execute("insert into BS_Customer (CusCode, CusName, AreaCode, TradeCode, CreditGrade) "
-                         "values (?, ?, ?, ?, 'A')",
-                         {r[0], r[1], r[2], r[3]});
+            Conn.execute("insert into BS_Customer (CusCode, CusName, AreaCode, TradeCode, ContactPerson, Tel1, "
+                         "CreditGrade) values (?, ?, ?, ?, ?, ?, 'A')",
+                         {r[0], r[1], r[2], r[3], r[4], r[5]});
     }
     void TearDown() override {
         list.reset();
@@ -95,6 +115,9 @@ TEST_F(PartnerListTest, CustomerListLoadsWithItsTreeAndBrowseButtons) {
         EXPECT_TRUE(list->clsBar.Button(on)->isEnabled()) << on;
     EXPECT_NE(list->ListBar1->Node("A纺织_B杭州"), nullptr);
     EXPECT_NE(list->ListBar1->Node("A服装_B上海"), nullptr);
+
+    list->resize(1100, 560);
+    keepScreenshot(*list, "customer-list.png");
 }
 
 TEST_F(PartnerListTest, EmptyTableKeepsBlankNumberedRowsAndOnlyBrowseKeys) {
@@ -144,6 +167,11 @@ TEST_F(PartnerListTest, AddingCustomersChecksRequiredAndRepeatedBoxes) {
         EXPECT_EQ(add.windowTitle(), "新建客户资料");
         areas = add.Box("areaCode")->Items();
         EXPECT_EQ(add.Box("PersonCode")->Text(), "张经理");
+        add.Box("cusCode")->setText("C004");
+        add.Box("cusName")->setText("王's 布庄");
+        add.Box("Tel1")->setText("0571-8888");
+        keepScreenshot(add, "customer-dialog.png");
+        add.Box("cusName")->setText("");
         // Required boxes in order: only the first empty one is reported.
         fillAndSave(d, {{"cusCode", "C009"}});
         notices << messages.last().text;

@@ -167,6 +167,16 @@ TEST_F(MDIMainTest, AboutBoxShowsTitleAndVersion) {
     EXPECT_EQ(shell::AboutTitle(3, 0, 5).section(u'\n', 2), QStringLiteral("V3.0.5 For XP/2003/Vista/Win7"));
 }
 
+TEST_F(MDIMainTest, MasterDataItemsOpenTheirLists) {
+    for (const auto& [id, form] : {std::pair{"m2s1", "FrmBGuest"}, {"m2s2", "FrmBSupplier"}, {"m2s4", "FrmBase"}}) {
+        window_->RunMenuItem(id);
+        QMdiSubWindow* active = window_->MdiArea()->activeSubWindow();
+        ASSERT_NE(active, nullptr) << id;
+        EXPECT_EQ(active->widget()->objectName(), form) << id;
+    }
+    EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 3);
+}
+
 TEST_F(MDIMainTest, OneInstancePerChildForm) {
     int created = 0;
     auto make = [&created] {
