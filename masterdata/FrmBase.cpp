@@ -156,6 +156,13 @@ void FrmBase::ItemClick(int, int, int nID) {
     RsBase.find(QStringLiteral("ID=") + QString::number(nID));
 }
 
+void FrmBase::Reload() {
+    RsBase.requery();
+    const QString kind = SelectedKind();
+    if (kind.isEmpty()) clsGrid.Clear(1, 0);
+    else ShowCodeType(kind);
+}
+
 void FrmBase::ListSave(bool Add) {
     if (RsBase.bof() || RsBase.eof()) return;
     const int row = Add ? clsGrid.LastRow(true) : clsGrid.Row();
@@ -199,9 +206,7 @@ void FrmBase::ButtonClick(const QString& key) {
                 // The grid queued the ID for a save it never makes here.
                 clsGrid.DelClear();
             }
-            RsBase.requery();
-            const QString kind = SelectedKind();
-            if (!kind.isEmpty()) ShowCodeType(kind);
+            Reload();
         } else if (key == QLatin1String("close")) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
             else close();
@@ -308,8 +313,18 @@ void FrmBaseAdd::cmdOK_Click() {
         txtItem1->SetFocus();
         return;
     }
-    if (BaseForm && BaseForm->SelectedKind().compare(cboType->Text().trimmed(), Qt::CaseInsensitive) == 0)
-        BaseForm->ListSave(IsAdd);
+    if (BaseForm) {
+        if (BaseForm->SelectedKind().compare(cboType->Text().trimmed(), Qt::CaseInsensitive) == 0) {
+            BaseForm->ListSave(IsAdd);
+        } else if (!IsAdd) {
+            // The value moved to another kind: its row leaves the list.
+            try {
+                BaseForm->Reload();
+            } catch (const platform::DbError& e) {
+                Module1::ShowErr(e.message());
+            }
+        }
+    }
     txtItem1->setText(QString());
     txtItem2->setText(QString());
     if (!IsAdd) accept();

@@ -29,6 +29,8 @@ public:
     // Writes RsBase's current record into the grid: a new row (the first free
     // one) when Add, else the current row.
     void ListSave(bool Add);
+    // Reads the values again and shows those of the selected kind.
+    void Reload();
     // The kind the tree shows selected; "" when none is.
     QString SelectedKind() const;
     // The toolbar's keys, as its buttons raise them.

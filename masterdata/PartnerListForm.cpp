@@ -86,9 +86,7 @@ PartnerListForm::PartnerListForm(const masterdata::PartnerKind& kind, QWidget* p
     try {
         LoadDB(QString());
         ListBar1->LineStyle(1);
-        ListBar1->AddNodeItem(QString(), objectName(), QString::fromUtf8(kind.rootText), QStringLiteral("erp"));
-        ListBar1->AddToTree(masterdata::PartnerTreeSql(kind), QStringLiteral("fclose,user"));
-        ListBar1->TreeExpandAll(true);
+        BuildTree();
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
@@ -96,6 +94,13 @@ PartnerListForm::PartnerListForm(const masterdata::PartnerKind& kind, QWidget* p
 }
 
 PartnerListForm::~PartnerListForm() = default;
+
+void PartnerListForm::BuildTree() {
+    ListBar1->ClearNodes();
+    ListBar1->AddNodeItem(QString(), objectName(), QString::fromUtf8(kind_.rootText), QStringLiteral("erp"));
+    ListBar1->AddToTree(masterdata::PartnerTreeSql(kind_), QStringLiteral("fclose,user"));
+    ListBar1->TreeExpandAll(true);
+}
 
 void PartnerListForm::LoadDB(const QString& mSQL) {
     rs_.open(masterdata::PartnerListSql(kind_, mSQL), Conn);
@@ -147,7 +152,8 @@ void PartnerListForm::ButtonClick(const QString& key) {
                 LoadDB(FindSQL);
             }
         } else if (key == QLatin1String("import")) {
-            framework::OpenImport(this, clsGrid, rs_, masterdata::PartnerImportCheck(kind_));
+            // Imported partners may bring trades and areas the tree lacks.
+            if (framework::OpenImport(this, clsGrid, rs_, masterdata::PartnerImportCheck(kind_))) BuildTree();
         } else if (key == QLatin1String("export")) {
             clsGrid.toExcel(windowTitle(), windowTitle(), false);
         } else if (key == QLatin1String("first")) {

@@ -54,6 +54,8 @@ protected:
 private:
     void ItemClick(int row, int col, int nID);
     void NodeClick(QTreeWidgetItem* node);
+    // The root and the trade and area nodes of the table.
+    void BuildTree();
 
     const masterdata::PartnerKind& kind_;
     platform::Recordset rs_;

@@ -192,6 +192,16 @@ TEST_F(BaseCodesTest, DialogAddsToTheChosenKindAndEditsKeepTheSecondValue) {
     press("edit");
     EXPECT_EQ(stored("颜色's"), (QStringList{"大红|R", "蓝|B"}));
     EXPECT_EQ(listed(), (QStringList{"大红|R", "蓝|B"}));
+
+    // Edited into another kind, the value leaves this kind's list.
+    dialogs.on("FrmBaseAdd", [&](QDialog& d) {
+        auto& edit = static_cast<FrmBaseAdd&>(d);
+        edit.cboType->setText("国家地区");
+        edit.cmdOK->click();
+    });
+    press("edit");
+    EXPECT_EQ(listed(), QStringList{"蓝|B"});
+    EXPECT_EQ(stored("国家地区"), (QStringList{"上海|", "杭州|", "大红|R", "宁波|"}));
 }
 
 TEST_F(BaseCodesTest, DeleteRemovesTheValueOrSaysItWasGoneAndReloads) {

@@ -311,8 +311,9 @@ TEST_F(PartnerListTest, ExportedListImportsBack) {
     }
     ASSERT_TRUE(QFile::exists(file));
     Conn.execute("Delete from BS_Customer");
-    emit list->ListBar1->NodeClick(list->ListBar1->Node("FrmBGuest"));
+    list = std::make_unique<FrmBGuest>();
     EXPECT_EQ(listed(), QStringList());
+    EXPECT_EQ(list->ListBar1->Node("A纺织_B杭州"), nullptr);
 
     platform::ScriptedDialogs dialogs;
     dialogs.on("FrmSysInExcel", [&](QDialog& d) {
@@ -330,6 +331,7 @@ TEST_F(PartnerListTest, ExportedListImportsBack) {
     EXPECT_EQ(stored("Select CusCode, CusName, AreaCode, TradeCode, CreditGrade from BS_Customer order by CusCode"),
               (QStringList{"C001|恒丰纺织|上海|纺织|A", "C002|锦绣布行|杭州|纺织|A", "C003|东方制衣|上海|服装|A"}));
     EXPECT_EQ(listed().size(), 3);
+    EXPECT_NE(list->ListBar1->Node("A纺织_B杭州"), nullptr);
 }
 
 TEST_F(PartnerListTest, ImportNeedsTheEditRight) {
