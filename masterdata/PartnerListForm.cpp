@@ -10,7 +10,6 @@
 #include "platform/Grid.h"
 #include "platform/ModalDialogs.h"
 
-#include <QCloseEvent>
 #include <QTreeWidgetItem>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -141,10 +140,9 @@ void PartnerListForm::ButtonClick(const QString& key) {
             ShowAddDialog(key == QLatin1String("new"));
             clsBar.Edited(false);
         } else if (key == QLatin1String("del")) {
+            // The grid makes a neighbouring row current and raises ItemClick for it.
             clsData.DelRsGrid(rs_, clsGrid);
             clsBar.Edited(false);
-            const int row = clsGrid.Row();
-            ItemClick(row, clsGrid.Col(), clsGrid.TextMatrix(row, 0).toInt());
         } else if (key == QLatin1String("find")) {
             ShowFindDialog();
             if (IsFind) {
@@ -172,8 +170,6 @@ void PartnerListForm::ButtonClick(const QString& key) {
         Module1::ShowErr(e.message());
     }
 }
-
-void PartnerListForm::closeEvent(QCloseEvent* event) { event->accept(); }
 
 FrmBGuest::FrmBGuest(QWidget* parent) : PartnerListForm(masterdata::Customers(), parent) {}
 

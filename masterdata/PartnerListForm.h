@@ -49,7 +49,6 @@ protected:
     // The form's add and edit dialog and its find dialog.
     virtual void ShowAddDialog(bool isAdd) = 0;
     virtual void ShowFindDialog() = 0;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ItemClick(int row, int col, int nID);

@@ -263,6 +263,12 @@ TEST_F(PartnerListTest, DeleteAsksThenRemovesRecordAndRow) {
     press("del");
     EXPECT_EQ(listed(), (QStringList{"C002|锦绣布行", "C003|东方制衣"}));
     EXPECT_EQ(stored("Select CusCode from BS_Customer"), (QStringList{"C002", "C003"}));
+    // The row that took its place is the chosen one: the next delete removes it.
+    press("del");
+    EXPECT_EQ(stored("Select CusCode from BS_Customer"), QStringList{"C003"});
+    press("del");
+    EXPECT_EQ(listed(), QStringList());
+    EXPECT_FALSE(list->clsBar.Button("del")->isEnabled());
 }
 
 TEST_F(PartnerListTest, SuppliersAddFindByShortNameAndRefuseARepeat) {
