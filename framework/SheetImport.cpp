@@ -14,6 +14,10 @@
 #include "platform/ModalDialogs.h"
 #include "platform/Recordset.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace framework {
@@ -165,7 +169,14 @@ QString ImportRefusal(const QString& fileText, const QString& kind, const clsVsG
 
 ImportRowCheck RequiredAndRepeatCheck(const QString& table, const QList<CheckedColumn>& required,
                                       const QList<CheckedColumn>& repeat) {
-    return [table, required, repeat](const clsVsGrid& grid, int row) -> QString {
+    // The repeat texts of the copied rows before the one checked, gathered once
+    // as the rows are checked in order (a check of an earlier row starts afresh).
+    struct Seen {
+        int upTo = -1;
+        QSet<QString> keys;
+    };
+    auto seen = std::make_shared<Seen>();
+    return [table, required, repeat, seen](const clsVsGrid& grid, int row) -> QString {
         const auto cell = [&grid](int r, const QString& field) {
             // KeyToCol answers 0 for a key no column has.
             const int col = grid.KeyToCol(field);
@@ -190,13 +201,16 @@ ImportRowCheck RequiredAndRepeatCheck(const QString& table, const QList<CheckedC
         }
         const QString refusal = lines.join(QStringLiteral("\r\n")) + QStringLiteral("，在数据库存在相同值，请重输入！");
         // A row copied before this one counts like a stored record.
-        for (int r = grid.FixedRows(); r < row; ++r) {
-            if (grid.TextMatrix(r, 0) != QLatin1String("*")) continue;
-            bool same = true;
-            for (int i = 0; i < repeat.size() && same; ++i)
-                same = cell(r, repeat[i].field) == values[i].toString();
-            if (same) return refusal;
-        }
+        const auto keyOf = [&](int r) {
+            QStringList parts;
+            for (const CheckedColumn& c : repeat) parts << cell(r, c.field);
+            return parts.join(QChar(0x1F));
+        };
+        if (row <= seen->upTo) *seen = Seen();
+        for (int r = std::max(seen->upTo + 1, grid.FixedRows()); r < row; ++r)
+            if (grid.TextMatrix(r, 0) == QLatin1String("*")) seen->keys.insert(keyOf(r));
+        seen->upTo = row - 1;
+        if (seen->keys.contains(keyOf(row))) return refusal;
         const QVariant found = Conn.scalar(
             QStringLiteral("Select ID From %1 Where %2").arg(table, conditions.join(QStringLiteral(" and "))), values);
         return found.isValid() && !found.isNull() ? refusal : QString();
