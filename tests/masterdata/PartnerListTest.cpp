@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <functional>
@@ -115,6 +116,13 @@ TEST_F(PartnerListTest, CustomerListLoadsWithItsTreeAndBrowseButtons) {
         EXPECT_TRUE(list->clsBar.Button(on)->isEnabled()) << on;
     EXPECT_NE(list->ListBar1->Node("A纺织_B杭州"), nullptr);
     EXPECT_NE(list->ListBar1->Node("A服装_B上海"), nullptr);
+
+    // The side key opens the grid's column chooser.
+    {
+        platform::ScriptedDialogs dialogs;
+        list->gsTBar->actions().front()->trigger();
+        EXPECT_EQ(dialogs.shown(), QStringList{"FrmGridColset"});
+    }
 
     list->resize(1100, 560);
     keepScreenshot(*list, "customer-list.png");
