@@ -63,7 +63,10 @@ void Switch(std::vector<Button>& buttons, int mode, int state, bool bApply, bool
 
 QString RightLetter(const QString& key) {
     const QString k = key.toLower();
-    if (k == QLatin1String("new") || k == QLatin1String("edit") || k == QLatin1String("del")) return QStringLiteral("X");
+    // An import stores records like new does, so it asks the same right.
+    if (k == QLatin1String("new") || k == QLatin1String("edit") || k == QLatin1String("del") ||
+        k == QLatin1String("import"))
+        return QStringLiteral("X");
     if (k == QLatin1String("apply")) return QStringLiteral("A");
     if (k == QLatin1String("check")) return QStringLiteral("C");
     if (k == QLatin1String("agree")) return QStringLiteral("G");

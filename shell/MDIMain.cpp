@@ -4,6 +4,8 @@
 #include "core/Module1.h"
 #include "core/frmSysSet.h"
 #include "masterdata/FrmBMaterial.h"
+#include "masterdata/FrmBase.h"
+#include "masterdata/PartnerListForm.h"
 #include "platform/DbError.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -57,9 +59,9 @@ const std::vector<MDIMain::MenuForm>& MDIMain::MenuForms() {
              form->IsInitSet = false;
              return form;
          }},
-        {"m2s1", FormKind::Child, nullptr},  // FrmBGuest
-        {"m2s2", FormKind::Child, nullptr},  // FrmBSupplier
-        {"m2s4", FormKind::Child, nullptr},  // FrmBase
+        {"m2s1", FormKind::Child, [] { return new FrmBGuest; }},
+        {"m2s2", FormKind::Child, [] { return new FrmBSupplier; }},
+        {"m2s4", FormKind::Child, [] { return new FrmBase; }},
         {"m2s5", FormKind::Child, [] { return new FrmBMaterial; }},
         {"m3s1", FormKind::Child, nullptr},  // FrmINStock
         {"m3s2", FormKind::Child, nullptr},  // FrmINDReport

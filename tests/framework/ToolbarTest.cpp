@@ -192,6 +192,8 @@ TEST_F(Toolbar, GatedButtonsNeedTheirRight) {
         {"FrmSHInit", "check", "m5s1-C", true},
         {"FrmSHInit", "agree", "m5s1-C", false},
         {"FrmSHInit", "agree", "m5s1-G", true},
+        {"FrmINStock", "import", "m3s1-S", false},  // an import stores records
+        {"FrmINStock", "import", "m3s1-X", true},
         {"FrmINStock", "find", "", true},  // not gated
         {"FrmINStock", "save", "", true},
         {"FrmNoSuchForm", "new", "-X", false},  // a form without a menu row grants nothing

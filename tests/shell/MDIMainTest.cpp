@@ -109,9 +109,9 @@ TEST_F(MDIMainTest, StatusBarShowsUserAndDate) {
 
 TEST_F(MDIMainTest, ItemsWhoseFormIsNotThereYetStayDisabled) {
     // The all-rights user: the rights allow everything.
-    for (const char* off : {"m2s1", "m3s1", "m4s1", "m5s2", "m6s1"})
+    for (const char* off : {"m3s1", "m4s1", "m5s2", "m6s1"})
         EXPECT_FALSE(enabled(off)) << off;
-    for (const char* on : {"m1", "m2", "m3", "m1s3", "m1s4", "m1s5", "m1s6", "m1s8", "m1s9", "m1s10",
+    for (const char* on : {"m1", "m2", "m3", "m2s1", "m2s2", "m2s4", "m1s3", "m1s4", "m1s5", "m1s6", "m1s8", "m1s9", "m1s10",
                            "mHelps1", "mHelp", "frmWin"})
         EXPECT_TRUE(enabled(on)) << on;
 }
@@ -142,7 +142,7 @@ TEST_F(MDIMainTest, DispatchOpensOnlyWhatTheMenusOffer) {
         {"", "mHelps1", "FrmAbout"},
         {Module1::AllQxString(), "m1s1103", ""},  // hidden item
         {Module1::AllQxString(), "m1s1", ""},     // server mode is never on
-        {Module1::AllQxString(), "m2s1", ""},     // form not there yet
+        {Module1::AllQxString(), "m3s1", ""},     // form not there yet
         {Module1::AllQxString(), "nosuchid", ""},
     };
     for (const auto& c : cases) {
@@ -173,6 +173,16 @@ TEST_F(MDIMainTest, TheFabricMenuOpensTheFabricList) {
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->widget()->objectName(), QStringLiteral("FrmBMaterial"));
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("面料档案"));
+}
+
+TEST_F(MDIMainTest, MasterDataItemsOpenTheirLists) {
+    for (const auto& [id, form] : {std::pair{"m2s1", "FrmBGuest"}, {"m2s2", "FrmBSupplier"}, {"m2s4", "FrmBase"}}) {
+        window_->RunMenuItem(id);
+        QMdiSubWindow* active = window_->MdiArea()->activeSubWindow();
+        ASSERT_NE(active, nullptr) << id;
+        EXPECT_EQ(active->widget()->objectName(), form) << id;
+    }
+    EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 3);
 }
 
 TEST_F(MDIMainTest, OneInstancePerChildForm) {

@@ -10,17 +10,19 @@
 #include "platform/SheetReader.h"
 
 #include <QList>
+#include <functional>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
 class clsVsGrid;
+class QWidget;
 
 namespace platform {
 class Recordset;
 }
 
-namespace shell {
+namespace framework {
 
 enum MappingColumn { MapSourceIndex = 0, MapTargetIndex = 1, MapSymbol = 2, MapSourceName = 3, MapTargetCaption = 4 };
 
@@ -49,6 +51,24 @@ QList<QPair<int, int>> MappedColumns(const clsVsGrid& mapping);
 // when the import may go on.
 QString ImportRefusal(const QString& fileText, const QString& kind, const clsVsGrid& mapping);
 
+// A list form's check of one copied row of the grid: "" when the row may be
+// stored, else why not (the message the form's own add dialog gives for it).
+using ImportRowCheck = std::function<QString(const clsVsGrid& grid, int row)>;
+
+// A column an add dialog checks: its field key and the caption of its box
+// ("客户编号:").
+struct CheckedColumn {
+    QString field;
+    QString caption;
+};
+
+// The add dialog's checks for imported rows: each required column must hold a
+// text, and no record of the table, nor a row copied before it, may hold the same
+// trimmed texts in all the repeat columns (a missing value as an empty text).
+// The messages are those of clsDb::SaveDB. Values are bound, never pasted in.
+ImportRowCheck RequiredAndRepeatCheck(const QString& table, const QList<CheckedColumn>& required,
+                                      const QList<CheckedColumn>& repeat);
+
 // Where the rows go.
 struct ImportTarget {
     clsVsGrid* grid = nullptr;                  // the list form's grid
@@ -57,14 +77,23 @@ struct ImportTarget {
     bool toGridOnly = false;                    // copy into the grid without saving
     QString saveValues;                         // clsDb::SaveGrid's SaveValues
     QString saveFieldValues;                    // clsDb::SaveGrid's SaveFieldValues
+    ImportRowCheck rowCheck;                    // every copied row must pass it (none: all pass)
 };
 
 // Copies every row of the table into the target grid as new rows ("*"), the
 // mapped fields into their columns (a null value as an empty cell), and unless
-// toGridOnly saves them into the recordset's table. The save is one transaction:
+// toGridOnly saves them into the recordset's table. When rowCheck refuses any
+// row, the refused rows are listed, nothing is copied or stored, and the result
+// is false. The save is one transaction:
 // when any row fails, the error box names it, nothing is stored, the grid and the
 // recordset are as they were before, and the result is false.
 bool ImportTable(const platform::SheetTable& table, const QList<QPair<int, int>>& columns,
                  const ImportTarget& target);
 
-}  // namespace shell
+// Opens the import dialog for a list form: the rows chosen are appended to the
+// list's grid and stored in the list's table (rs), each one first passing check.
+// True when rows were imported; false when the dialog was cancelled or refused.
+// The caller has checked the user's right to import.
+bool OpenImport(QWidget* owner, clsVsGrid& grid, platform::Recordset& rs, ImportRowCheck check = {});
+
+}  // namespace framework

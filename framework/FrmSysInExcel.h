@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/SheetImport.h"
 #include "platform/SheetReader.h"
 
 #include <QDialog>
@@ -34,6 +35,8 @@ public:
     bool SysIsToGrid = false;
     QString SysDBSavePara;
     QString SysDBSavaParaFields;
+    // Each copied row must pass it before anything is stored (none: all pass).
+    framework::ImportRowCheck SysRowCheck;
 
     // The file button: picks a workbook or an Access file and opens it.
     void cmdOpen_Click();

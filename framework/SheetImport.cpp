@@ -1,20 +1,26 @@
-#include "shell/SheetImport.h"
+#include "framework/SheetImport.h"
 
 #include "core/FormHelpers.h"
 #include "core/GridBinding.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "core/clsDb.h"
+#include "framework/FrmSysInExcel.h"
 #include "framework/clsVsGrid.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
+#include "platform/ModalDialogs.h"
 #include "platform/Recordset.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
 #include <vector>
 
-namespace shell {
+namespace framework {
 namespace {
 
 // A table read whole, handed to the grid as an outside source.
@@ -161,22 +167,102 @@ QString ImportRefusal(const QString& fileText, const QString& kind, const clsVsG
     return {};
 }
 
+ImportRowCheck RequiredAndRepeatCheck(const QString& table, const QList<CheckedColumn>& required,
+                                      const QList<CheckedColumn>& repeat) {
+    // The repeat texts of the copied rows before the one checked, gathered once
+    // as the rows are checked in order (a check of an earlier row starts afresh).
+    struct Seen {
+        int upTo = -1;
+        QSet<QString> keys;
+    };
+    auto seen = std::make_shared<Seen>();
+    return [table, required, repeat, seen](const clsVsGrid& grid, int row) -> QString {
+        const auto cell = [&grid](int r, const QString& field) {
+            // KeyToCol answers 0 for a key no column has.
+            const int col = grid.KeyToCol(field);
+            if (grid.colKey(col).compare(field, Qt::CaseInsensitive) != 0) return QString();
+            return grid.TextMatrix(r, col).trimmed();
+        };
+        for (const CheckedColumn& c : required) {
+            if (!cell(row, c.field).isEmpty()) continue;
+            QString caption = c.caption;
+            caption.remove(u':').remove(QChar(0xFF1A));
+            return caption + QStringLiteral("不能为空，请输入数据!");
+        }
+        if (repeat.isEmpty()) return {};
+        QStringList conditions;
+        QVariantList values;
+        QStringList lines;
+        for (const CheckedColumn& c : repeat) {
+            // The dialog's own null-safe comparison (clsDb::SaveDB).
+            conditions << QStringLiteral("(%1 & '')=?").arg(c.field);
+            values << cell(row, c.field);
+            lines << c.caption + cell(row, c.field);
+        }
+        const QString refusal = lines.join(QStringLiteral("\r\n")) + QStringLiteral("，在数据库存在相同值，请重输入！");
+        // A row copied before this one counts like a stored record.
+        const auto keyOf = [&](int r) {
+            QStringList parts;
+            for (const CheckedColumn& c : repeat) parts << cell(r, c.field);
+            return parts.join(QChar(0x1F));
+        };
+        if (row <= seen->upTo) *seen = Seen();
+        for (int r = std::max(seen->upTo + 1, grid.FixedRows()); r < row; ++r)
+            if (grid.TextMatrix(r, 0) == QLatin1String("*")) seen->keys.insert(keyOf(r));
+        seen->upTo = row - 1;
+        if (seen->keys.contains(keyOf(row))) return refusal;
+        const QVariant found = Conn.scalar(
+            QStringLiteral("Select ID From %1 Where %2").arg(table, conditions.join(QStringLiteral(" and "))), values);
+        return found.isValid() && !found.isNull() ? refusal : QString();
+    };
+}
+
+namespace {
+
+// The refused rows, by their place among the copied rows; "" when all pass.
+QString RefusedRows(const clsVsGrid& grid, int start, const ImportRowCheck& check) {
+    if (!check) return {};
+    QStringList refused;
+    int count = 0;
+    for (int r = start; r < grid.Rows() && grid.TextMatrix(r, 0) == QLatin1String("*"); ++r) {
+        const QString reason = check(grid, r);
+        if (reason.isEmpty()) continue;
+        // A long list is cut short: the first rows tell the user what to mend.
+        if (++count <= 20)
+            refused << QStringLiteral("第%1行：").arg(r - start + 1) + QString(reason).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    }
+    if (count == 0) return {};
+    if (count > 20) refused << QStringLiteral("……共%1行没有通过检查").arg(count);
+    return QStringLiteral("以下记录没有通过检查,本次导入的记录都没有保存!\r\n") + refused.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
 bool ImportTable(const platform::SheetTable& table, const QList<QPair<int, int>>& columns,
                  const ImportTarget& target) {
     clsVsGrid& grid = *target.grid;
     if (columns.isEmpty()) return true;
-    if (target.toGridOnly) {
-        SheetRowSource source(table);
-        clsDb().ImportRows(source, grid, columns, target.clearGrid);
-        return true;
-    }
-
-    platform::Recordset& rs = *target.recordset;
-    platform::Connection& conn = rs.connection() ? *rs.connection() : Conn;
     GridSnapshot before(grid);
     SheetRowSource source(table);
     clsDb db;
     const int start = db.ImportRows(source, grid, columns, target.clearGrid);
+    QString refusal;
+    try {
+        refusal = RefusedRows(grid, start, target.rowCheck);
+    } catch (const platform::DbError& e) {
+        refusal = e.message();
+        Module1::ShowErr(refusal);
+        refusal = QStringLiteral("导入没有完成,本次导入的记录都没有保存!");
+    }
+    if (!refusal.isEmpty()) {
+        before.restore(start);
+        platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok, QStringLiteral("提示"));
+        return false;
+    }
+    if (target.toGridOnly) return true;
+
+    platform::Recordset& rs = *target.recordset;
+    platform::Connection& conn = rs.connection() ? *rs.connection() : Conn;
     bool saved = false;
     try {
         platform::Transaction transaction(conn);
@@ -203,4 +289,15 @@ bool ImportTable(const platform::SheetTable& table, const QList<QPair<int, int>>
     return false;
 }
 
-}  // namespace shell
+bool OpenImport(QWidget* owner, clsVsGrid& grid, platform::Recordset& rs, ImportRowCheck check) {
+    FrmSysInExcel dialog(owner);
+    dialog.SysDBRecordSet = &rs;
+    dialog.SysSetClsVsGrid = &grid;
+    dialog.SysIsClearGrid = false;
+    dialog.SysIsToGrid = false;
+    dialog.SysRowCheck = std::move(check);
+    platform::showModal(dialog);
+    return !DlgCancel;
+}
+
+}  // namespace framework

@@ -1,4 +1,4 @@
-#include "shell/FrmSysInExcel.h"
+#include "framework/FrmSysInExcel.h"
 
 #include "core/Globals.h"
 #include "core/Module1.h"
@@ -7,7 +7,7 @@
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
 #include "platform/iTDB.h"
-#include "shell/SheetImport.h"
+#include "framework/SheetImport.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -31,7 +31,7 @@ FrmSysInExcel::FrmSysInExcel(QWidget* parent) : QDialog(parent) {
     VsGrid->setObjectName(QStringLiteral("VsGrid"));
     mapping_ = std::make_unique<clsVsGrid>();
     mapping_->InitGrid(VsGrid);
-    shell::SetUpMappingGrid(*mapping_);
+    framework::SetUpMappingGrid(*mapping_);
 
     txtSelFile = new iTDB(this);
     txtSelFile->setObjectName(QStringLiteral("txtSelFile"));
@@ -94,8 +94,8 @@ bool FrmSysInExcel::OpenSource(const QString& path) {
         Module1::ShowErr(e.message());
         return false;
     }
-    kind_ = shell::SourceKindText(source_->kind());
-    mapping_->TextMatrix(0, shell::MapSourceName, kind_ + QStringLiteral("字段"));
+    kind_ = framework::SourceKindText(source_->kind());
+    mapping_->TextMatrix(0, framework::MapSourceName, kind_ + QStringLiteral("字段"));
     const QStringList names = source_->tableNames();
     for (int i = 0; i < names.size(); ++i)
         ListBar1->AddNodeItem(QString(), QStringLiteral("a%1").arg(i), names[i], QStringLiteral("fclose"));
@@ -112,7 +112,7 @@ bool FrmSysInExcel::LoadSourceFields(const QString& tableName) {
         Module1::ShowErr(e.message());
         return false;
     }
-    if (SysSetClsVsGrid) shell::LoadMapping(*mapping_, table_.fields, *SysSetClsVsGrid);
+    if (SysSetClsVsGrid) framework::LoadMapping(*mapping_, table_.fields, *SysSetClsVsGrid);
     return true;
 }
 
@@ -128,37 +128,38 @@ void FrmSysInExcel::nodeClicked(QTreeWidgetItem* node) {
 }
 
 void FrmSysInExcel::mappingEditQx(bool& edit) {
-    edit = shell::MappingCellEditable(*mapping_, mapping_->Row(), mapping_->Col());
+    edit = framework::MappingCellEditable(*mapping_, mapping_->Row(), mapping_->Col());
 }
 
 void FrmSysInExcel::mappingListAdd(int row, int col, const QString&) {
     mapping_->ListClear();
-    if (col == shell::MapTargetCaption && SysSetClsVsGrid)
-        mapping_->ComboList(shell::MappingChoices(*mapping_, row, *SysSetClsVsGrid));
+    if (col == framework::MapTargetCaption && SysSetClsVsGrid)
+        mapping_->ComboList(framework::MappingChoices(*mapping_, row, *SysSetClsVsGrid));
 }
 
 void FrmSysInExcel::mappingEditGrid(const QString& text, int row, int col) {
-    if (col != shell::MapTargetCaption) return;
+    if (col != framework::MapTargetCaption) return;
     const int chosen = VsGrid->comboIndex();
-    shell::ApplyMappingChoice(*mapping_, row, text, chosen >= 0 ? VsGrid->comboItemData(chosen).toInt() : -1);
+    framework::ApplyMappingChoice(*mapping_, row, text, chosen >= 0 ? VsGrid->comboItemData(chosen).toInt() : -1);
 }
 
 void FrmSysInExcel::cmdOK_Click() {
-    const QString refusal = shell::ImportRefusal(txtSelFile->Text(), kind_, *mapping_);
+    const QString refusal = framework::ImportRefusal(txtSelFile->Text(), kind_, *mapping_);
     if (!refusal.isEmpty()) {
         platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok, QStringLiteral("提示"));
         return;
     }
     if (!SysSetClsVsGrid || (!SysIsToGrid && !SysDBRecordSet)) return;
-    shell::ImportTarget target;
+    framework::ImportTarget target;
     target.grid = SysSetClsVsGrid;
     target.recordset = SysDBRecordSet;
     target.clearGrid = SysIsClearGrid;
     target.toGridOnly = SysIsToGrid;
     target.saveValues = SysDBSavePara;
     target.saveFieldValues = SysDBSavaParaFields;
+    target.rowCheck = SysRowCheck;
     // A failed import leaves the dialog open with its mapping, for another try.
-    if (!shell::ImportTable(table_, shell::MappedColumns(*mapping_), target)) return;
+    if (!framework::ImportTable(table_, framework::MappedColumns(*mapping_), target)) return;
     DlgCancel = false;
     accept();
 }

@@ -9,10 +9,11 @@
 #include "platform/FileDialogs.h"
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
+#include "platform/ModalDialogs.h"
 #include "platform/Recordset.h"
 #include "platform/iTDB.h"
-#include "shell/FrmSysInExcel.h"
-#include "shell/SheetImport.h"
+#include "framework/FrmSysInExcel.h"
+#include "framework/SheetImport.h"
 #include "tests/platform/BiffWorkbook.h"
 #include "tests/platform/JetDatabase.h"
 #include "tests/support/TestSupport.h"
@@ -128,7 +129,7 @@ TEST_F(ImportTest, XlsSheetMapsByCaptionAndEveryRowIsSaved) {
     open(*d, file);
     EXPECT_EQ(d->txtSelFile->Text(), file);
     EXPECT_EQ(d->Kind(), QStringLiteral("Excel"));
-    EXPECT_EQ(d->MappingGrid()->TextMatrix(0, shell::MapSourceName), QStringLiteral("Excel字段"));
+    EXPECT_EQ(d->MappingGrid()->TextMatrix(0, framework::MapSourceName), QStringLiteral("Excel字段"));
     QTreeWidget* tree = d->ListBar1->TreeView1();
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("客户"));
@@ -142,10 +143,10 @@ TEST_F(ImportTest, XlsSheetMapsByCaptionAndEveryRowIsSaved) {
         QString column;
     } expected[] = {{"客户编号", "2"}, {"客户名称", "3"}, {"电话", "4"}, {"备注", ""}, {"地址", "5"}};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(map.TextMatrix(i + 1, shell::MapSourceIndex), QString::number(i));
-        EXPECT_EQ(map.TextMatrix(i + 1, shell::MapSourceName), QString::fromUtf8(expected[i].field));
+        EXPECT_EQ(map.TextMatrix(i + 1, framework::MapSourceIndex), QString::number(i));
+        EXPECT_EQ(map.TextMatrix(i + 1, framework::MapSourceName), QString::fromUtf8(expected[i].field));
         // A hidden column still maps itself by its caption.
-        EXPECT_EQ(map.TextMatrix(i + 1, shell::MapTargetIndex), expected[i].column) << expected[i].field;
+        EXPECT_EQ(map.TextMatrix(i + 1, framework::MapTargetIndex), expected[i].column) << expected[i].field;
     }
 
     d->cmdOK->click();
@@ -184,7 +185,7 @@ TEST_F(ImportTest, WorkbookWrittenByTheExportComesBack) {
     QTreeWidget* tree = d->ListBar1->TreeView1();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_TRUE(d->LoadSourceFields(tree->topLevelItem(0)->text(0)));
-    EXPECT_EQ(shell::MappedColumns(*d->MappingGrid()), (QList<QPair<int, int>>{{0, 2}, {1, 3}, {2, 4}}));
+    EXPECT_EQ(framework::MappedColumns(*d->MappingGrid()), (QList<QPair<int, int>>{{0, 2}, {1, 3}, {2, 4}}));
     d->cmdOK->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(customers(), QStringList({"C000|老客户|1|", "C201|赵六|0571-88|"}));
@@ -216,7 +217,7 @@ TEST_F(ImportTest, ForcedSaveFailureLeavesTableAndGridAsTheyWere) {
     ASSERT_EQ(list_->DelCount(), 1);
     EXPECT_EQ(list_->DelItem(1), QStringLiteral("999"));
     // The mapping stays for another try.
-    EXPECT_EQ(shell::MappedColumns(*d->MappingGrid()).size(), 4);
+    EXPECT_EQ(framework::MappedColumns(*d->MappingGrid()).size(), 4);
 
     Conn.execute("DROP TRIGGER refuse");
     d->cmdOK->click();
@@ -236,11 +237,11 @@ TEST_F(ImportTest, AccessTableMapsByCaptionAndEveryRowIsSaved) {
     auto d = dialog();
     open(*d, file);
     EXPECT_EQ(d->Kind(), QStringLiteral("Access"));
-    EXPECT_EQ(d->MappingGrid()->TextMatrix(0, shell::MapSourceName), QStringLiteral("Access字段"));
+    EXPECT_EQ(d->MappingGrid()->TextMatrix(0, framework::MapSourceName), QStringLiteral("Access字段"));
     QTreeWidget* tree = d->ListBar1->TreeView1();
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     emit d->ListBar1->NodeClick(tree->topLevelItem(1));
-    EXPECT_EQ(shell::MappedColumns(*d->MappingGrid()), (QList<QPair<int, int>>{{0, 2}, {1, 3}, {3, 4}}));
+    EXPECT_EQ(framework::MappedColumns(*d->MappingGrid()), (QList<QPair<int, int>>{{0, 2}, {1, 3}, {3, 4}}));
     d->cmdOK->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(customers(), QStringList({"C000|老客户|1|", "C301|周七|0571-1|", "C302|吴八||"}));
@@ -265,7 +266,7 @@ TEST_F(ImportTest, OkRefusesWithoutAFileOrAMappedField) {
     EXPECT_TRUE(DlgCancel);
     EXPECT_EQ(customers().size(), 1);
 
-    EXPECT_EQ(shell::ImportRefusal("x.mdb", "Access", *d->MappingGrid()),
+    EXPECT_EQ(framework::ImportRefusal("x.mdb", "Access", *d->MappingGrid()),
               QStringLiteral("请选择Access导入对应ERP字段!"));
 }
 
@@ -288,21 +289,21 @@ TEST_F(ImportTest, UnreadableFileShowsTheErrorBoxAndTheDialogStays) {
 TEST_F(ImportTest, MappingChoicesAndEdits) {
     auto d = dialog();
     clsVsGrid& map = *d->MappingGrid();
-    shell::LoadMapping(map, {"编号", "客户名称", "电话号码"}, *list_);
-    EXPECT_FALSE(shell::MappingCellEditable(map, 1, shell::MapSourceName));
-    EXPECT_TRUE(shell::MappingCellEditable(map, 1, shell::MapTargetCaption));
-    EXPECT_FALSE(shell::MappingCellEditable(map, 5, shell::MapTargetCaption));  // no field there
+    framework::LoadMapping(map, {"编号", "客户名称", "电话号码"}, *list_);
+    EXPECT_FALSE(framework::MappingCellEditable(map, 1, framework::MapSourceName));
+    EXPECT_TRUE(framework::MappingCellEditable(map, 1, framework::MapTargetCaption));
+    EXPECT_FALSE(framework::MappingCellEditable(map, 5, framework::MapTargetCaption));  // no field there
 
     // Row 2 chose 客户名称, the hidden 地址 is never offered.
-    EXPECT_EQ(shell::MappingChoices(map, 1, *list_), QStringLiteral("#2;客户编号|#4;电话"));
-    EXPECT_EQ(shell::MappingChoices(map, 2, *list_), QStringLiteral("#2;客户编号|#3;客户名称|#4;电话"));
+    EXPECT_EQ(framework::MappingChoices(map, 1, *list_), QStringLiteral("#2;客户编号|#4;电话"));
+    EXPECT_EQ(framework::MappingChoices(map, 2, *list_), QStringLiteral("#2;客户编号|#3;客户名称|#4;电话"));
 
-    shell::ApplyMappingChoice(map, 3, QStringLiteral("电话"), 4);
-    EXPECT_EQ(map.TextMatrix(3, shell::MapTargetIndex), QStringLiteral("4"));
-    EXPECT_EQ(shell::MappingChoices(map, 1, *list_), QStringLiteral("#2;客户编号"));
-    shell::ApplyMappingChoice(map, 2, QString(), -1);  // the caption emptied: not imported
-    EXPECT_EQ(map.TextMatrix(2, shell::MapTargetIndex), QString());
-    EXPECT_EQ(shell::MappedColumns(map), (QList<QPair<int, int>>{{2, 4}}));
+    framework::ApplyMappingChoice(map, 3, QStringLiteral("电话"), 4);
+    EXPECT_EQ(map.TextMatrix(3, framework::MapTargetIndex), QStringLiteral("4"));
+    EXPECT_EQ(framework::MappingChoices(map, 1, *list_), QStringLiteral("#2;客户编号"));
+    framework::ApplyMappingChoice(map, 2, QString(), -1);  // the caption emptied: not imported
+    EXPECT_EQ(map.TextMatrix(2, framework::MapTargetIndex), QString());
+    EXPECT_EQ(framework::MappedColumns(map), (QList<QPair<int, int>>{{2, 4}}));
 }
 
 TEST_F(ImportTest, CopyIntoTheGridOnlySavesNothing) {
@@ -329,6 +330,65 @@ TEST_F(ImportTest, TableWithoutRowsCopiesNothingAndCloses) {
     d->cmdOK->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(customers().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The add dialog's checks hold for imported rows: a row without a name, a row
+// repeating a stored code and name, and a row repeating an earlier row of the
+// same sheet are listed, and nothing of the import is stored.
+TEST_F(ImportTest, RowsRefusedByTheListsChecksAreListedAndNothingIsStored) {
+    const QString file = path("checked.xls");
+    ASSERT_TRUE(biff::writeWorkbook(
+        file, {{QStringLiteral("客户"),
+                {{text("客户编号"), text("客户名称")},
+                 {text("C401"), text("甲'方")},
+                 {text("C402"), QVariant()},
+                 {text("C000 "), text("老客户")},
+                 {text("C401"), text("甲'方")}}}}));
+    const QStringList tableBefore = customers();
+    const QStringList gridBefore = gridRows();
+    const auto check = framework::RequiredAndRepeatCheck(
+        "BS_Customer", {{"CusCode", "客户编号:"}, {"CusName", "客户名称:"}},
+        {{"CusCode", "客户编号:"}, {"CusName", "客户名称:"}});
+
+    auto d = dialog();
+    d->SysRowCheck = check;
+    open(*d, file);
+    ASSERT_TRUE(d->LoadSourceFields(QStringLiteral("客户")));
+    d->cmdOK->click();
+    EXPECT_NE(d->result(), QDialog::Accepted);
+    EXPECT_TRUE(DlgCancel);
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.last().text, QStringLiteral("以下记录没有通过检查,本次导入的记录都没有保存!\r\n"
+                                                    "第2行：客户名称不能为空，请输入数据!\r\n"
+                                                    "第3行：客户编号:C000 客户名称:老客户，在数据库存在相同值，请重输入！\r\n"
+                                                    "第4行：客户编号:C401 客户名称:甲'方，在数据库存在相同值，请重输入！"))
+        << messages_.last().text.toStdString();
+    EXPECT_EQ(customers(), tableBefore);
+    EXPECT_EQ(gridRows(), gridBefore);
+
+    // The same check passes a clean sheet, through the list forms' one call.
+    const QString clean = path("clean.xls");
+    ASSERT_TRUE(biff::writeWorkbook(clean, {{QStringLiteral("客户"),
+                                             {{text("客户编号"), text("客户名称")},
+                                              {text("C000"), text("另一个")},
+                                              {text("C501"), text("乙")}}}}));
+    platform::ScriptedDialogs dialogs;
+    dialogs.on("FrmSysInExcel", [&](QDialog& shown) {
+        auto& importer = static_cast<FrmSysInExcel&>(shown);
+        platform::ScriptedFileDialogs pickers;
+        pickers.answer(clean);
+        importer.cmdOpen->click();
+        ASSERT_TRUE(importer.LoadSourceFields(QStringLiteral("客户")));
+        importer.cmdOK->click();
+    });
+    messages_.clear();
+    EXPECT_TRUE(framework::OpenImport(form_.get(), *list_, rs_, check));
+    EXPECT_TRUE(messages_.shown().empty());
+    EXPECT_EQ(customers(), QStringList({"C000|老客户|1|", "C000|另一个||", "C501|乙||"}));
 }
 
 }  // namespace
