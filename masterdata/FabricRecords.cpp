@@ -125,6 +125,19 @@ FabricRefusal CheckFabricGridRows(const GridBinding& grid, int firstRow, int* ba
     return {};
 }
 
+QString FabricImportRowCheck(const GridBinding& grid, int row) {
+    const FabricRefusal refusal = CheckFabricGridRow(grid, row);
+    if (refusal.refused()) return refusal.message;
+    const FabricRow fabric = FabricRowFromGrid(grid, row);
+    const QString name = fabric.mName.trimmed(), spec = fabric.mSpec.trimmed();
+    for (int r = grid.FixedRows(); r < row; ++r) {
+        if (grid.TextMatrix(r, 0) != QLatin1String("*")) continue;
+        const FabricRow earlier = FabricRowFromGrid(grid, r);
+        if (earlier.mName.trimmed() == name && earlier.mSpec.trimmed() == spec) return repeatMessage(name, spec);
+    }
+    return {};
+}
+
 qint64 SaveFabricWithPicture(clsDb& binder, bool isAdd, ClsImage& images, PictureBoxBinding& picture) {
     platform::Recordset* rs = binder.initRs();
     qint64 editedId = 0;

@@ -56,6 +56,11 @@ FabricRefusal CheckFabricGridRow(const GridBinding& grid, int row);
 // The first refusal, with its grid row in *badRow; none refused: badRow -1.
 FabricRefusal CheckFabricGridRows(const GridBinding& grid, int firstRow, int* badRow);
 
+// The import's check of one copied row: CheckFabricGridRow, and a name and spec
+// that an earlier copied row of the same sheet ("*" in column 0) already names.
+// The message is the dialog's own; "" when the row may be stored.
+QString FabricImportRowCheck(const GridBinding& grid, int row);
+
 // Stores the bound form's fabric (clsDb::SaveDB on its recordset) and the
 // picture box's picture as the fabric's one picture row, in one transaction: a
 // refused or failed step leaves neither, shows its message and gives 0; the

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "framework/ListBar.h"
+#include "framework/SheetImport.h"
 #include "masterdata/FabricRecords.h"
 #include "masterdata/FrmBMaterialAdd.h"
 #include "masterdata/FrmBMaterialFind.h"
@@ -207,6 +208,12 @@ void FrmBMaterial::clsBar_ButtonClick(const QString& key, int) {
         if (IsFind) {
             ListBar1->SelectItem(nullptr);
             LoadDB(FindSQL);
+        }
+    } else if (key == QLatin1String("import")) {
+        const auto check = [](const clsVsGrid& grid, int row) { return masterdata::FabricImportRowCheck(grid, row); };
+        if (framework::OpenImport(this, clsGrid, rs_, check)) {
+            masterdata::RequeryRsMaterial();
+            LoadDB(ListBar1->SelNodeSQL());
         }
     } else if (key == QLatin1String("export")) {
         clsGrid.toExcel(QStringLiteral("面料档案"), QStringLiteral("面料档案"), false);

@@ -2,8 +2,8 @@
 // "面料档案": the fabric list. A class tree on the left with the chosen fabric's
 // picture under it, the grid of fabrics on the right, and the list toolbar: new
 // and edit through FrmBMaterialAdd, delete (with the picture), save the picture
-// elsewhere, find, export, moving and the column chooser. Printing and the
-// import are wired by their own subsystems.
+// elsewhere, find, import (each row through the dialog's checks), export,
+// moving and the column chooser.
 
 #include "core/clsDb.h"
 #include "framework/clsTBar.h"

@@ -2,6 +2,8 @@
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "framework/ListBar.h"
+#include "framework/FrmSysInExcel.h"
+#include "masterdata/FabricRecords.h"
 #include "masterdata/FrmBMaterial.h"
 #include "masterdata/FrmBMaterialAdd.h"
 #include "masterdata/FrmBMaterialFind.h"
@@ -413,6 +415,53 @@ TEST_F(FabricForms, TheTreeAndTheFindDialogNarrowTheList) {
     form.clsBar.Button("find")->trigger();
     EXPECT_FALSE(IsFind);
     EXPECT_EQ(gridNames(form).size(), 2);  // the list stays as it was
+}
+
+}  // namespace
+
+namespace {
+
+// The fabric list exported to .xlsx comes back through its own import key; a
+// second import of the same sheet repeats every fabric and stores nothing.
+TEST_F(FabricForms, AnExportedListImportsBackAndARepeatedImportStoresNothing) {
+    FrmBMaterial form;
+    addFabrics(form, {{kPoplin, QString()}, {kKhaki, QString()}});
+    const QString file = QDir(files.path()).filePath("面料.xlsx");
+    fileDialogs.answer(file);
+    form.clsBar.Button("export")->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+
+    const auto importSheet = [&] {
+        dialogs.on("FrmSysInExcel", [&](QDialog& d) {
+            auto& importer = static_cast<FrmSysInExcel&>(d);
+            fileDialogs.answer(file);
+            importer.cmdOpen->click();
+            QTreeWidget* tree = importer.ListBar1->TreeView1();
+            ASSERT_EQ(tree->topLevelItemCount(), 1);
+            ASSERT_TRUE(importer.LoadSourceFields(tree->topLevelItem(0)->text(0)));
+            importer.cmdOK->click();
+        });
+        form.clsBar.Button("import")->trigger();
+    };
+
+    messages.clear();
+    importSheet();
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("以下记录没有通过检查,本次导入的记录都没有保存!")))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(count("select count(*) from BS_Material"), 2);
+
+    Conn.execute("delete from BS_Material");
+    masterdata::RequeryRsMaterial();
+    form.LoadDB(QString());
+    EXPECT_FALSE(rsMaterialHas("府绸"));
+    messages.clear();
+    importSheet();
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(count("select count(*) from BS_Material where mName='府绸' and mSpec='40S' and mRate=1.0936"), 1);
+    EXPECT_EQ(count("select count(*) from BS_Material"), 2);
+    EXPECT_TRUE(rsMaterialHas("府绸"));  // the documents' drop-downs see it at once
+    EXPECT_EQ(gridNames(form).size(), 2);
 }
 
 }  // namespace
