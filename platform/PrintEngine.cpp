@@ -344,6 +344,50 @@ void PrintEngine::drawTable(QPainter& painter, const TableItem& t) const {
     }
 }
 
+std::vector<PrintEngine::DrawnTable> PrintEngine::tablesOn(int index) const {
+    std::vector<DrawnTable> out;
+    if (index < 0 || index >= pageCount()) return out;
+    for (const Item& item : pages_[static_cast<size_t>(index)].items) {
+        if (const auto* t = std::get_if<TableItem>(&item)) {
+            DrawnTable d{t->x, t->y, t->widths, t->aligns, {}, {}};
+            for (const TableRow& r : t->rows) {
+                d.heights.push_back(r.height);
+                d.cells.push_back(r.cells);
+            }
+            out.push_back(std::move(d));
+        }
+    }
+    return out;
+}
+
+std::vector<PrintEngine::DrawnText> PrintEngine::textsOn(int index) const {
+    std::vector<DrawnText> out;
+    if (index < 0 || index >= pageCount()) return out;
+    for (const Item& item : pages_[static_cast<size_t>(index)].items) {
+        if (const auto* t = std::get_if<TextItem>(&item)) {
+            const QFont& f = fonts_.at(static_cast<size_t>(t->font));
+            out.push_back({t->box, t->text, f.pixelSize() / 20.0, f.bold()});
+        }
+    }
+    return out;
+}
+
+std::vector<QLineF> PrintEngine::linesOn(int index) const {
+    std::vector<QLineF> out;
+    if (index < 0 || index >= pageCount()) return out;
+    for (const Item& item : pages_[static_cast<size_t>(index)].items)
+        if (const auto* l = std::get_if<LineItem>(&item)) out.push_back(l->line);
+    return out;
+}
+
+std::vector<QRectF> PrintEngine::picturesOn(int index) const {
+    std::vector<QRectF> out;
+    if (index < 0 || index >= pageCount()) return out;
+    for (const Item& item : pages_[static_cast<size_t>(index)].items)
+        if (const auto* p = std::get_if<PictureItem>(&item)) out.push_back(p->box);
+    return out;
+}
+
 void PrintEngine::renderPage(int index, QPainter& painter) const {
     if (index < 0 || index >= pageCount()) return;
     const Page& p = pages_[static_cast<size_t>(index)];

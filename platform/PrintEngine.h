@@ -132,6 +132,25 @@ public:
     // Height (twips) of a text in the table's font: one line per line break.
     double tableTextHeight(const QString& text) const;
 
+    // What a page holds, for checking a composed page without drawing it.
+    struct DrawnTable {
+        double x = 0, y = 0;
+        std::vector<double> widths;
+        std::vector<int> aligns;
+        std::vector<double> heights;
+        std::vector<QStringList> cells;
+    };
+    struct DrawnText {
+        QRectF box;
+        QString text;
+        double points = 0;
+        bool bold = false;
+    };
+    std::vector<DrawnTable> tablesOn(int index) const;
+    std::vector<DrawnText> textsOn(int index) const;
+    std::vector<QLineF> linesOn(int index) const;
+    std::vector<QRectF> picturesOn(int index) const;
+
     // Draws page `index` (from 0) on a painter whose units are twips.
     void renderPage(int index, QPainter& painter) const;
     // A picture of a page at `pixelsPerTwip`, white paper.
