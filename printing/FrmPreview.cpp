@@ -328,10 +328,10 @@ void FrmPreview::ButtonClick(const QString& key) {
 }
 
 void FrmPreview::ZoomItem(const QString& text) {
-    if (text == QLatin1String("整页")) zoomMode_ = WholePage;
-    else if (text == QLatin1String("页宽")) zoomMode_ = PageWidth;
-    else if (text == QLatin1String("双页")) zoomMode_ = TwoPages;
-    else if (text == QLatin1String("多页")) zoomMode_ = ManyPages;
+    if (text == QStringLiteral("整页")) zoomMode_ = WholePage;
+    else if (text == QStringLiteral("页宽")) zoomMode_ = PageWidth;
+    else if (text == QStringLiteral("双页")) zoomMode_ = TwoPages;
+    else if (text == QStringLiteral("多页")) zoomMode_ = ManyPages;
     else {
         const int percent = static_cast<int>(Module1::Val(text));
         if (percent <= 0) return;
