@@ -209,6 +209,9 @@ TEST_F(ChooserTest, PickingAStandardPaperShowsItsSize) {
     choose(
         *g.grid,
         [&](FrmPrintCol& d) {
+            // Every standard size and the custom one, whether a printer is installed or not.
+            EXPECT_EQ(d.Page()->paperList()->count(), 42);
+            EXPECT_EQ(d.Page()->paperList()->itemText(41), "自定义纸张尺寸");
             d.Page()->paperList()->setCurrentIndex(d.Page()->paperList()->findData(11));
             EXPECT_EQ(pv.VsView->paperSize(), 11);
             EXPECT_EQ(d.Page()->heightText(), "210.01");
