@@ -171,6 +171,13 @@ void FrmPrintCol::Command1_Click() {
                          platform::MsgButtons::Ok, AppTitle);
         return;
     }
+    if (!page_->checkSize()) return;
+    // A row height or font size that is no number would print an empty table.
+    if (!(Module1::Val(fontSize_->currentText()) > 0) || !(Module1::Val(tableHeight_->currentText()) > 0)) {
+        platform::msgBox(QStringLiteral("请输入正确的表格高度和字体大小!"), platform::MsgIcon::Information,
+                         platform::MsgButtons::Ok, AppTitle);
+        return;
+    }
     ColumnChoice choice;
     choice.selCol = rows.join(QLatin1Char(','));
     choice.locCol = aligns.join(QLatin1Char(','));

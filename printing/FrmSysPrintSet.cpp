@@ -86,6 +86,7 @@ void FrmSysPrintSet::Command1_Click() {
                          AppTitle);
         return;
     }
+    if (!page_->checkSize()) return;
     const PageChoice page = page_->apply();
     const Margins m{Module1::Val(left_->text()), Module1::Val(right_->text()), Module1::Val(top_->text()),
                     Module1::Val(bottom_->text())};

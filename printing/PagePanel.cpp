@@ -1,7 +1,9 @@
 #include "printing/PagePanel.h"
 
 #include "core/FormHelpers.h"
+#include "core/Globals.h"
 #include "core/Module1.h"
+#include "platform/MessageService.h"
 #include "platform/PrintEngine.h"
 #include "printing/clsPreview.h"
 
@@ -128,6 +130,14 @@ void PagePanel::paperPicked(int index) {
     const QSizeF mm = platform::Paper::sizeMm(code);
     height_->setText(Module1::FormatNum(std::round(mm.height() * platform::TwipsPerMm) / TwipsY, 2, true));
     width_->setText(Module1::FormatNum(std::round(mm.width() * platform::TwipsPerMm) / TwipsX, 2, true));
+}
+
+bool PagePanel::checkSize() const {
+    if (!paperVisible_ || selectedCode() != platform::Paper::Custom) return true;
+    if (Module1::Val(height_->text()) > 0 && Module1::Val(width_->text()) > 0) return true;
+    platform::msgBox(QStringLiteral("请输入纸张的长度和宽度!"), platform::MsgIcon::Information,
+                     platform::MsgButtons::Ok, AppTitle);
+    return false;
 }
 
 PageChoice PagePanel::apply() {

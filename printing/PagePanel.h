@@ -40,6 +40,8 @@ public:
     int orientation() const;
     QString heightText() const;
     QString widthText() const;
+    // False, after telling the user, when the custom size lacks a length or width.
+    bool checkSize() const;
     // Gives the engine the chosen paper (when the list is shown) and orientation;
     // returns what is to be remembered.
     PageChoice apply();

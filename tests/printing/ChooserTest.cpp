@@ -134,6 +134,46 @@ TEST_F(ChooserTest, OkWithoutATickedColumnStaysOpen) {
     EXPECT_EQ(messages.last().icon, platform::MsgIcon::Information);
 }
 
+struct BadBoxes {
+    const char* name;
+    const char* height;
+    const char* font;
+    const char* paperHeight;
+    const char* message;
+};
+
+class ChooserBoxesTest : public ChooserTest, public ::testing::WithParamInterface<BadBoxes> {};
+
+TEST_P(ChooserBoxesTest, BadSizesAreRefusedAndNothingIsWritten) {
+    const BadBoxes& c = GetParam();
+    ChooserGrid g({"ID", "a"});
+    platform::ScriptedMessages messages;
+    bool stillOpen = false;
+    const QString cols = choose(
+        *g.grid,
+        [&](FrmPrintCol& d) {
+            d.SelectAllBox()->click();
+            d.TableHeightBox()->setCurrentText(c.height);
+            d.FontSizeBox()->setCurrentText(c.font);
+            d.Page()->paperList()->setCurrentIndex(d.Page()->paperList()->findData(256));
+            d.findChild<QLineEdit*>("iPaperHeight")->setText(c.paperHeight);
+            d.findChild<QLineEdit*>("iPaperWidth")->setText("100");
+            d.Command1_Click();
+            stillOpen = d.isVisible();
+        },
+        true, true);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(cols, "");
+    EXPECT_EQ(messages.texts(), QStringList({QString::fromUtf8(c.message)}));
+    EXPECT_EQ(ModStart::ReadIni("PrintSelCol", "FrmINDReportVsGrid", IniFile), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChooserBoxesTest,
+                         ::testing::Values(BadBoxes{"NoRowHeight", "", "9", "100", "请输入正确的表格高度和字体大小!"},
+                                           BadBoxes{"FontNoNumber", "6", "大", "100", "请输入正确的表格高度和字体大小!"},
+                                           BadBoxes{"NoPaperLength", "6", "9", "", "请输入纸张的长度和宽度!"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ChooserTest, HiddenColumnsStayOutWhenNotShownEvenAfterSelectAll) {
     ChooserGrid g({"ID", "a", "b", "c"});
     g.grid->setColHidden(2, true);
