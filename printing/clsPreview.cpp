@@ -24,14 +24,17 @@ namespace {
 double roundEven(double v) { return std::nearbyint(v); }
 }  // namespace
 
-clsPreview::clsPreview(QWidget* form) : window_(std::make_unique<FrmPreview>(form)), form_(form) {
+clsPreview::clsPreview(QWidget* form) : window_(new FrmPreview(form)), form_(form) {
     VsView = &window_->VsView();
     window_->InitVsPrinter(AppTitle);
 }
 
 clsPreview::~clsPreview() {
     VsView = nullptr;
+    delete window_.data();
 }
+
+FrmPreview& clsPreview::Window() { return *window_; }
 
 void clsPreview::StartDoc() {
     VsView->marginTop = 300;

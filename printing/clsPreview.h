@@ -44,7 +44,7 @@ public:
 
     // The engine every page is composed on.
     platform::PrintEngine* VsView = nullptr;
-    FrmPreview& Window() { return *window_; }
+    FrmPreview& Window();
 
     void StartDoc();
     void NewPage();
@@ -139,7 +139,8 @@ private:
     void pageHeading();
     double storedMargin(const char* section) const;
 
-    std::unique_ptr<FrmPreview> window_;
+    // Parented to the printing form, so the form's end also ends the window.
+    QPointer<FrmPreview> window_;
     QPointer<QWidget> form_;
     std::function<void()> pageHeading_;
     QString error_;
