@@ -35,3 +35,10 @@ inline QString DlgResult, DlgResultCode, DlgResultTotal, FindSQL;
 inline int DlgResultNo = 0;
 inline bool DlgCancel = false;
 inline bool IsFind = false;
+
+// The print choices of the print-column chooser (FrmPrintCol), read by the table
+// printers: grid columns to print, their chooser rows, one alignment code per
+// chooser row (0 左, 1 中, 2 右), the table's font size (points) and row height (mm).
+inline QString PrintSelCols, PrintSelRows, PrintColAligns;
+inline double PrintFontSize = 9;
+inline double PrintTableHeight = 6;

@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   xvfb xauth unzip
+  poppler-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,79 @@
+#pragma once
+#include "core/Globals.h"
+#include "platform/Grid.h"
+#include "tests/support/TestSupport.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+namespace printing_tests {
+
+// The text of a PDF as pdftotext reads it, pages separated by form feeds.
+inline QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Where each text first occurs at or after `from`; -1 when missing.
+inline bool inOrder(const QString& text, const QStringList& parts) {
+    qsizetype at = 0;
+    for (const QString& part : parts) {
+        at = text.indexOf(part, at);
+        if (at < 0) return false;
+        at += part.size();
+    }
+    return true;
+}
+
+// A list form "FrmTestList" with a grid "VsGrid": ID, 客户名称, 数量, 金额, with
+// `rows` data rows (ID i, 客户i, i, i × 1.5) and the caption row.
+class GridForm {
+public:
+    explicit GridForm(int rows, int spareRows = 0) : form(std::make_unique<QWidget>()) {
+        form->setObjectName(QStringLiteral("FrmTestList"));
+        form->setWindowTitle(QStringLiteral("客户资料"));
+        grid = new platform::Grid(form.get());
+        grid->setObjectName(QStringLiteral("VsGrid"));
+        grid->setCols(4);
+        grid->setRows(rows + 1 + spareRows);
+        grid->setFixedRows(1);
+        grid->setFixedCols(0);
+        const char* captions[] = {"ID", "客户名称", "数量", "金额"};
+        for (int c = 0; c < 4; ++c) grid->setTextMatrix(0, c, QString::fromUtf8(captions[c]));
+        grid->setColWidth(0, 500);
+        grid->setColWidth(1, 2000);
+        grid->setColWidth(2, 1000);
+        grid->setColWidth(3, 1000);
+        for (int r = 1; r <= rows; ++r) {
+            grid->setTextMatrix(r, 0, QString::number(r));
+            grid->setTextMatrix(r, 1, QStringLiteral("客户%1").arg(r));
+            grid->setTextMatrix(r, 2, QString::number(r));
+            grid->setTextMatrix(r, 3, QString::number(r * 1.5));
+        }
+    }
+    std::unique_ptr<QWidget> form;
+    platform::Grid* grid = nullptr;
+};
+
+// A program folder with the database open and the print choices reset.
+class PrintTest : public testing_support::ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        ShopTitle = QStringLiteral("泓岚布料店");
+        PrintSelCols.clear();
+        PrintSelRows.clear();
+        PrintColAligns.clear();
+        PrintFontSize = 9;
+        PrintTableHeight = 6;
+    }
+    QString pdfPath(const QString& name) const { return folder() + "/" + name; }
+};
+
+}  // namespace printing_tests
