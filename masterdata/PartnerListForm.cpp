@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "framework/ListBar.h"
+#include "printing/GridPrint.h"
 #include "framework/SheetImport.h"
 #include "masterdata/PartnerDialogs.h"
 #include "masterdata/PartnerLists.h"
@@ -201,4 +202,8 @@ void FrmBSupplier::ShowAddDialog(bool isAdd) {
 void FrmBSupplier::ShowFindDialog() {
     FrmBSupplierFind dialog(this);
     platform::showModal(dialog);
+}
+
+void PartnerListForm::SubPrint(bool toPrn) {
+    printing::PrintGrid(this, *vsGrid, QString::fromUtf8(kind_.rootText), toPrn);
 }

@@ -42,6 +42,10 @@ public:
     ListBar* ListBar1 = nullptr;
     platform::Grid* vsGrid = nullptr;
 
+    // Prints the list (toPrn) or shows its preview; the main window's print
+    // menus call it on the active form.
+    Q_INVOKABLE void SubPrint(bool toPrn);
+
     // The toolbar's keys, as its buttons raise them.
     void ButtonClick(const QString& key);
 

@@ -11,11 +11,15 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/ModalDialogs.h"
+#include "platform/PrintDialogs.h"
+#include "printing/FrmPrintCol.h"
+#include "tests/printing/PrintFixture.h"
 #include "platform/Recordset.h"
 #include "platform/iTDB.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QPixmap>
@@ -346,6 +350,36 @@ TEST_F(PartnerListTest, ExportedListImportsBack) {
               (QStringList{"C001|恒丰纺织|上海|纺织|A", "C002|锦绣布行|杭州|纺织|A", "C003|东方制衣|上海|服装|A"}));
     EXPECT_EQ(listed().size(), 3);
     EXPECT_NE(list->ListBar1->Node("A纺织_B杭州"), nullptr);
+}
+
+// The main window's print menus call SubPrint by name on the active list; the
+// customer list prints under its print title, every partner on the page.
+TEST_F(PartnerListTest, AListPrintsToPdfThroughItsSubPrint) {
+    ShopTitle = QStringLiteral("泓岚布料店");
+    for (auto* kind : {"FrmBGuest", "FrmBSupplier"}) {
+        if (QString::fromUtf8(kind) == "FrmBGuest") list = std::make_unique<FrmBGuest>();
+        else {
+            Conn.execute("insert into BS_Supplier (spCode, spName, spForShort) values ('S01', '华纺印染', '华纺')");
+            list = std::make_unique<FrmBSupplier>();
+        }
+        const QString pdf = folder() + "/" + kind + ".pdf";
+        platform::ScriptedDialogs dialogs;
+        platform::ScriptedPrintDialogs printers;
+        dialogs.on("FrmPrintCol", [](QDialog& d) {
+            auto& chooser = static_cast<printing::FrmPrintCol&>(d);
+            chooser.SelectAllBox()->click();
+            chooser.Command1_Click();
+        });
+        printers.printTo(pdf);
+        ASSERT_TRUE(QMetaObject::invokeMethod(list.get(), "SubPrint", Q_ARG(bool, true)));
+        const QString text = printing_tests::pdfText(pdf);
+        if (QString::fromUtf8(kind) == "FrmBGuest")
+            EXPECT_TRUE(printing_tests::inOrder(text, {"泓岚布料店", "客户资料", "客户编码", "恒丰纺织", "锦绣布行", "东方制衣"}))
+                << text.toStdString();
+        else
+            EXPECT_TRUE(printing_tests::inOrder(text, {"泓岚布料店", "供应商资料", "华纺印染"})) << text.toStdString();
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    }
 }
 
 TEST_F(PartnerListTest, ImportNeedsTheEditRight) {
