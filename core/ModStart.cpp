@@ -41,6 +41,12 @@ QString ReadComputerName() {
     return name.left(255);
 }
 
+QString UserTag(const QString& computerName, const QString& userNo) {
+    QString name = computerName;
+    name.replace(u'%', QStringLiteral("%25")).replace(u'/', QStringLiteral("%2F"));
+    return name + u'/' + userNo;
+}
+
 QString DatabasePassword() {
     const QString configured = IniFile.isEmpty() ? QString() : ReadIni("Setting", "DBPassword", IniFile);
     return configured.isEmpty() ? QString::fromLatin1(DefaultDatabasePassword) : configured;

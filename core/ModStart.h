@@ -11,6 +11,10 @@ QString ReadIni(const QString& section, const QString& key, const QString& file)
 void WriteIni(const QString& section, const QString& key, const QString& value, const QString& file);
 // The workstation's name.
 QString ReadComputerName();
+// CurUserID after a login: the workstation's name, "/" and the user number. The
+// name has its own "%" and "/" escaped, so no two workstations and users can
+// ever share a tag (as "PC1"+"23" and "PC12"+"3" would without the separator).
+QString UserTag(const QString& computerName, const QString& userNo);
 
 // The database password: the settings key Setting/DBPassword when set, else the
 // password the template database is built with.

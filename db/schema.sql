@@ -15,8 +15,9 @@
 -- A Null written into a number, link or yes/no column stores 0, so sums and
 -- "=0" tests never meet a Null there. The type names YESNO and DATE let the
 -- recordset layer tell booleans and dates from plain numbers and texts.
--- There are no unique or foreign-key constraints: the program checks what it
--- needs before it saves.
+-- There are no foreign-key constraints: the program checks what it needs
+-- before it saves. Document numbers alone are unique, so two workstations can
+-- never store one number twice.
 -- Keep semicolons out of comments and literals: the build splits at them.
 
 
@@ -312,7 +313,7 @@ CREATE TABLE IN_Stock (
   YDSort        TEXT COLLATE NOCASE,
   MDSort        TEXT COLLATE NOCASE
 );
-CREATE INDEX ix_IN_Stock_mPNo ON IN_Stock (mPNo);
+CREATE UNIQUE INDEX ix_IN_Stock_mPNo ON IN_Stock (mPNo);
 CREATE INDEX ix_IN_Stock_MakeDate ON IN_Stock (MakeDate);
 CREATE INDEX ix_IN_Stock_AuditingDate ON IN_Stock (AuditingDate);
 CREATE INDEX ix_IN_Stock_Supplier ON IN_Stock (Supplier);
@@ -392,7 +393,7 @@ CREATE TABLE OUT_Stock (
   YDSort       TEXT COLLATE NOCASE,
   MDSort       TEXT COLLATE NOCASE
 );
-CREATE INDEX ix_OUT_Stock_mPNo ON OUT_Stock (mPNo);
+CREATE UNIQUE INDEX ix_OUT_Stock_mPNo ON OUT_Stock (mPNo);
 CREATE INDEX ix_OUT_Stock_MakeDate ON OUT_Stock (MakeDate);
 CREATE INDEX ix_OUT_Stock_ApplyDate ON OUT_Stock (ApplyDate);
 -- the delivery and profit reports select by delivery date
@@ -478,7 +479,7 @@ CREATE TABLE MM_PayAccount (
   YDSort       TEXT COLLATE NOCASE,
   MDSort       TEXT COLLATE NOCASE
 );
-CREATE INDEX ix_MM_PayAccount_PayCode ON MM_PayAccount (PayCode);
+CREATE UNIQUE INDEX ix_MM_PayAccount_PayCode ON MM_PayAccount (PayCode);
 CREATE INDEX ix_MM_PayAccount_MakeDate ON MM_PayAccount (MakeDate);
 CREATE INDEX ix_MM_PayAccount_ApplyDate ON MM_PayAccount (ApplyDate);
 CREATE INDEX ix_MM_PayAccount_Supplier ON MM_PayAccount (Supplier);
@@ -516,7 +517,7 @@ CREATE TABLE MM_RecAccount (
   YDSort       TEXT COLLATE NOCASE,
   MDSort       TEXT COLLATE NOCASE
 );
-CREATE INDEX ix_MM_RecAccount_RecCode ON MM_RecAccount (RecCode);
+CREATE UNIQUE INDEX ix_MM_RecAccount_RecCode ON MM_RecAccount (RecCode);
 CREATE INDEX ix_MM_RecAccount_MakeDate ON MM_RecAccount (MakeDate);
 CREATE INDEX ix_MM_RecAccount_ApplyDate ON MM_RecAccount (ApplyDate);
 CREATE INDEX ix_MM_RecAccount_CusName ON MM_RecAccount (CusName);

@@ -63,7 +63,7 @@ void MakeCurrentUser(const UserRecord& user) {
     CurUserNo = user.userNo;
     CurUserName = user.userName;
     CurUserQx = user.userQx;
-    CurUserID = ModStart::ReadComputerName() + user.userNo;
+    CurUserID = ModStart::UserTag(ModStart::ReadComputerName(), user.userNo);
 }
 
 bool UpgradeStoredPassword(platform::Connection& conn, const UserRecord& user, const QString& password) {

@@ -124,7 +124,7 @@ TEST_F(FrmLoginTest, SuccessSetsTheCurrentUserInFull) {
     EXPECT_EQ(CurUserNo, QStringLiteral("002"));
     EXPECT_EQ(CurUserBM, QStringLiteral("销售部"));
     EXPECT_EQ(CurUserQx, QStringLiteral("m4-S"));
-    EXPECT_EQ(CurUserID, ModStart::ReadComputerName() + QStringLiteral("002"));
+    EXPECT_EQ(CurUserID, ModStart::UserTag(ModStart::ReadComputerName(), QStringLiteral("002")));
 }
 
 TEST_F(FrmLoginTest, SeededAdministratorLogsInWithoutPassword) {

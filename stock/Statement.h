@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+
+struct sqlite3_stmt;
+
+namespace platform {
+class Connection;
+}
+
+namespace stock {
+
+// One prepared statement of the stock engine, kept for the length of a posting
+// and run again for every row. Its text is SQLite's own (no Access dialect to
+// translate); values are always bound, never pasted in. Failures throw DbError.
+class Statement {
+public:
+    Statement(platform::Connection& conn, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Resets the statement and binds the values to its "?" in order.
+    Statement& bind(std::initializer_list<QVariant> values);
+    Statement& bindAt(int index, const QVariant& value);
+    // Steps once: true while a row is there.
+    bool next();
+    // Runs to the end; the rows changed.
+    int run();
+
+    double number(int column) const;
+    qint64 integer(int column) const;
+    QString text(int column) const;
+    bool isNull(int column) const;
+    int columnCount() const;
+
+private:
+    platform::Connection& conn_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool stepped_ = false;
+};
+
+}  // namespace stock

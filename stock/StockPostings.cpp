@@ -1,0 +1,429 @@
+#include "stock/StockPostings.h"
+
+#include "platform/Connection.h"
+#include "platform/DbError.h"
+
+#include <algorithm>
+#include <map>
+#include <QStringList>
+
+#include <vector>
+
+namespace stock {
+namespace {
+
+// Unwinds a posting with the text to show; the transaction rolls back on the way.
+struct Refusal {
+    QString message;
+};
+
+struct Line {
+    qint64 id = 0;
+    Fabric fabric;
+    double price = 0;    // purchase or sale price
+    double inPrice = 0;  // deliveries: the cost the goods were picked at
+    double quantity = 0;
+};
+
+struct FineCode {
+    double fineCode = 0;
+    double pieces = 0;
+    double quantity = 0;
+};
+
+QString nonNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+template <class Posting>
+PostResult inTransaction(platform::Connection& conn, Posting posting) {
+    try {
+        platform::Transaction transaction(conn);
+        PostResult result = posting();
+        transaction.commit();
+        return result;
+    } catch (const Refusal& refusal) {
+        return {PostResult::Status::Refused, refusal.message};
+    } catch (const platform::DbError& error) {
+        return {PostResult::Status::Failed, error.message()};
+    }
+}
+
+// The document's state as read inside the transaction; refuses when it is gone.
+struct Header {
+    QString state;
+    double settled = 0;  // paid or received, and discounted
+    double discounted = 0;
+};
+
+Header readHeader(platform::Connection& conn, const QString& sql, qint64 id) {
+    Statement s(conn, sql);
+    s.bind({id});
+    if (!s.next()) throw Refusal{MsgDocMissing};
+    Header h{s.text(0).trimmed().toUpper(), 0, 0};
+    if (s.columnCount() >= 3) {
+        h.settled = s.number(1);
+        h.discounted = s.number(2);
+    }
+    return h;
+}
+
+// Moves the state on, only from the state expected: no row changed means
+// another workstation got there first.
+void changeState(platform::Connection& conn, const QString& sql, std::initializer_list<QVariant> values) {
+    Statement s(conn, sql);
+    s.bind(values);
+    if (s.run() != 1) throw Refusal{MsgDocChanged};
+}
+
+void requireState(const Header& header, const char* expected) {
+    if (header.state != QLatin1String(expected)) throw Refusal{MsgDocChanged};
+}
+
+void refuseSettled(const Header& header, const QString& message) {
+    if (header.state == QLatin1String("DO") || header.state == QLatin1String("KO") ||
+        roundAmount(header.settled) > 0 || roundAmount(header.discounted) > 0)
+        throw Refusal{message};
+}
+
+std::vector<Line> readLines(platform::Connection& conn, const QString& table, qint64 docId, bool withCost) {
+    Statement s(conn, QStringLiteral("Select ID, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, Unit, InUnit, Price, "
+                                     "mNum, %1 From %2 Where RsID=? Order by ID")
+                          .arg(withCost ? QStringLiteral("inPrice") : QStringLiteral("0"), table));
+    s.bind({docId});
+    std::vector<Line> lines;
+    while (s.next()) {
+        Line l;
+        l.id = s.integer(0);
+        l.fabric.mName = nonNull(s.text(1));
+        l.fabric.mSpec = nonNull(s.text(2));
+        l.fabric.mColor = nonNull(s.text(3));
+        l.fabric.mWide = roundQty(s.number(4));
+        l.fabric.MDNo = nonNull(s.text(5));
+        l.fabric.CFNo = nonNull(s.text(6));
+        l.fabric.GHNo = nonNull(s.text(7));
+        l.fabric.Unit = nonNull(s.text(8));
+        l.fabric.InUnit = nonNull(s.text(9));
+        l.price = roundPrice(s.number(10));
+        l.quantity = roundQty(s.number(11));
+        l.inPrice = roundPrice(s.number(12));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+class FineCodeReader {
+public:
+    FineCodeReader(platform::Connection& conn, const QString& table)
+        : s_(conn, QStringLiteral("Select SMNum, nNum, SMSum From %1 Where RsMxID=? Order by ID").arg(table)) {}
+    std::vector<FineCode> of(qint64 lineId) {
+        s_.bind({lineId});
+        std::vector<FineCode> rows;
+        while (s_.next()) rows.push_back({roundQty(s_.number(0)), roundQty(s_.number(1)), roundQty(s_.number(2))});
+        return rows;
+    }
+
+private:
+    Statement s_;
+};
+
+QStringList fabricLines(const QString& title, const Fabric& f, const Switches& switches, double fineCode) {
+    QStringList lines{title,
+                      QString(),
+                      QStringLiteral("品名:") + f.mName,
+                      QStringLiteral("规格:") + f.mSpec,
+                      QStringLiteral("幅宽:") + plainNumber(f.mWide),
+                      QStringLiteral("密度:") + f.MDNo,
+                      QStringLiteral("成份:") + f.CFNo};
+    if (switches.isSPJg) {
+        lines << QString();
+    } else {
+        lines << QStringLiteral("颜色:") + f.mColor << QStringLiteral("缸号:") + f.GHNo;
+    }
+    if (!switches.smIsTotal) lines << QStringLiteral("细码:") + plainNumber(fineCode);
+    return lines;
+}
+
+const QString CrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+QString StockNotFoundText(const Fabric& line, const Switches& switches, double fineCode) {
+    return fabricLines(QStringLiteral("库存未找到:"), line, switches, fineCode).join(CrLf);
+}
+
+QString StockShortText(const Fabric& line, const Switches& switches, double fineCode, const StockRow& row,
+                       double pieces, double quantity) {
+    QStringList lines = fabricLines(QStringLiteral("库存数量不足:"), line, switches, fineCode);
+    if (switches.smIsTotal) {
+        lines << QStringLiteral("现库存量:") + plainNumber(row.mNum) << QStringLiteral("需出库量:") + plainNumber(quantity);
+    } else {
+        lines << QStringLiteral("现库存量:%1件,数量:%2").arg(plainNumber(row.nNum), plainNumber(row.mNum))
+              << QStringLiteral("需出库量:%1件,数量:%2").arg(plainNumber(pieces), plainNumber(quantity));
+    }
+    return lines.join(CrLf);
+}
+
+PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
+                       const QString& userName) {
+    return inTransaction(conn, [&] {
+        requireState(readHeader(conn, QStringLiteral("Select mState From IN_Stock Where ID=?"), docId), "IN");
+        changeState(conn, QStringLiteral("Update IN_Stock Set mState='AO', AuditingMan=?, AuditingDate=? "
+                                         "Where ID=? and mState='IN'"),
+                    {nonNull(userName), today, docId});
+        StockLedger ledger(conn, switches);
+        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"));
+        for (const Line& line : readLines(conn, QStringLiteral("IN_StockMx"), docId, false)) {
+            const std::optional<QString> sort = ledger.materialSort(line.fabric.mName, line.fabric.mSpec);
+            for (const FineCode& fc : fineCodes.of(line.id)) {
+                StockLedger::In in;
+                in.sort = sort;
+                in.quantity = fc.quantity;
+                in.price = line.price;
+                if (!switches.smIsTotal) {
+                    in.setFineCode = fc.fineCode;
+                    in.pieces = fc.pieces;
+                }
+                ledger.postIn(line.fabric, fc.fineCode, in, today);
+            }
+        }
+        return PostResult{};
+    });
+}
+
+PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches) {
+    return inTransaction(conn, [&] {
+        const Header header = readHeader(
+            conn, QStringLiteral("Select mState, mPaySum, mConvertSum From IN_Stock Where ID=?"), docId);
+        refuseSettled(header, MsgPurchaseSettled);
+        requireState(header, "AO");
+        changeState(conn, QStringLiteral("Update IN_Stock Set mState='IN', AuditingMan='', AuditingDate=Null "
+                                         "Where ID=? and mState='AO' and Round(mPaySum,2)<=0 "
+                                         "and Round(mConvertSum,2)<=0"),
+                    {docId});
+        StockLedger ledger(conn, switches);
+        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"));
+        for (const Line& line : readLines(conn, QStringLiteral("IN_StockMx"), docId, false)) {
+            for (const FineCode& fc : fineCodes.of(line.id)) {
+                const std::optional<StockRow> row = ledger.find(line.fabric, fc.fineCode);
+                if (!row) throw Refusal{MsgGoodsLeft};
+                if (switches.smIsTotal) {
+                    if (roundQty(fc.quantity - row->mNum) > 0) throw Refusal{MsgGoodsLeft};
+                    ledger.setBack(row->id, row->nNum, row->mNum - fc.quantity);
+                } else {
+                    if (roundQty(fc.pieces - row->nNum) > 0) throw Refusal{MsgGoodsLeft};
+                    ledger.setBack(row->id, row->nNum - fc.pieces, row->mNum - fc.quantity);
+                }
+            }
+        }
+        ledger.cleanUpZeroRows();
+        return PostResult{};
+    });
+}
+
+PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
+                        const QString& userName) {
+    return inTransaction(conn, [&] {
+        requireState(readHeader(conn, QStringLiteral("Select mState From OUT_Stock Where ID=?"), docId), "IN");
+        changeState(conn, QStringLiteral("Update OUT_Stock Set mState='AO', ApplyMan=?, ApplyDate=? "
+                                         "Where ID=? and mState='IN'"),
+                    {nonNull(userName), today, docId});
+        StockLedger ledger(conn, switches);
+        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"));
+        for (const Line& line : readLines(conn, QStringLiteral("OUT_StockMx"), docId, true)) {
+            if (switches.smIsTotal) {
+                // Merged stock moves the line's quantity at once, even a quantity of 0.
+                const std::optional<StockRow> row = ledger.find(line.fabric, 0);
+                if (!row) throw Refusal{StockNotFoundText(line.fabric, switches, 0)};
+                const double rest = roundQty(row->mNum - line.quantity);
+                if (rest < 0) throw Refusal{StockShortText(line.fabric, switches, 0, *row, 0, line.quantity)};
+                ledger.setOut(row->id, line.fabric.Unit, row->nNum, rest, today);
+                continue;
+            }
+            for (const FineCode& fc : fineCodes.of(line.id)) {
+                const std::optional<StockRow> row = ledger.find(line.fabric, fc.fineCode);
+                if (!row) throw Refusal{StockNotFoundText(line.fabric, switches, fc.fineCode)};
+                const double left = roundQty(row->nNum - fc.pieces);
+                if (left < 0)
+                    throw Refusal{StockShortText(line.fabric, switches, fc.fineCode, *row, fc.pieces, fc.quantity)};
+                ledger.setOut(row->id, line.fabric.Unit, left, left * row->SMNum, today);
+            }
+        }
+        ledger.cleanUpZeroRows();
+        return PostResult{};
+    });
+}
+
+PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches) {
+    return inTransaction(conn, [&] {
+        const Header header = readHeader(
+            conn, QStringLiteral("Select mState, mRecSum, mConvertSum From OUT_Stock Where ID=?"), docId);
+        refuseSettled(header, MsgDeliverySettled);
+        requireState(header, "AO");
+        changeState(conn, QStringLiteral("Update OUT_Stock Set mState='IN', ApplyMan='', ApplyDate=Null "
+                                         "Where ID=? and mState='AO' and Round(mRecSum,2)<=0 "
+                                         "and Round(mConvertSum,2)<=0"),
+                    {docId});
+        StockLedger ledger(conn, switches);
+        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"));
+        for (const Line& line : readLines(conn, QStringLiteral("OUT_StockMx"), docId, true)) {
+            StockLedger::In in;
+            in.sort = ledger.materialSort(line.fabric.mName, line.fabric.mSpec);
+            // Back at the cost it was picked at: the sale price would leave no
+            // profit on every later sale of the row.
+            in.price = line.inPrice;
+            if (switches.smIsTotal) {
+                in.quantity = line.quantity;
+                ledger.postIn(line.fabric, 0, in, today);
+                continue;
+            }
+            for (const FineCode& fc : fineCodes.of(line.id)) {
+                in.setFineCode = fc.fineCode;
+                in.pieces = fc.pieces;
+                in.quantity = fc.quantity;
+                ledger.postIn(line.fabric, fc.fineCode, in, today);
+            }
+        }
+        ledger.cleanUpZeroRows();
+        return PostResult{};
+    });
+}
+
+bool IsInitStockClosed(platform::Connection& conn) {
+    return conn.scalar(QStringLiteral("Select sValue From SysDBSet Where sysKey='SHInit' Order by sValue Desc"))
+               .toString()
+               .trimmed() == QStringLiteral("1");
+}
+
+PostResult PostToStock(platform::Connection& conn, const QDate& today, const Switches& switches,
+                       const QString& userName) {
+    return inTransaction(conn, [&] {
+        if (IsInitStockClosed(conn)) throw Refusal{MsgInitClosed};
+        struct InitRow {
+            qint64 id;
+            QString sort;
+            Fabric fabric;
+            double fineCode, pieces, quantity, price;
+        };
+        // Read whole first: the rows are marked while the ledger is written.
+        std::vector<InitRow> rows;
+        {
+            Statement s(conn, QStringLiteral("Select ID, mSort, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, Unit, "
+                                             "InUnit, SMNum, nNum, mNum, Price From SH_Init Where isIn=0 Order by ID"));
+            s.bind({});
+            while (s.next()) {
+                InitRow r;
+                r.id = s.integer(0);
+                r.sort = nonNull(s.text(1));
+                r.fabric = {nonNull(s.text(2)), nonNull(s.text(3)), nonNull(s.text(4)), nonNull(s.text(6)),
+                            nonNull(s.text(7)), nonNull(s.text(8)), nonNull(s.text(9)), nonNull(s.text(10)),
+                            roundQty(s.number(5))};
+                r.fineCode = roundQty(s.number(11));
+                r.pieces = roundQty(s.number(12));
+                r.quantity = roundQty(s.number(13));
+                r.price = roundPrice(s.number(14));
+                rows.push_back(r);
+            }
+        }
+        StockLedger ledger(conn, switches);
+        Statement mark(conn, QStringLiteral("Update SH_Init Set isIn=-1, InDate=?, OPMan=? Where ID=? and isIn=0"));
+        for (const InitRow& r : rows) {
+            StockLedger::In in;
+            in.sort = r.sort;
+            in.setFineCode = r.fineCode;
+            in.pieces = r.pieces;
+            in.quantity = r.quantity;
+            in.price = r.price;
+            ledger.postIn(r.fabric, r.fineCode, in, today);
+            if (mark.bind({today, nonNull(userName), r.id}).run() != 1) throw Refusal{MsgDocChanged};
+        }
+        PostResult result;
+        result.rows = static_cast<int>(rows.size());
+        return result;
+    });
+}
+
+PostResult CloseInitStock(platform::Connection& conn) {
+    return inTransaction(conn, [&] {
+        if (conn.execute(QStringLiteral("Update SysDBSet Set sValue='1' Where sysKey='SHInit'")) == 0)
+            conn.execute(QStringLiteral("Insert into SysDBSet (sysKey, sValue) values ('SHInit','1')"));
+        conn.execute(QStringLiteral("Update sysMenu Set NavHidden=-1 Where MenuName='m5s1'"));
+        return PostResult{};
+    });
+}
+
+PostResult ApplyCountToStock(platform::Connection& conn, qint64 checkId, const QDate& today,
+                             const Switches& switches, const QString& userName) {
+    return inTransaction(conn, [&] {
+        requireState(readHeader(conn, QStringLiteral("Select mState From SH_Check Where ID=?"), checkId), "IN");
+        changeState(conn, QStringLiteral("Update SH_Check Set mState='AO', CheckMan=?, CheckDate=? "
+                                         "Where ID=? and mState='IN'"),
+                    {nonNull(userName), today, checkId});
+        Statement lines(conn, QStringLiteral("Select shID, CSMNum, CnNum, CmNum, CPrice From SH_CheckMx "
+                                             "Where RsID=? Order by ID"));
+        Statement stockFineCode(conn, QStringLiteral("Select SMNum From SH_Stock Where ID=?"));
+        Statement write(conn, QStringLiteral("Update SH_Stock Set SMNum=?, nNum=?, mNum=?, Price=?, CheckDate=? "
+                                             "Where ID=?"));
+        struct Counted {
+            qint64 stockId;
+            double fineCode, pieces, quantity, price;
+        };
+        std::vector<Counted> counted;
+        lines.bind({checkId});
+        while (lines.next())
+            counted.push_back({lines.integer(0), roundQty(lines.number(1)), roundQty(lines.number(2)),
+                               roundQty(lines.number(3)), roundPrice(lines.number(4))});
+        // Rows whose fine code the count changed, with the last line that named each.
+        std::map<qint64, int> rekeyed;
+        for (int i = 0; i < static_cast<int>(counted.size()); ++i) {
+            const Counted& c = counted[i];
+            if (c.stockId <= 0) continue;
+            stockFineCode.bind({c.stockId});
+            if (!stockFineCode.next()) continue;  // gone since the picking: passed over
+            const double before = stockFineCode.number(0);
+            if (roundQty(before) != c.fineCode || rekeyed.count(c.stockId)) rekeyed[c.stockId] = i + 1;
+            write.bind({c.fineCode, c.pieces, c.quantity, c.price, today, c.stockId}).run();
+        }
+        if (counted.empty()) return PostResult{};
+        StockLedger ledger(conn, switches);
+        ledger.cleanUpZeroRows();
+        if (switches.smIsTotal) return PostResult{};
+        // A counted fine code is part of the key: two rows of one key would
+        // split every later posting between them.
+        Statement keyOf(conn, QStringLiteral("Select mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum "
+                                             "From SH_Stock Where ID=?"));
+        std::vector<std::pair<int, qint64>> byLine;
+        for (const auto& [stockId, lineNo] : rekeyed) byLine.emplace_back(lineNo, stockId);
+        std::sort(byLine.begin(), byLine.end());
+        for (const auto& [lineNo, stockId] : byLine) {
+            keyOf.bind({stockId});
+            if (!keyOf.next()) continue;  // emptied and cleaned up
+            Fabric f;
+            f.mName = nonNull(keyOf.text(0));
+            f.mSpec = nonNull(keyOf.text(1));
+            f.mColor = nonNull(keyOf.text(2));
+            f.mWide = keyOf.number(3);
+            f.MDNo = nonNull(keyOf.text(4));
+            f.CFNo = nonNull(keyOf.text(5));
+            f.GHNo = nonNull(keyOf.text(6));
+            const double fineCode = keyOf.number(7);
+            Statement other(conn, QStringLiteral("Select ID From SH_Stock Where ") + stockKeyCondition(switches) +
+                                      QStringLiteral(" and ID<>? Limit 1"));
+            other.bind({f.mName, f.mSpec, roundQty(f.mWide), f.MDNo, f.CFNo});
+            int p = 6;
+            if (!switches.isSPJg) {
+                other.bindAt(p++, f.mColor);
+                other.bindAt(p++, f.GHNo);
+            }
+            other.bindAt(p++, roundQty(fineCode));
+            other.bindAt(p, stockId);
+            if (other.next()) {
+                QStringList text = fabricLines(
+                    QStringLiteral("盘点单第%1行的盘点细码与另一条库存记录相同,不能审核!").arg(lineNo), f,
+                    switches, fineCode);
+                throw Refusal{text.join(CrLf)};
+            }
+        }
+        return PostResult{};
+    });
+}
+
+}  // namespace stock

@@ -1,0 +1,82 @@
+#pragma once
+#include "stock/StockLedger.h"
+
+#include <QDate>
+#include <QString>
+
+namespace platform {
+class Connection;
+}
+
+namespace stock {
+
+// What a posting did. Done: committed, the document's state changed with it.
+// Refused: nothing changed; `message` is the text to show the user. Failed: the
+// database refused (rolled back, nothing changed); `message` is its reason, for
+// the standard error box.
+struct PostResult {
+    enum class Status { Done, Refused, Failed };
+    Status status = Status::Done;
+    QString message;
+    int rows = 0;  // initial-stock rows posted
+    bool done() const { return status == Status::Done; }
+    bool refused() const { return status == Status::Refused; }
+    bool failed() const { return status == Status::Failed; }
+};
+
+// Texts of refusals that are the engine's own.
+inline const QString MsgGoodsLeft = QStringLiteral("材料已出库不能反审!");
+inline const QString MsgDocChanged = QStringLiteral("该单据已被其他用户修改,请重新打开后再操作!");
+inline const QString MsgDocMissing = QStringLiteral("该单据已不存在,可能已被其他用户删除!");
+inline const QString MsgPurchaseSettled = QStringLiteral("该单据已有付款或折让,不能反审!");
+inline const QString MsgDeliverySettled = QStringLiteral("该单据已有收款或折让,不能反审!");
+inline const QString MsgInitClosed = QStringLiteral("初始化库存已结束,不能再入库!");
+
+// Every routine below runs as one transaction (BEGIN IMMEDIATE) on `conn`: it
+// reads the document, its lines and fine codes from the tables, posts them,
+// cleans up emptied stock rows where the posting does, and changes the
+// document's state only from the state it expects. Any refusal or failure
+// rolls all of it back. None shows a window.
+
+// Purchase audit: IN -> AO, AuditingMan = user, AuditingDate = today; every
+// fine code is posted into the row of its stock key (added when missing).
+PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
+                       const QString& userName);
+// Purchase un-audit: AO -> IN, auditor and audit date cleared; refused while
+// any payment or discount settles the document, and with MsgGoodsLeft when a
+// stock row is missing or holds less than the fine code brought in.
+PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches);
+
+// Delivery audit: IN -> AO, ApplyMan = user, ApplyDate = today; refused with
+// the not-found or short-stock message naming the fabric.
+PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
+                        const QString& userName);
+// Delivery un-audit: AO -> IN, ApplyMan and ApplyDate cleared; the goods go
+// back at the cost they were picked at (the line's inPrice). Refused while any
+// receipt or discount settles the document.
+PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches);
+
+// Initial stock: posts every SH_Init row not yet posted and marks each posted
+// (isIn, InDate = today, OPMan = user). `rows` tells how many. Refused with
+// MsgInitClosed once the initial stock is closed.
+PostResult PostToStock(platform::Connection& conn, const QDate& today, const Switches& switches,
+                       const QString& userName);
+// Closes the initial stock for good: SysDBSet SHInit = "1", menu m5s1 hidden
+// from the navigation pane.
+PostResult CloseInitStock(platform::Connection& conn);
+// True once the initial stock is closed.
+bool IsInitStockClosed(platform::Connection& conn);
+
+// Stock-check audit: IN -> AO, CheckMan = user, CheckDate = today; the counted
+// fine code, pieces, quantity and price replace those of each line's stock row.
+// Refused, naming the line, when a counted fine code would give a row the key
+// of another existing row.
+PostResult ApplyCountToStock(platform::Connection& conn, qint64 checkId, const QDate& today,
+                             const Switches& switches, const QString& userName);
+
+// The texts of a delivery audit's refusals, lines joined by CR LF.
+QString StockNotFoundText(const Fabric& line, const Switches& switches, double fineCode);
+QString StockShortText(const Fabric& line, const Switches& switches, double fineCode, const StockRow& row,
+                       double pieces, double quantity);
+
+}  // namespace stock

@@ -1,0 +1,87 @@
+// A process killed in the middle of audits leaves a sound database whose
+// ledger is exactly what the audited documents say.
+#include "stock/Statement.h"
+#include "tests/stock/StockFixture.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <random>
+
+namespace {
+
+using namespace stock_test;
+
+const QStringList Lots = {"G1", "G2", "G3", "G4"};
+constexpr double OnHand = 1000;  // pieces of 50 per lot: no audit is ever refused
+
+class CrashTest : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        std::mt19937 random(7);
+        for (const QString& lot : Lots) stockRow(line({}, lot), 50, OnHand, OnHand * 50);
+        for (int d = 0; d < 12; ++d) {
+            std::vector<LineSpec> lines;
+            for (int l = 0; l < 3; ++l)
+                lines.push_back(line({{50, double(random() % 3 + 1)}, {50, 1}}, Lots[random() % Lots.size()]));
+            purchase(lines);
+            delivery(lines);
+        }
+    }
+    // Pieces per lot that the audited documents and the opening stock give.
+    static QMap<QString, double> expected() {
+        QMap<QString, double> pieces;
+        for (const QString& lot : Lots) pieces[lot] = OnHand;
+        const struct {
+            const char *head, *lines, *fine;
+            double sign;
+        } kinds[] = {{"IN_Stock", "IN_StockMx", "IN_StockMxSM", 1}, {"OUT_Stock", "OUT_StockMx", "Out_StockMxSM", -1}};
+        for (const auto& k : kinds) {
+            stock::Statement s(Conn, QStringLiteral("Select Mx.GHNo, Sum(SM.nNum) From %1 H, %2 Mx, %3 SM "
+                                                    "Where Mx.RsID=H.ID and SM.RsMxID=Mx.ID and H.mState='AO' "
+                                                    "Group by Mx.GHNo").arg(k.head, k.lines, k.fine));
+            s.bind({});
+            while (s.next()) pieces[s.text(0)] += k.sign * s.number(1);
+        }
+        return pieces;
+    }
+    static QMap<QString, double> onHand() {
+        QMap<QString, double> pieces;
+        for (const Row& r : rows()) {
+            EXPECT_EQ(r.quantity, r.pieces * 50) << r.lot.toStdString();
+            pieces[r.lot] += r.pieces;
+        }
+        return pieces;
+    }
+};
+
+TEST_F(CrashTest, KilledAtRandomMomentsTheLedgerAlwaysMatchesTheAuditedDocuments) {
+    // Conn stays open: its next read finds the hot journal a killed child left
+    // and rolls it back, as a workstation's program would.
+    std::random_device device;
+    const unsigned seed = device();
+    std::mt19937 random(seed);
+    int audited = 0;
+    for (int kill = 0; kill < 50; ++kill) {
+        QProcess child;
+        child.start(QStringLiteral(CRASH_CHILD), {databaseFile(), QString::number(random())});
+        ASSERT_TRUE(child.waitForStarted(5000));
+        ASSERT_TRUE(child.waitForReadyRead(5000)) << child.readAllStandardError().toStdString();
+        QThread::usleep(1000 + random() % 15000);
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(5000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+
+        EXPECT_EQ(Conn.scalar("PRAGMA integrity_check").toString(), "ok") << "seed " << seed;
+        EXPECT_EQ(onHand(), expected()) << "kill " << kill << ", seed " << seed;
+        audited += Conn.scalar("Select count(*) From IN_Stock Where mState='AO'").toInt();
+        // Every audited document carries its auditor: no state without its posting.
+        EXPECT_EQ(Conn.scalar("Select count(*) From OUT_Stock Where (mState='AO') <> (ApplyMan='K')").toInt(), 0);
+    }
+    EXPECT_GT(audited, 0) << "the child got to audit something";
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Posting the initial stock, closing it, and the stock-check audit.
+#include "platform/Recordset.h"
+#include "tests/stock/StockFixture.h"
+
+#include <array>
+#include <thread>
+
+namespace {
+
+using namespace stock_test;
+using stock::PostResult;
+
+class InitStockTest : public StockTest {
+protected:
+    void addInit(const QString& color, double fineCode, double pieces, double quantity, double price,
+                 platform::Connection& conn = Conn) {
+        conn.execute("Insert into SH_Init (mSort, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, Unit, SMNum, nNum, "
+                     "mNum, Price, InUnit) values ('初期类','全棉布','40S',?,150,'133x72','棉100%','G1','米',?,?,?,?,'码')",
+                     {color, fineCode, pieces, quantity, price});
+    }
+};
+
+TEST_F(InitStockTest, RowsOfOneKeyAddUpAndEachRowIsPostedOnce) {
+    addInit("红", 50, 3, 150, 10);
+    addInit("红", 50, 2, 100, 11);
+    addInit("蓝", 50, 1, 50, 12);
+    stock::PostResult r = stock::PostToStock(Conn, Today, fineCodeStock, "ANN");
+    ASSERT_TRUE(r.done());
+    EXPECT_EQ(r.rows, 3);
+    EXPECT_EQ(ledger(), QStringList({"红G1/50:5,250", "蓝G1/50:1,50"}));
+    std::vector<Row> stock = rows();
+    EXPECT_EQ(stock[0].price, 11) << "the price of the row posted last";
+    EXPECT_EQ(stock[0].sort, "初期类") << "the category of the initial-stock row";
+    EXPECT_EQ(stock[0].lastIn, Today);
+    platform::Recordset init;
+    init.open("Select * From SH_Init Order by ID", Conn);
+    EXPECT_TRUE(init.value("isIn").toBool());
+    EXPECT_EQ(init.value("InDate").toDate(), Today);
+    EXPECT_EQ(init.text("OPMan"), "ANN");
+    // Posting again posts nothing more.
+    r = stock::PostToStock(Conn, Today, fineCodeStock, "ANN");
+    EXPECT_EQ(r.rows, 0);
+    EXPECT_EQ(ledger(), QStringList({"红G1/50:5,250", "蓝G1/50:1,50"}));
+}
+
+TEST_F(InitStockTest, HalfProcessingAndMergedStockJoinRowsByTheirShorterKey) {
+    addInit("红", 50, 3, 150, 10);
+    addInit("蓝", 45, 2, 90, 10);
+    ASSERT_TRUE(stock::PostToStock(Conn, Today, {true, true}, "ANN").done());
+    // Fine code and pieces are written here even in merged stock.
+    EXPECT_EQ(ledger(), QStringList({"蓝G1/45:5,240"}));
+}
+
+TEST_F(InitStockTest, TwoWorkstationsPostingAtOnceStillPostEveryRowOnce) {
+    platform::Connection other;
+    other.open(databaseFile(), ModStart::DatabasePassword());
+    for (int i = 0; i < 10; ++i) addInit("红", 50, 1, 50, 10);
+    PostResult a, b;
+    std::thread t1([&] { a = stock::PostToStock(Conn, Today, fineCodeStock, "ANN"); });
+    std::thread t2([&] { b = stock::PostToStock(other, Today, fineCodeStock, "BOB"); });
+    t1.join();
+    t2.join();
+    EXPECT_TRUE(a.done() && b.done());
+    EXPECT_EQ(a.rows + b.rows, 10);
+    EXPECT_EQ(ledger(), QStringList({"红G1/50:10,500"}));
+}
+
+TEST_F(InitStockTest, ClosingIsFinalAndHidesTheMenuItem) {
+    EXPECT_FALSE(stock::IsInitStockClosed(Conn));
+    addInit("红", 50, 3, 150, 10);
+    ASSERT_TRUE(stock::CloseInitStock(Conn).done());
+    EXPECT_TRUE(stock::IsInitStockClosed(Conn));
+    EXPECT_EQ(Conn.scalar("Select NavHidden From sysMenu Where MenuName='m5s1'").toInt(), -1);
+    const PostResult r = stock::PostToStock(Conn, Today, fineCodeStock, "ANN");
+    EXPECT_EQ(r.message, stock::MsgInitClosed);
+    EXPECT_TRUE(rows().empty());
+    // A database without the flag row gets one.
+    Conn.execute("Delete From SysDBSet Where sysKey='SHInit'");
+    ASSERT_TRUE(stock::CloseInitStock(Conn).done());
+    EXPECT_TRUE(stock::IsInitStockClosed(Conn));
+}
+
+class StockCheckTest : public StockTest {
+protected:
+    qint64 check(const std::vector<std::array<double, 5>>& lines) {
+        Conn.execute("Insert into SH_Check (MakeMan, mState) values ('ANN','IN')");
+        const qint64 id = Conn.lastInsertId();
+        for (const auto& l : lines)
+            Conn.execute("Insert into SH_CheckMx (RsID, shID, CSMNum, CnNum, CmNum, CPrice) values (?,?,?,?,?,?)",
+                         {id, static_cast<qint64>(l[0]), l[1], l[2], l[3], l[4]});
+        return id;
+    }
+};
+
+TEST_F(StockCheckTest, CountedValuesReplaceTheBookOnes) {
+    const qint64 a = stockRow(line({}), 12, 3, 36, 8);
+    const qint64 uncounted = stockRow(line({}, "G2"), 12, 3, 36, 8);
+    const qint64 b = stockRow(line({}, "G3"), 10, 1, 10, 8);
+    const qint64 id = check({{double(a), 11, 7, 77, 8.123456}, {double(uncounted), 0, 0, 0, 0}, {9999, 1, 1, 1, 1},
+                             {double(b), 10, 2, 20, 9}, {double(b), 10, 4, 40, 9.5}});
+    ASSERT_TRUE(stock::ApplyCountToStock(Conn, id, Today, fineCodeStock, "CAROL").done());
+    EXPECT_EQ(ledger(), QStringList({"红G1/11:7,77", "红G3/10:4,40"})) << "the later line of one row wins";
+    const std::vector<Row> r = rows();
+    EXPECT_EQ(r[0].price, 8.1235);
+    EXPECT_EQ(r[0].checked, Today);
+    platform::Recordset head;
+    head.open("Select * From SH_Check Where ID=?", Conn, {id});
+    EXPECT_EQ(head.text("mState"), "AO");
+    EXPECT_EQ(head.text("CheckMan"), "CAROL");
+    EXPECT_EQ(head.value("CheckDate").toDate(), Today);
+    // No second audit, no matter from where.
+    EXPECT_EQ(stock::ApplyCountToStock(Conn, id, Today, fineCodeStock, "CAROL").message, stock::MsgDocChanged);
+    EXPECT_EQ(ledger(), QStringList({"红G1/11:7,77", "红G3/10:4,40"}));
+}
+
+TEST_F(StockCheckTest, ACheckWithoutLinesChangesNoStock) {
+    stockRow(line({}), 12, 0, 0);
+    ASSERT_TRUE(stock::ApplyCountToStock(Conn, check({}), Today, fineCodeStock, "CAROL").done());
+    EXPECT_EQ(rows().size(), 1u) << "no clean-up without lines";
+}
+
+TEST_F(StockCheckTest, MergedLayoutSetsFineCodeAndPiecesToZero) {
+    const qint64 a = stockRow(line({}), 12, 3, 36, 8);
+    ASSERT_TRUE(stock::ApplyCountToStock(Conn, check({{double(a), 0, 0, 30, 8}}), Today, mergedStock, "C").done());
+    EXPECT_EQ(ledger(), QStringList({"红G1/0:0,30"}));
+}
+
+TEST_F(StockCheckTest, ACountedFineCodeThatMakesTwoRowsOfOneKeyIsRefusedNamingTheLine) {
+    const qint64 a = stockRow(line({}), 12, 3, 36, 8);
+    stockRow(line({}), 11, 2, 22, 8);
+    const qint64 b = stockRow(line({}, "G3"), 10, 1, 10, 8);
+    const QStringList before = ledger();
+    const qint64 id = check({{double(b), 10, 1, 10, 8}, {double(a), 11, 3, 33, 8}});
+    const PostResult r = stock::ApplyCountToStock(Conn, id, Today, fineCodeStock, "CAROL");
+    EXPECT_TRUE(r.refused());
+    EXPECT_TRUE(r.message.startsWith("盘点单第2行的盘点细码与另一条库存记录相同,不能审核!\r\n\r\n品名:全棉布"))
+        << r.message.toStdString();
+    EXPECT_TRUE(r.message.endsWith("缸号:G1\r\n细码:11"));
+    EXPECT_EQ(ledger(), before);
+    EXPECT_EQ(state("SH_Check", id), "IN");
+    // Two rows trading fine codes end with two keys: allowed.
+    const qint64 c = stockRow(line({}, "G4"), 5, 1, 5);
+    const qint64 d = stockRow(line({}, "G4"), 6, 1, 6);
+    EXPECT_TRUE(stock::ApplyCountToStock(Conn, check({{double(c), 6, 1, 6, 1}, {double(d), 5, 1, 5, 1}}), Today,
+                                         fineCodeStock, "CAROL")
+                    .done());
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+// Audits and un-audits of purchases and deliveries against the stock ledger,
+// under the four settings of the two stock switches.
+#include "platform/Recordset.h"
+#include "tests/stock/StockFixture.h"
+
+#include <thread>
+
+namespace {
+
+using namespace stock_test;
+using stock::PostResult;
+
+// --- the posting table under every setting of the switches ---------------
+
+struct SwitchCase {
+    bool merged, halfProcessing;
+    QStringList afterPurchase, afterDelivery, afterDeliveryUndone;
+};
+
+class SwitchTableTest : public StockTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchTableTest, PurchaseDeliveryAndBothUnauditsMoveTheRowsOfTheKey) {
+    const SwitchCase& c = GetParam();
+    const stock::Switches sw{c.merged, c.halfProcessing};
+    // Two lines that differ in dye lot only.
+    const qint64 in = purchase({line({{50, 3}, {45, 2}}, "G1"), line({{50, 1}}, "G2")});
+    ASSERT_TRUE(stock::PostStockIn(Conn, in, Today, sw, "ANN").done());
+    EXPECT_EQ(ledger(), c.afterPurchase);
+    LineSpec out = line({{50, 1}}, "G1");
+    out.price = 30;
+    out.inPrice = 12.5;
+    const qint64 del = delivery({out});
+    ASSERT_TRUE(stock::PostStockOut(Conn, del, Today, sw, "BOB").done());
+    EXPECT_EQ(ledger(), c.afterDelivery);
+    ASSERT_TRUE(stock::UnpostStockOut(Conn, del, Today, sw).done());
+    EXPECT_EQ(ledger(), c.afterDeliveryUndone);
+    ASSERT_TRUE(stock::UnpostStockIn(Conn, in, sw).done());
+    EXPECT_EQ(ledger(), QStringList()) << "every row the purchase made ends at 0 and is cleaned up";
+    EXPECT_EQ(state("IN_Stock", in), "IN");
+    EXPECT_EQ(state("OUT_Stock", del), "IN");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, SwitchTableTest,
+    ::testing::Values(
+        SwitchCase{false, false,
+                   {"红G1/50:3,150", "红G1/45:2,90", "红G2/50:1,50"},
+                   {"红G1/50:2,100", "红G1/45:2,90", "红G2/50:1,50"},
+                   {"红G1/50:3,150", "红G1/45:2,90", "红G2/50:1,50"}},
+        // Half-processing: one greige row per fine code, coloured by the line posted last.
+        SwitchCase{false, true, {"红G2/50:4,200", "红G1/45:2,90"}, {"红G2/50:3,150", "红G1/45:2,90"},
+                   {"红G1/50:4,200", "红G1/45:2,90"}},
+        // Merged stock: a quantity only, fine code and pieces never written.
+        SwitchCase{true, false, {"红G1/0:0,240", "红G2/0:0,50"}, {"红G1/0:0,190", "红G2/0:0,50"},
+                   {"红G1/0:0,240", "红G2/0:0,50"}},
+        SwitchCase{true, true, {"红G2/0:0,290"}, {"红G2/0:0,240"}, {"红G1/0:0,290"}}));
+
+// --- purchases ------------------------------------------------------------
+
+TEST_F(StockTest, PurchaseAuditFillsTheRowAndStampsTheDocument) {
+    const qint64 first = purchase({line({{50, 3}, {45, 2}})});
+    ASSERT_TRUE(stock::PostStockIn(Conn, first, Today, fineCodeStock, "ANN").done());
+    std::vector<Row> r = rows();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].sort, "棉类");
+    EXPECT_EQ(r[0].unit, "米");
+    EXPECT_EQ(r[0].price, 12.5);
+    EXPECT_EQ(r[0].lastIn, Today);
+    platform::Recordset doc;
+    doc.open("Select * from IN_Stock Where ID=?", Conn, {first});
+    EXPECT_EQ(doc.text("mState"), "AO");
+    EXPECT_EQ(doc.text("AuditingMan"), "ANN");
+    EXPECT_EQ(doc.value("AuditingDate").toDate(), Today);
+
+    LineSpec dearer = line({{50, 3}, {45, 2}});
+    dearer.price = 13.25;
+    ASSERT_TRUE(stock::PostStockIn(Conn, purchase({dearer}), Today, fineCodeStock, "ANN").done());
+    EXPECT_EQ(ledger(), QStringList({"红G1/50:6,300", "红G1/45:4,180"}));
+    EXPECT_EQ(rows()[0].price, 13.25);
+
+    // Un-audit clears the auditor; the rows keep price and date.
+    ASSERT_TRUE(stock::UnpostStockIn(Conn, first, fineCodeStock).done());
+    doc.requery();
+    EXPECT_EQ(doc.text("mState"), "IN");
+    EXPECT_EQ(doc.text("AuditingMan"), "");
+    EXPECT_TRUE(doc.value("AuditingDate").isNull());
+    EXPECT_EQ(ledger(), QStringList({"红G1/50:3,150", "红G1/45:2,90"}));
+    EXPECT_EQ(rows()[0].price, 13.25);
+}
+
+TEST_F(StockTest, DocumentWithoutLinesIsAuditedWithoutTouchingStock) {
+    stockRow(line({}), 50, 1, 50);
+    const QStringList before = ledger();
+    const qint64 in = purchase({});
+    const qint64 out = delivery({});
+    EXPECT_TRUE(stock::PostStockIn(Conn, in, Today, fineCodeStock, "ANN").done());
+    EXPECT_TRUE(stock::PostStockOut(Conn, out, Today, fineCodeStock, "ANN").done());
+    EXPECT_EQ(state("IN_Stock", in), "AO");
+    EXPECT_EQ(state("OUT_Stock", out), "AO");
+    EXPECT_TRUE(stock::UnpostStockIn(Conn, in, fineCodeStock).done());
+    EXPECT_TRUE(stock::UnpostStockOut(Conn, out, Today, fineCodeStock).done());
+    EXPECT_EQ(ledger(), before);
+}
+
+TEST_F(StockTest, PurchaseUnauditAfterGoodsLeftIsRefusedAndChangesNothing) {
+    const struct {
+        stock::Switches sw;
+        std::vector<Piece> taken;
+        double takenQuantity;
+    } cases[] = {
+        {fineCodeStock, {{50, 2}}, -1},
+        // Merged: 240 reduced to 140, refused at the fine code of quantity 150.
+        {mergedStock, {}, 100},
+    };
+    for (const auto& c : cases) {
+        Conn.execute("Delete From SH_Stock");
+        const qint64 in = purchase({line({{45, 2}, {50, 3}})});
+        ASSERT_TRUE(stock::PostStockIn(Conn, in, Today, c.sw, "ANN").done());
+        LineSpec out = line(c.taken);
+        out.quantity = c.takenQuantity;
+        ASSERT_TRUE(stock::PostStockOut(Conn, delivery({out}), Today, c.sw, "BOB").done());
+        const QStringList before = ledger();
+        const PostResult r = stock::UnpostStockIn(Conn, in, c.sw);
+        EXPECT_TRUE(r.refused());
+        EXPECT_EQ(r.message, "材料已出库不能反审!");
+        EXPECT_EQ(ledger(), before) << "the row of 45 taken back first is restored";
+        EXPECT_EQ(state("IN_Stock", in), "AO");
+    }
+}
+
+TEST_F(StockTest, PurchaseUnauditWithTheRowGoneIsRefused) {
+    const qint64 in = purchase({line({{50, 2}})});
+    ASSERT_TRUE(stock::PostStockIn(Conn, in, Today, fineCodeStock, "ANN").done());
+    ASSERT_TRUE(stock::PostStockOut(Conn, delivery({line({{50, 2}})}), Today, fineCodeStock, "BOB").done());
+    EXPECT_EQ(ledger(), QStringList());
+    EXPECT_EQ(stock::UnpostStockIn(Conn, in, fineCodeStock).message, "材料已出库不能反审!");
+}
+
+TEST_F(StockTest, PurchaseOfZeroPiecesLeavesAZeroRowUntilTheNextCleanUp) {
+    ASSERT_TRUE(stock::PostStockIn(Conn, purchase({line({{50, 0}})}), Today, fineCodeStock, "ANN").done());
+    EXPECT_EQ(ledger(), QStringList({"红G1/50:0,0"}));
+    stockRow(line({}, "G9"), 10, 1, 10);
+    ASSERT_TRUE(stock::PostStockOut(Conn, delivery({line({{10, 1}}, "G9")}), Today, fineCodeStock, "BOB").done());
+    EXPECT_EQ(ledger(), QStringList());
+}
+
+// --- deliveries -------------------------------------------------------------
+
+TEST_F(StockTest, DeliveryTakesPiecesAndRecomputesTheQuantity) {
+    const struct {
+        double pieces;
+        QStringList after;
+    } cases[] = {{4, {"红G1/50:6,300"}}, {10, {}}};
+    for (const auto& c : cases) {
+        Conn.execute("Delete From SH_Stock");
+        stockRow(line({}), 50, 10, 500);
+        LineSpec out = line({{50, c.pieces}});
+        out.color = "红";
+        const qint64 del = delivery({out});
+        ASSERT_TRUE(stock::PostStockOut(Conn, del, Today, fineCodeStock, "BOB").done());
+        EXPECT_EQ(ledger(), c.after);
+        platform::Recordset doc;
+        doc.open("Select * from OUT_Stock Where ID=?", Conn, {del});
+        EXPECT_EQ(doc.text("mState"), "AO");
+        EXPECT_EQ(doc.text("ApplyMan"), "BOB");
+        EXPECT_EQ(doc.value("ApplyDate").toDate(), Today);
+    }
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(StockTest, ShortOrMissingStockRefusesWithTheExactMessageAndChangesNothing) {
+    const qint64 id = stockRow(line({}), 50, 10, 500);
+    stockRow(line({}, "G2"), 50, 5, 250);
+    const QStringList before = ledger();
+    const QString fabric = "品名:全棉布\r\n规格:40S\r\n幅宽:150\r\n密度:133x72\r\n成份:棉100%\r\n";
+    const struct {
+        std::vector<LineSpec> lines;
+        stock::Switches sw;
+        QString message;
+    } cases[] = {
+        {{line({{50, 11}})}, fineCodeStock,
+         "库存数量不足:\r\n\r\n" + fabric + "颜色:红\r\n缸号:G1\r\n细码:50\r\n现库存量:10件,数量:500\r\n需出库量:11件,数量:550"},
+        {{line({{45, 1}})}, fineCodeStock, "库存未找到:\r\n\r\n" + fabric + "颜色:红\r\n缸号:G1\r\n细码:45"},
+        // Half-processing: the colour block is one empty line.
+        {{line({{45, 1}})}, {false, true}, "库存未找到:\r\n\r\n" + fabric + "\r\n细码:45"},
+        // The first line is taken, the second is short, the rollback restores the first.
+        {{line({{50, 6}}), line({{50, 6}})}, fineCodeStock,
+         "库存数量不足:\r\n\r\n" + fabric + "颜色:红\r\n缸号:G1\r\n细码:50\r\n现库存量:4件,数量:200\r\n需出库量:6件,数量:300"},
+    };
+    for (const auto& c : cases) {
+        const qint64 del = delivery(c.lines);
+        const PostResult r = stock::PostStockOut(Conn, del, Today, c.sw, "BOB");
+        EXPECT_TRUE(r.refused());
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(ledger(), before);
+        EXPECT_EQ(state("OUT_Stock", del), "IN");
+        EXPECT_TRUE(Conn.scalar("Select ApplyMan From OUT_Stock Where ID=?", {del}).isNull());
+    }
+    EXPECT_TRUE(Conn.scalar("Select LastOutDate From SH_Stock Where ID=?", {id}).isNull());
+}
+
+TEST_F(StockTest, MergedStockRefusesAShortLineAndLooksUpALineOfZero) {
+    stockRow(line({}), 0, 0, 100);
+    const QString fabric = "品名:全棉布\r\n规格:40S\r\n幅宽:150\r\n密度:133x72\r\n成份:棉100%\r\n颜色:红\r\n缸号:G1\r\n";
+    LineSpec shortLine = line({{50, 2}});
+    shortLine.quantity = 100.5;
+    PostResult r = stock::PostStockOut(Conn, delivery({shortLine}), Today, mergedStock, "BOB");
+    EXPECT_EQ(r.message, "库存数量不足:\r\n\r\n" + fabric + "现库存量:100\r\n需出库量:100.5");
+    LineSpec nothing = line({}, "G7");
+    nothing.quantity = 0;
+    r = stock::PostStockOut(Conn, delivery({nothing}), Today, mergedStock, "BOB");
+    EXPECT_TRUE(r.refused());
+    EXPECT_TRUE(r.message.startsWith("库存未找到:\r\n\r\n品名:全棉布")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.endsWith("缸号:G7"));
+}
+
+TEST_F(StockTest, QuantitiesCompareRoundedSoDecimalRestsCleanUp) {
+    stockRow(line({}), 0, 0, 0.3);
+    for (double q : {0.1, 0.2}) {
+        LineSpec l = line({});
+        l.quantity = q;
+        ASSERT_TRUE(stock::PostStockOut(Conn, delivery({l}), Today, mergedStock, "BOB").done()) << q;
+    }
+    EXPECT_TRUE(rows().empty()) << "0.3 - 0.1 - 0.2 leaves 0";
+    // Taking 0.1 three times from 0.3 is never short by a binary rest.
+    stockRow(line({}), 0.1, 3, 0.3);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(stock::PostStockOut(Conn, delivery({line({{0.1, 1}})}), Today, fineCodeStock, "BOB").done());
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(StockTest, DeliveryUnauditRestoresADeletedRowAtItsCost) {
+    stockRow(line({}), 50, 2, 100, 11);
+    LineSpec out = line({{50, 2}});
+    out.price = 30;     // the sale price
+    out.inPrice = 11;   // the cost it was picked at
+    const qint64 del = delivery({out});
+    ASSERT_TRUE(stock::PostStockOut(Conn, del, Today, fineCodeStock, "BOB").done());
+    ASSERT_TRUE(rows().empty());
+    ASSERT_TRUE(stock::UnpostStockOut(Conn, del, Today, fineCodeStock).done());
+    const std::vector<Row> r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].sort, "棉类") << "from the fabric record";
+    EXPECT_EQ(r[0].price, 11);
+    EXPECT_EQ(r[0].lastIn, Today);
+    EXPECT_EQ(ledger(), QStringList({"红G1/50:2,100"}));
+    EXPECT_TRUE(Conn.scalar("Select ApplyDate From OUT_Stock Where ID=?", {del}).isNull());
+    EXPECT_EQ(Conn.scalar("Select ApplyMan From OUT_Stock Where ID=?", {del}).toString(), "");
+    // Auditing again leaves what one audit leaves.
+    ASSERT_TRUE(stock::PostStockOut(Conn, del, Today, fineCodeStock, "BOB").done());
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(StockTest, TheLowestMatchingRowIsUsed) {
+    stockRow(line({}), 50, 1, 50);
+    stockRow(line({}), 50, 7, 350);
+    ASSERT_TRUE(stock::PostStockOut(Conn, delivery({line({{50, 1}})}), Today, fineCodeStock, "BOB").done());
+    EXPECT_EQ(ledger(), QStringList({"红G1/50:7,350"}));
+}
+
+TEST_F(StockTest, KeyValuesWithQuotesAreLookedUpAsText) {
+    LineSpec odd = line({{50, 1}}, "O'Brien' or '1'='1");
+    odd.name = "布'--";
+    ASSERT_TRUE(stock::PostStockIn(Conn, purchase({odd}), Today, fineCodeStock, "ANN").done());
+    stockRow(line({}), 50, 3, 150);
+    ASSERT_TRUE(stock::PostStockOut(Conn, delivery({odd}), Today, fineCodeStock, "BOB").done());
+    EXPECT_EQ(ledger(), QStringList({"红G1/50:3,150"}));
+}
+
+// --- the state guard ----------------------------------------------------------
+
+TEST_F(StockTest, StateChangesOnlyFromTheStateExpected) {
+    stockRow(line({}), 50, 10, 500);
+    const qint64 in = purchase({line({{50, 1}})});
+    const qint64 out = delivery({line({{50, 1}})});
+    ASSERT_TRUE(stock::PostStockIn(Conn, in, Today, fineCodeStock, "ANN").done());
+    ASSERT_TRUE(stock::PostStockOut(Conn, out, Today, fineCodeStock, "ANN").done());
+    const QStringList posted = ledger();
+    EXPECT_EQ(stock::PostStockIn(Conn, in, Today, fineCodeStock, "ANN").message, stock::MsgDocChanged);
+    EXPECT_EQ(stock::PostStockOut(Conn, out, Today, fineCodeStock, "ANN").message, stock::MsgDocChanged);
+    EXPECT_EQ(ledger(), posted) << "a second audit posts nothing";
+    EXPECT_EQ(stock::PostStockIn(Conn, 9999, Today, fineCodeStock, "ANN").message, stock::MsgDocMissing);
+    ASSERT_TRUE(stock::UnpostStockIn(Conn, in, fineCodeStock).done());
+    EXPECT_EQ(stock::UnpostStockIn(Conn, in, fineCodeStock).message, stock::MsgDocChanged);
+}
+
+TEST_F(StockTest, SettledDocumentsAreNotUnaudited) {
+    const struct {
+        const char* settle;
+    } cases[] = {{"mState='DO'"}, {"mState='KO'"}, {"%1=0.5"}, {"mConvertSum=0.01"}};
+    for (const auto& c : cases) {
+        Conn.execute("Delete From SH_Stock");
+        stockRow(line({}), 50, 10, 500);
+        const qint64 in = purchase({line({{50, 1}})});
+        const qint64 out = delivery({line({{50, 1}})});
+        ASSERT_TRUE(stock::PostStockIn(Conn, in, Today, fineCodeStock, "ANN").done());
+        ASSERT_TRUE(stock::PostStockOut(Conn, out, Today, fineCodeStock, "ANN").done());
+        const QStringList posted = ledger();
+        Conn.execute(QStringLiteral("Update IN_Stock Set ") + QString(c.settle).replace("%1", "mPaySum") + " Where ID=?", {in});
+        Conn.execute(QStringLiteral("Update OUT_Stock Set ") + QString(c.settle).replace("%1", "mRecSum") + " Where ID=?", {out});
+        EXPECT_EQ(stock::UnpostStockIn(Conn, in, fineCodeStock).message, stock::MsgPurchaseSettled) << c.settle;
+        EXPECT_EQ(stock::UnpostStockOut(Conn, out, Today, fineCodeStock).message, stock::MsgDeliverySettled);
+        EXPECT_EQ(ledger(), posted);
+    }
+}
+
+TEST_F(StockTest, AFailingStatementInTheMiddleLeavesLedgerAndDocumentAsBefore) {
+    stockRow(line({}), 50, 10, 500);
+    stockRow(line({}), 45, 10, 450);
+    const QStringList before = ledger();
+    Conn.execute("Create Trigger fail_45 Before Update On SH_Stock When New.SMNum=45 "
+                 "Begin Select Raise(Abort, 'disk on fire'); End");
+    const qint64 out = delivery({line({{50, 2}}), line({{45, 1}})});
+    const PostResult r = stock::PostStockOut(Conn, out, Today, fineCodeStock, "BOB");
+    EXPECT_TRUE(r.failed());
+    EXPECT_TRUE(r.message.contains("disk on fire"));
+    EXPECT_EQ(ledger(), before);
+    EXPECT_EQ(state("OUT_Stock", out), "IN");
+    EXPECT_EQ(Conn.transactionDepth(), 0);
+    // The same for a purchase audit that adds rows.
+    const qint64 in = purchase({line({{50, 2}}, "G5"), line({{45, 1}})});
+    EXPECT_TRUE(stock::PostStockIn(Conn, in, Today, fineCodeStock, "ANN").failed());
+    EXPECT_EQ(ledger(), before);
+    EXPECT_EQ(state("IN_Stock", in), "IN");
+}
+
+// --- two workstations ---------------------------------------------------------
+
+class TwoWorkstationsTest : public StockTest {
+protected:
+    void SetUp() override {
+        StockTest::SetUp();
+        other.open(databaseFile(), ModStart::DatabasePassword());
+    }
+    void TearDown() override {
+        other.close();
+        StockTest::TearDown();
+    }
+    // Runs both at once, each on its own connection and thread.
+    template <class A, class B>
+    static std::pair<PostResult, PostResult> race(A a, B b) {
+        PostResult ra, rb;
+        std::thread t1([&] { ra = a(); });
+        std::thread t2([&] { rb = b(); });
+        t1.join();
+        t2.join();
+        return {ra, rb};
+    }
+    platform::Connection other;
+};
+
+TEST_F(TwoWorkstationsTest, OneDocumentAuditedOnBothIsPostedOnce) {
+    stockRow(line({}), 50, 100, 5000);
+    for (int round = 0; round < 20; ++round) {
+        const qint64 out = delivery({line({{50, 1}})});
+        const auto [a, b] = race([&] { return stock::PostStockOut(Conn, out, Today, fineCodeStock, "ANN"); },
+                                 [&] { return stock::PostStockOut(other, out, Today, fineCodeStock, "BOB"); });
+        EXPECT_NE(a.done(), b.done());
+        EXPECT_EQ((a.done() ? b : a).message, stock::MsgDocChanged);
+        EXPECT_EQ(rows()[0].pieces, 99 - round);
+    }
+}
+
+TEST_F(TwoWorkstationsTest, TwoDeliveriesForTheLastPiecesNeverMakeStockNegative) {
+    for (int round = 0; round < 20; ++round) {
+        Conn.execute("Delete From SH_Stock");
+        stockRow(line({}), 50, 10, 500);
+        const qint64 a = delivery({line({{50, 6}})});
+        const qint64 b = delivery({line({{50, 6}})});
+        const auto [ra, rb] = race([&] { return stock::PostStockOut(Conn, a, Today, fineCodeStock, "ANN"); },
+                                   [&] { return stock::PostStockOut(other, b, Today, fineCodeStock, "BOB"); });
+        EXPECT_NE(ra.done(), rb.done());
+        EXPECT_TRUE((ra.done() ? rb : ra).message.startsWith("库存数量不足:"));
+        EXPECT_EQ(ledger(), QStringList({"红G1/50:4,200"}));
+    }
+}
+
+}  // namespace
