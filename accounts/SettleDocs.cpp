@@ -62,13 +62,13 @@ BoundSql OpenDocsSql(SettleKind kind, const QString& party) {
             {party}};
 }
 
-BoundSql PickSql(SettleKind kind, const QString& party, const std::vector<qint64>& listed) {
+QString PickSql(SettleKind kind, const QString& party, const std::vector<qint64>& listed) {
     const SettleNames& n = Names(kind);
     QString sql = QStringLiteral("Select id,mPNo,%1,mTotal,(%2+mConvertSum) as mSettled,(mTotal-%2-mConvertSum) as "
-                                 "mRealSum From %3 Where %4=? And mState in ('AO','DO') And (mTotal-%2-mConvertSum)>0")
-                      .arg(n.docDate, n.sumField, n.docTable, n.docParty);
+                                 "mRealSum From %3 Where %4=%5 And mState in ('AO','DO') And (mTotal-%2-mConvertSum)>0")
+                      .arg(n.docDate, n.sumField, n.docTable, n.docParty, Module1::SqlStr(party));
     if (!listed.empty()) sql += QStringLiteral(" And id not in (%1)").arg(IdList(listed));
-    return {sql, {party}};
+    return sql;
 }
 
 QString ImportLinesSql(SettleKind kind, const QString& keys) {

@@ -40,8 +40,9 @@ BoundSql OpenDocsSql(SettleKind kind, const QString& party);
 
 // The pick list of documents to settle: the party's "AO" and "DO" documents with
 // something still open, less those already listed (ids). Columns: id, number,
-// audit date, total, settled so far, open amount.
-BoundSql PickSql(SettleKind kind, const QString& party, const std::vector<qint64>& listed);
+// audit date, total, settled so far, open amount. The pick list runs text, so
+// the party is quoted through SqlStr and the ids are whole numbers.
+QString PickSql(SettleKind kind, const QString& party, const std::vector<qint64>& listed);
 // The rows a picked key list becomes: link id, number and the open amount as
 // TotalSum. "" when the keys hold no whole number, or anything else.
 QString ImportLinesSql(SettleKind kind, const QString& keys);

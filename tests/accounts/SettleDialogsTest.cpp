@@ -86,12 +86,13 @@ TEST_F(SettleDialogsTest, PickListLeavesOutListedDocumentsByWholeIds) {
         Conn.execute("Insert into IN_Stock (ID, mPNo, Supplier, mState, mTotal) values (?,?,'华纺','AO',10)",
                      {id, QString("RK%1").arg(id)});
     }
-    const accounts::BoundSql pick = accounts::PickSql(Pay, "华纺", {112, 12});
     platform::Recordset rs;
-    rs.open(pick.sql, Conn, pick.params);
+    rs.open(accounts::PickSql(Pay, "华纺", {112, 12}), Conn);
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.text("mPNo"), "RK13");
     EXPECT_EQ(rs.number("mRealSum"), 10);
+    rs.open(accounts::PickSql(Pay, "O'Neil", {}), Conn);  // a quote stays part of the name
+    EXPECT_EQ(rs.recordCount(), 0);
 
     EXPECT_EQ(accounts::ImportLinesSql(Pay, "12/13"),
               "Select id as InSkID,mPNo,(mTotal-mPaySum-mConvertSum) as TotalSum From IN_Stock Where id in (12,13) "

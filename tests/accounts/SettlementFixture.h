@@ -40,9 +40,9 @@ public:
                      {party, state});
         const qint64 id = Conn.lastInsertId();
         for (const Line& l : lines)
-            Conn.execute(QStringLiteral("Insert into %1 (RsID, %2, mPNo, ConvertSum, RealSum) values (?,?,?,?,?)")
+            Conn.execute(QStringLiteral("Insert into %1 (RsID, %2, mPNo, ConvertSum, RealSum, TotalSum) values (?,?,?,?,?,?)")
                              .arg(n.lines, n.linkField),
-                         {id, l.doc, l.no, l.discount, l.paid});
+                         {id, l.doc, l.no, l.discount, l.paid, l.discount + l.paid});
         return id;
     }
     struct Doc {

@@ -109,7 +109,7 @@ TEST_F(MDIMainTest, StatusBarShowsUserAndDate) {
 
 TEST_F(MDIMainTest, ItemsWhoseFormIsNotThereYetStayDisabled) {
     // The all-rights user: the rights allow everything.
-    for (const char* off : {"m2s1", "m3s1", "m4s1", "m5s2", "m6s1"})
+    for (const char* off : {"m2s1", "m3s1", "m4s1", "m5s2"})
         EXPECT_FALSE(enabled(off)) << off;
     for (const char* on : {"m1", "m2", "m3", "m1s3", "m1s4", "m1s5", "m1s6", "m1s8", "m1s9", "m1s10",
                            "mHelps1", "mHelp", "frmWin"})
@@ -165,6 +165,16 @@ TEST_F(MDIMainTest, AboutBoxShowsTitleAndVersion) {
     window_->RunMenuItem("mHelps1");
     EXPECT_EQ(text, QStringLiteral("泓岚布料店进销存 系统版本信息\n\nV2.6.17 For XP/2003/Vista/Win7"));
     EXPECT_EQ(shell::AboutTitle(3, 0, 5).section(u'\n', 2), QStringLiteral("V3.0.5 For XP/2003/Vista/Win7"));
+}
+
+TEST_F(MDIMainTest, PaymentAndReceiptMenusOpenTheirForms) {
+    for (const auto& [id, form] : {std::pair{"m6s1", "FrmMMPay"}, std::pair{"m6s3", "FrmMMRec"}}) {
+        EXPECT_TRUE(enabled(id)) << id;
+        window_->RunMenuItem(id);
+        QMdiSubWindow* sub = window_->MdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr) << id;
+        EXPECT_EQ(sub->widget()->objectName(), form);
+    }
 }
 
 TEST_F(MDIMainTest, OneInstancePerChildForm) {
