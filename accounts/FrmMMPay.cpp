@@ -32,7 +32,9 @@ namespace {
 constexpr int kLightBlue = 0xFFC0C0;  // BGR: a computed or fixed value
 constexpr int kGrey = 0xE0E0E0;       // the two dates the form writes itself
 
-int Px(int twips) { return twips / 15; }
+// The design's twips as pixels, a little wider than 96 dots per inch: the boxes'
+// captions and dates need more room in today's fonts than in the design's.
+int Px(int twips) { return twips * 23 / 300; }
 
 QString Colour(int bgr) {
     return QStringLiteral("#%1%2%3")

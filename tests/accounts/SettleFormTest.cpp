@@ -184,6 +184,26 @@ TEST_F(SettleFormTest, AuditOfADocumentAuditedElsewhere) {
     EXPECT_EQ(form.InfoState1->Text(), "已审核");
 }
 
+// Audited elsewhere while being edited here: the save is refused and nothing of
+// the edit reaches the audited document.
+TEST_F(SettleFormTest, SaveOnlyWhileEntered) {
+    const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 10}});
+    FrmMMPay form;
+    form.LoadDB("");
+    form.OnButton("edit");
+    form.Box("PayDate")->setText("2026/12/17");
+    form.clsGrid.TextMatrix(1, 6, "999");
+    ASSERT_TRUE(accounts::ApplySettlement(Conn, Pay, pay, Today, "别人"));
+    messages.clear();
+    form.OnButton("save");
+    EXPECT_EQ(messages.texts(), QStringList{"该付款单已审核或已被删除,不能保存!"});
+    EXPECT_EQ(Conn.scalar("Select RealSum From MM_PayAccountMx Where RsID=?", {pay}).toDouble(), 10);
+    EXPECT_EQ(Conn.scalar("Select PayDate From MM_PayAccount Where ID=?", {pay}).toString(), "");
+    EXPECT_TRUE(enabled(form, "save"));  // still editing; cancel shows the stored document
+    form.OnButton("cancel");
+    EXPECT_EQ(form.InfoState1->Text(), "已审核");
+}
+
 TEST_F(SettleFormTest, EditCancelBringsBackTheStoredLines) {
     const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 10}, {b, "RK261201002", 0, 20}});
     FrmMMPay form;
