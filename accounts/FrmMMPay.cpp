@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QToolBar>
@@ -196,6 +197,7 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
     connect(&clsGrid, &clsVsGrid::EditGrid, this, [this](const QString&, int, int) { SumLines(); });
     connect(&clsGrid, &clsVsGrid::Dels, this, [](int, bool& deled) { deled = true; });
     connect(&clsGrid, &clsVsGrid::DelRowLast, this, [this](int) { SumLines(); });
+    connect(ListBar1, &ListBar::Resize, this, &SettleDocForm::ArrangeControls);
     connect(ListBar1, &ListBar::NodeClick, this, [this] {
         if (!clsBar.Edited()) LoadDB(ListBar1->SelNodeSQL());
     });
@@ -389,6 +391,12 @@ bool SettleDocForm::SaveDoc(bool isNew) {
         restore();
         return false;
     }
+}
+
+void SettleDocForm::ArrangeControls() {
+    if (isMinimized() || !layout()) return;
+    layout()->invalidate();
+    layout()->activate();
 }
 
 platform::MsgResult SettleDocForm::CheckLines() {

@@ -45,6 +45,10 @@ public:
     void ImportLines(const QString& keys);
     // Stores header and lines in one transaction; false leaves the form editing.
     bool SaveDoc(bool isNew);
+    // Lays the parts out again after the tree's width changed: the layouts keep
+    // the tree full height, the header and grid to its right and the strip with
+    // the badge under the grid.
+    void ArrangeControls();
     // The printout's content of what the form shows.
     accounts::SettlePrintout Printout() const;
     // The payment's line check: OK or Cancel of its question.

@@ -4,7 +4,9 @@
 #include "core/ModStart.h"
 #include "platform/DbError.h"
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include <QTemporaryDir>
 
@@ -215,19 +217,30 @@ TEST_F(SettlementTest, KeysBecomeWholeNumbersOrNothing) {
     EXPECT_TRUE(accounts::WholeIds("").empty());
 }
 
-// Two workstations audit the same payment at once: the second finds it audited
-// and posts nothing, so the purchase is paid once.
+// Two workstations audit the same payment at once: one settles it, the other
+// waits for the first one's transaction, finds the payment audited and posts
+// nothing, so the purchase is paid once.
 TEST_F(SettlementTest, TwoConnectionsSettleOnce) {
     const qint64 a = purchase("RK261201001", 1000);
     const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 600}});
-    platform::Connection other;
-    other.open(databaseFile(), ModStart::DatabasePassword());
-    ASSERT_TRUE(ApplySettlement(other, Pay, pay, Today, "甲"));
-    const accounts::SettleResult second = apply(Pay, pay);
-    EXPECT_FALSE(second.done);
-    EXPECT_EQ(second.message, "该付款单已审核,不能重复审核!");
+    std::atomic<int> ready{0};
+    accounts::SettleResult results[2];
+    auto workstation = [&](int k) {
+        platform::Connection own;
+        own.open(databaseFile(), ModStart::DatabasePassword());
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        results[k] = ApplySettlement(own, Pay, pay, Today, k == 0 ? "甲" : "乙");
+        own.close();
+    };
+    std::thread first(workstation, 0), second(workstation, 1);
+    first.join();
+    second.join();
+    EXPECT_NE(results[0].done, results[1].done);
+    const accounts::SettleResult& refused = results[0].done ? results[1] : results[0];
+    EXPECT_EQ(refused.message, "该付款单已审核,不能重复审核!");
     EXPECT_EQ(doc(Pay, a), (Doc{600, 0, "DO"}));
-    other.close();
+    EXPECT_EQ(headerState(Pay, pay), "AO");
 }
 
 }  // namespace
