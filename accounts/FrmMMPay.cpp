@@ -489,9 +489,14 @@ void SettleDocForm::newDoc() {
     else dialog = std::make_unique<FrmMMRecAdd>(this);
     platform::showModal(*dialog);
     if (DlgCancel) {
-        // The form stays as it was, a shown document in its browse state.
-        if (clsBar.EditID() > 0) ShowDocState();
-        else clsBar.EnabledToolBar(0);
+        // The form stays as it was: a shown document in its browse state (the
+        // toolbar forgot its ID when "new" was pressed), or no document.
+        if (rsHead.isOpen() && rsHead.recordCount() > 0 && !rsHead.bof() && !rsHead.eof()) {
+            clsBar.EditID(rsHead.value(QStringLiteral("ID")).toInt());
+            ShowDocState();
+        } else {
+            clsBar.EnabledToolBar(0);
+        }
         return;
     }
     ClearDoc();

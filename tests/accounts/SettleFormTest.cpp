@@ -44,7 +44,7 @@ protected:
             add.PartyPicked();
             add.Command1->click();
         });
-        form.OnButton("new");
+        press(form, "new");
     }
     // The pick list ticks every row offered and presses OK.
     QStringList pickAll(SettleDocForm& form) {
@@ -57,7 +57,7 @@ protected:
             }
             list.Command1->click();
         });
-        form.OnButton("selitem");
+        press(form, "selitem");
         return offered;
     }
     // The delete key on a whole line, as a user removes one.
@@ -65,6 +65,8 @@ protected:
         form.VsGridMx->select(row, form.clsGrid.FixedCols(), row, form.clsGrid.Cols() - 1);
         QTest::keyClick(form.VsGridMx->view(), Qt::Key_Delete);
     }
+    // A toolbar button as a user presses it: through the rights gate and questions.
+    static void press(SettleDocForm& form, const char* key) { form.clsBar.Button(key)->trigger(); }
     bool enabled(SettleDocForm& form, const char* key) { return form.clsBar.Button(key)->isEnabled(); }
 
     platform::ScriptedDialogs dialogs;
@@ -104,13 +106,13 @@ TEST_F(SettleFormTest, PaymentFromNewToAuditAndBack) {
     EXPECT_EQ(form.Box("NotPay")->Text(), "400");
 
     // The date is the one box that must hold a value.
-    form.OnButton("save");
+    press(form, "save");
     EXPECT_EQ(messages.texts().value(0), "付款日期不是日期，请输入数据!");
     EXPECT_EQ(Conn.scalar("Select Count(*) From MM_PayAccount").toInt(), 0);
     EXPECT_EQ(form.Box("PayCode")->Text(), "");
     EXPECT_TRUE(enabled(form, "save"));
     form.Box("PayDate")->setText("2026/12/17");
-    form.OnButton("save");
+    press(form, "save");
     const QString number = "MD" + QDate::currentDate().toString("yyMMdd") + "001";
     EXPECT_EQ(form.Box("PayCode")->Text(), number);
     const qint64 id = Conn.scalar("Select ID From MM_PayAccount").toLongLong();
@@ -126,7 +128,7 @@ TEST_F(SettleFormTest, PaymentFromNewToAuditAndBack) {
 
     // Audit: the line check lists the first line (due 1000, paid 600), then the question.
     messages.clear();
-    form.OnButton("apply");
+    press(form, "apply");
     ASSERT_EQ(messages.texts().size(), 3);
     EXPECT_EQ(messages.texts()[0], "第1行,入库单:RK261201001:应付:1000;折扣:;实付:600 与实付不符\r\n是否继续审核!");
     EXPECT_EQ(messages.texts()[1], "确定审核应付款单吗!");
@@ -142,7 +144,7 @@ TEST_F(SettleFormTest, PaymentFromNewToAuditAndBack) {
     EXPECT_FALSE(enabled(form, "del"));
 
     messages.clear();
-    form.OnButton("unapply");
+    press(form, "unapply");
     EXPECT_EQ(messages.texts(), (QStringList{"确定反审应付款单吗!", "反审成功!"}));
     EXPECT_EQ(doc(Pay, a), (Doc{0, 0, "AO"}));
     EXPECT_EQ(doc(Pay, b), (Doc{100, 0, "DO"}));
@@ -150,7 +152,7 @@ TEST_F(SettleFormTest, PaymentFromNewToAuditAndBack) {
     EXPECT_EQ(form.Box("ApplyDate")->Text(), "");
 
     // Delete, lines with it.
-    form.OnButton("del");
+    press(form, "del");
     EXPECT_EQ(Conn.scalar("Select Count(*) From MM_PayAccount").toInt(), 0);
     EXPECT_EQ(Conn.scalar("Select Count(*) From MM_PayAccountMx").toInt(), 0);
     EXPECT_FALSE(form.InfoState1->isVisible());
@@ -164,7 +166,7 @@ TEST_F(SettleFormTest, CancelledAuditQuestionChangesNothing) {
     ASSERT_EQ(form.clsBar.EditID(), pay);
     messages.answer(platform::MsgResult::Ok);      // the line check finds nothing amiss
     messages.answer(platform::MsgResult::Cancel);  // but the user thinks again
-    form.OnButton("apply");
+    press(form, "apply");
     EXPECT_EQ(messages.texts()[0], "\r\n是否继续审核!");
     EXPECT_EQ(headerState(Pay, pay), "IN");
     EXPECT_EQ(doc(Pay, a), (Doc{0, 0, "AO"}));
@@ -178,7 +180,7 @@ TEST_F(SettleFormTest, AuditOfADocumentAuditedElsewhere) {
     form.LoadDB("");
     ASSERT_TRUE(accounts::ApplySettlement(Conn, Pay, pay, Today, "别人"));
     messages.clear();
-    form.OnButton("apply");
+    press(form, "apply");
     EXPECT_EQ(messages.last().text, "该付款单已审核,不能重复审核!");
     EXPECT_EQ(doc(Pay, a), (Doc{1000, 0, "KO"}));
     EXPECT_EQ(form.InfoState1->Text(), "已审核");
@@ -190,36 +192,49 @@ TEST_F(SettleFormTest, SaveOnlyWhileEntered) {
     const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 10}});
     FrmMMPay form;
     form.LoadDB("");
-    form.OnButton("edit");
+    press(form, "edit");
     form.Box("PayDate")->setText("2026/12/17");
     form.clsGrid.TextMatrix(1, 6, "999");
     ASSERT_TRUE(accounts::ApplySettlement(Conn, Pay, pay, Today, "别人"));
     messages.clear();
-    form.OnButton("save");
+    press(form, "save");
     EXPECT_EQ(messages.texts(), QStringList{"该付款单已审核或已被删除,不能保存!"});
     EXPECT_EQ(Conn.scalar("Select RealSum From MM_PayAccountMx Where RsID=?", {pay}).toDouble(), 10);
     EXPECT_EQ(Conn.scalar("Select PayDate From MM_PayAccount Where ID=?", {pay}).toString(), "");
     EXPECT_TRUE(enabled(form, "save"));  // still editing; cancel shows the stored document
-    form.OnButton("cancel");
+    press(form, "cancel");
     EXPECT_EQ(form.InfoState1->Text(), "已审核");
+}
+
+TEST_F(SettleFormTest, CancelledNewDialogKeepsTheShownDocument) {
+    const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 10}});
+    FrmMMPay form;
+    form.LoadDB("");
+    dialogs.on("FrmMMPayAdd", [](QDialog& d) { static_cast<SettleAddDialog&>(d).Command2->click(); });
+    form.clsBar.Button("new")->trigger();  // through the toolbar, which forgets the shown ID first
+    EXPECT_EQ(form.clsBar.EditID(), pay);
+    EXPECT_TRUE(enabled(form, "edit"));
+    EXPECT_FALSE(enabled(form, "save"));
+    EXPECT_EQ(form.clsGrid.TextMatrix(1, 3), "RK261201001");
+    EXPECT_TRUE(form.ListBar1->isEnabled());
 }
 
 TEST_F(SettleFormTest, EditCancelBringsBackTheStoredLines) {
     const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 10}, {b, "RK261201002", 0, 20}});
     FrmMMPay form;
     form.LoadDB("ID=" + QString::number(pay));
-    form.OnButton("edit");
+    press(form, "edit");
     deleteLine(form, 1);
     EXPECT_EQ(form.clsGrid.TextMatrix(1, 3), "RK261201002");
-    form.OnButton("cancel");
+    press(form, "cancel");
     EXPECT_EQ(form.clsGrid.TextMatrix(1, 3), "RK261201001");
     EXPECT_EQ(form.clsGrid.TextMatrix(2, 3), "RK261201002");
     // Deleted and saved: gone from the line table.
-    form.OnButton("edit");
+    press(form, "edit");
     deleteLine(form, 1);
     form.Box("PayDate")->setText("2026/12/17");
     messages.clear();
-    form.OnButton("save");
+    press(form, "save");
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(Conn.scalar("Select Count(*) From MM_PayAccountMx Where RsID=?", {pay}).toInt(), 1);
     EXPECT_EQ(form.Box("mPaySum")->Text(), "20");
@@ -233,10 +248,10 @@ TEST_F(SettleFormTest, ReceiptFindAndNumbering) {
     EXPECT_EQ(pickAll(form), QStringList{"TK261202001"});
     form.clsGrid.TextMatrix(1, 6, "880");
     form.Box("RecDate")->setText("2026/12/17");
-    form.OnButton("save");
+    press(form, "save");
     newDocFor(form, "李记");
     form.Box("RecDate")->setText("2026/12/18");
-    form.OnButton("save");
+    press(form, "save");
     const QString day = QDate::currentDate().toString("yyMMdd");
     EXPECT_EQ(form.Box("RecCode")->Text(), "MR" + day + "002");
 
@@ -245,12 +260,12 @@ TEST_F(SettleFormTest, ReceiptFindAndNumbering) {
         find.iEdit[0]->setText("2026/12/17");  // receipt date up to the 17th
         find.Command1->click();
     });
-    form.OnButton("find");
+    press(form, "find");
     EXPECT_EQ(form.Box("RecCode")->Text(), "MR" + day + "001");
     EXPECT_FALSE(enabled(form, "next"));
 
     messages.clear();
-    form.OnButton("apply");
+    press(form, "apply");
     EXPECT_EQ(messages.texts(), (QStringList{"确定审核收款单吗!", "审核成功!"}));
     EXPECT_EQ(messages.last().title, "应收管理");
     EXPECT_EQ(doc(Rec, d), (Doc{880, 0, "KO"}));
