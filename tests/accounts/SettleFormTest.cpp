@@ -125,6 +125,13 @@ TEST_F(SettleFormTest, PaymentFromNewToAuditAndBack) {
     EXPECT_FALSE(enabled(form, "unapply"));
     EXPECT_TRUE(enabled(form, "edit"));
     EXPECT_EQ(form.InfoState1->Text(), "未审核");
+    // The printout shows what the form shows.
+    const accounts::SettlePrintout printout = form.Printout();
+    EXPECT_EQ(printout.header.front().text, "付款单号:" + number);
+    EXPECT_EQ(printout.header[8].text, "欠款金额:400");
+    EXPECT_EQ(printout.rows.size(), 2u);
+    EXPECT_EQ(printout.paidTotal, "1000.2");
+    EXPECT_EQ(printout.maker, "制单人:张会计");
 
     // Audit: the line check lists the first line (due 1000, paid 600), then the question.
     messages.clear();
@@ -204,6 +211,32 @@ TEST_F(SettleFormTest, SaveOnlyWhileEntered) {
     EXPECT_TRUE(enabled(form, "save"));  // still editing; cancel shows the stored document
     press(form, "cancel");
     EXPECT_EQ(form.InfoState1->Text(), "已审核");
+}
+
+// Lines that cannot be written take the header with them: nothing of the
+// document is stored, and the form keeps everything typed for another try.
+TEST_F(SettleFormTest, HeaderAndLinesAreSavedWhole) {
+    FrmMMPay form;
+    newDocFor(form, "华纺");
+    pickAll(form);
+    form.clsGrid.TextMatrix(1, 6, "100");
+    form.Box("PayDate")->setText("2026/12/17");
+    Conn.execute("Create Trigger refuse_lines Before Insert On MM_PayAccountMx "
+                 "Begin Select Raise(Abort, 'disk full'); End");
+    messages.clear();
+    press(form, "save");
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_TRUE(messages.last().text.contains("disk full")) << qPrintable(messages.last().text);
+    EXPECT_EQ(Conn.scalar("Select Count(*) From MM_PayAccount").toInt(), 0);
+    EXPECT_EQ(form.Box("PayCode")->Text(), "");
+    EXPECT_EQ(form.clsGrid.TextMatrix(1, 0), "*");
+    EXPECT_TRUE(enabled(form, "save"));
+    Conn.execute("Drop Trigger refuse_lines");
+    messages.clear();
+    press(form, "save");
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('|'));
+    EXPECT_EQ(Conn.scalar("Select Count(*) From MM_PayAccount").toInt(), 1);
+    EXPECT_EQ(Conn.scalar("Select Count(*) From MM_PayAccountMx").toInt(), 2);
 }
 
 TEST_F(SettleFormTest, CancelledNewDialogKeepsTheShownDocument) {
