@@ -1,5 +1,6 @@
 #include "shell/MDIMain.h"
 
+#include "accounts/FrmMMPay.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "core/frmSysSet.h"
@@ -72,9 +73,9 @@ const std::vector<MDIMain::MenuForm>& MDIMain::MenuForms() {
         {"m5s1", FormKind::Child, nullptr},  // FrmSHInit
         {"m5s2", FormKind::Child, nullptr},  // FrmSHStock
         {"m5s3", FormKind::Child, nullptr},  // FrmSHCheck
-        {"m6s1", FormKind::Child, nullptr},  // FrmMMPay
+        {"m6s1", FormKind::Child, [] { return new FrmMMPay; }},
         {"m6s2", FormKind::Child, nullptr},  // FrmMMPayReport
-        {"m6s3", FormKind::Child, nullptr},  // FrmMMRec
+        {"m6s3", FormKind::Child, [] { return new FrmMMRec; }},
         {"m6s4", FormKind::Child, nullptr},  // FrmMMRecReport
         {"mHelps1", FormKind::Modal, [] { return new FrmAbout; }},
     };

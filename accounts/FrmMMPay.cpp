@@ -1,0 +1,610 @@
+#include "accounts/FrmMMPay.h"
+
+#include "accounts/FrmMMPayAdd.h"
+#include "accounts/FrmMMPayFInd.h"
+#include "core/FormHelpers.h"
+#include "core/Globals.h"
+#include "core/Module1.h"
+#include "framework/FrmResult.h"
+#include "framework/InfoState.h"
+#include "framework/ListBar.h"
+#include "platform/DbError.h"
+#include "platform/Grid.h"
+#include "platform/ModalDialogs.h"
+#include "platform/iTDB.h"
+#include "stock/DocNumbers.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QTreeWidgetItem>
+
+#include <memory>
+#include <QVBoxLayout>
+
+using accounts::SettleKind;
+
+namespace {
+
+constexpr int kLightBlue = 0xFFC0C0;  // BGR: a computed or fixed value
+constexpr int kGrey = 0xE0E0E0;       // the two dates the form writes itself
+
+// The design's twips as pixels, a little wider than 96 dots per inch: the boxes'
+// captions and dates need more room in today's fonts than in the design's.
+int Px(int twips) { return twips * 23 / 300; }
+
+QString Colour(int bgr) {
+    return QStringLiteral("#%1%2%3")
+        .arg(bgr & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((bgr >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((bgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+void Tint(iTDB* box, int bgr) {
+    if (box->editor()) box->editor()->setStyleSheet(QStringLiteral("background-color: %1;").arg(Colour(bgr)));
+}
+
+QString Today(const char* pattern) { return QDate::currentDate().toString(QString::fromLatin1(pattern)); }
+
+void Notice(const QString& text, const QString& title = QStringLiteral("提示")) {
+    platform::msgBox(text, platform::MsgIcon::Information, platform::MsgButtons::Ok, title);
+}
+
+bool Confirm(const QString& text) {
+    return platform::msgBox(text, platform::MsgIcon::Information, platform::MsgButtons::OkCancel,
+                            QStringLiteral("提示")) == platform::MsgResult::Ok;
+}
+
+}  // namespace
+
+SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+    const bool pay = kind == SettleKind::Payment;
+    const accounts::SettleNames& n = accounts::Names(kind);
+    setObjectName(pay ? QStringLiteral("FrmMMPay") : QStringLiteral("FrmMMRec"));
+    setWindowTitle(n.caption);
+    resize(1000, 640);
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const char* buttons[][2] = {{"new", " 新建 "}, {"edit", "编缉"},  {"del", "删除"},   {"save", "保存"},
+                                {"cancel", "取消"}, {"selitem", "选单"}, {"apply", "审核"}, {"unapply", "反审"},
+                                {"find", "查找"},   {"first", "首条"},   {"prev", "上条"},  {"next", "下条"},
+                                {"last", "末条"},   {"close", "退出"}};
+    for (const auto& b : buttons) clsTBar::AddButton(Toolbar1, b[0], QString::fromUtf8(b[1]));
+
+    ListBar1 = new ListBar(this);
+    ListBar1->setObjectName(QStringLiteral("ListBar1"));
+    ListBar1->setFixedWidth(Px(2655));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFixedSize(Px(9135), Px(pay ? 3015 : 2655));
+    const int l0 = pay ? 120 : 240, l1 = pay ? 2640 : 2760, l2 = pay ? 5520 : 6000;
+    const int w0 = 2415, w1 = pay ? 2775 : 3015, w2 = pay ? 2295 : 2655;
+    addBox(n.codeField, accounts::BoxCaption(kind, n.codeField), l0, 240, w0, 0, true, false);
+    iTDB* no = addBox("id", accounts::BoxCaption(kind, "id"), l1, 240, w1, 0, false, false);
+    no->setShowFormat(QStringLiteral("0000000"));
+    iTDB* dealer = addBox("Dealer", accounts::BoxCaption(kind, "Dealer"), l2, 240, w2, 0, true, true);
+    dealer->setiType(iTDB::DropDown);
+    iTDB* date = addBox(n.dateField, accounts::BoxCaption(kind, n.dateField), l0, 720, w0, 2, true, true);
+    date->setiType(iTDB::DateBox);
+    date->setIsAllowNull(false);
+    addBox(n.partyField, accounts::BoxCaption(kind, n.partyField), l1, 720, pay ? 5175 : w1, 0, true, false);
+    const int totalLeft = pay ? l0 : l2, totalTop = pay ? 1200 : 720, totalWidth = pay ? w0 : w2;
+    addBox("mTotalSum", accounts::BoxCaption(kind, "mTotalSum"), totalLeft, totalTop, totalWidth, 1, true, false);
+    addBox("mConvertSum", accounts::BoxCaption(kind, "mConvertSum"), pay ? l1 : l0, 1200, pay ? w1 : w0, 1, true,
+           false);
+    addBox(n.sumField, accounts::BoxCaption(kind, n.sumField), l2, 1200, w2, 1, true, false);
+    if (pay) {
+        addBox("Bank", accounts::BoxCaption(kind, "Bank"), l0, 1680, w0, 0, true, true);
+        addBox("AccountName", accounts::BoxCaption(kind, "AccountName"), l1, 1680, w1, 0, true, true);
+        addBox("BankAccount", accounts::BoxCaption(kind, "BankAccount"), l2, 1680, 3495, 0, true, true);
+    }
+    iTDB* remark = addBox("Remark", accounts::BoxCaption(kind, "Remark"), l0, pay ? 2160 : 2160,
+                          pay ? 8895 : 8175, 0, true, true);
+    if (pay) {
+        if (auto* line = remark->findChild<QLineEdit*>()) line->setMaxLength(200);
+    }
+    const int lastTop = pay ? 2640 : 1680;
+    iTDB* made = addBox("MakeDate", accounts::BoxCaption(kind, "MakeDate"), l0, lastTop, w0, 2, true, false);
+    iTDB* applied = addBox("ApplyDate", accounts::BoxCaption(kind, "ApplyDate"), l1, lastTop, w1, 2, true, false);
+    Tint(made, kGrey);
+    Tint(applied, kGrey);
+    iTDB* owed = addBox(owedField(), accounts::BoxCaption(kind, owedField()), l2, lastTop, w2, 1, false, false);
+    owed->setFName(QString());  // computed, never loaded or saved
+    boxes_.insert(owedField(), owed);
+    for (const QString& f : {QString("mTotalSum"), QString("mConvertSum"), n.sumField, owedField()})
+        Tint(Box(f), kLightBlue);
+    // Hidden boxes: the party's code, the state and the tree's sort keys.
+    for (const QString& f : {n.partyCodeField, QString("mState"), QString("YDSort"), QString("MDSort")})
+        addBox(f, accounts::BoxCaption(kind, f), 0, 0, 100, 0, true, false)->setVisible(false);
+
+    VsGridMx = new platform::Grid(this);
+    VsGridMx->setObjectName(QStringLiteral("VsGridMx"));
+
+    PictInfo = new QWidget(this);
+    PictInfo->setObjectName(QStringLiteral("PictInfo"));
+    auto* strip = new QHBoxLayout(PictInfo);
+    strip->setContentsMargins(0, 0, 0, 0);
+    for (const char* f : {"MakeMan", "ApplyMan"}) {
+        auto* sign = new iTDB(PictInfo);
+        sign->setObjectName(QStringLiteral("LabInfo_%1").arg(QString::fromLatin1(f)));
+        sign->setFName(QString::fromLatin1(f));
+        sign->setCaption(accounts::BoxCaption(kind, QString::fromLatin1(f)));
+        sign->setIsSave(QLatin1String(f) == QLatin1String("MakeMan"));
+        sign->setLocked(true);
+        sign->setFixedSize(Px(2055), 24);
+        strip->addWidget(sign);
+        strip->addSpacing(Px(2280) - Px(2055));
+        boxes_.insert(QString::fromLatin1(f), sign);
+    }
+    strip->addStretch(1);
+    InfoState1 = new InfoState(PictInfo);
+    InfoState1->setObjectName(QStringLiteral("InfoState1"));
+    InfoState1->setFixedSize(Px(pay ? 1335 : 1575), Px(375));
+    strip->addWidget(InfoState1);
+    strip->addSpacing(Px(100));
+
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(Frame1, 0, Qt::AlignLeft);
+    right->addWidget(VsGridMx, 1);
+    right->addWidget(PictInfo);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(ListBar1);
+    body->addLayout(right, 1);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(Toolbar1);
+    main->addLayout(body, 1);
+
+    // 1. The line grid, the toolbar, the binder.
+    clsGrid.InitGrid(VsGridMx);
+    clsGrid.Rows(30);
+    clsGrid.Cols(8);
+    clsGrid.FixedCols(2);
+    clsGrid.Caption(pay ? QStringLiteral("ID,,入库id,进货单号,应付金额,折扣金额,实付金额,备注")
+                        : QStringLiteral("ID,,出货单ID,出货单号,应收金额,折让金额,实收金额,备注"));
+    clsGrid.ColsKey(pay ? QStringLiteral("id,,inSkID,mPNo,TotalSum,ConvertSum,RealSum,remark")
+                        : QStringLiteral("id,,OutID,mPNo,TotalSum,ConvertSum,RealSum,remark"));
+    clsGrid.ColTypeList(QStringLiteral("n,,n,c,n,n,n,c"));
+    clsGrid.ColHidden(0, true);
+    clsGrid.ColHidden(2, true);
+    clsGrid.ColWidth(1, 450);
+    clsGrid.ColWidth(3, 1800);
+    clsGrid.ColWidth(7, 2400);
+    clsGrid.SetColSymbol(1);
+    clsGrid.ReRowNO(1, true);
+    clsGrid.Mode(1);
+    clsBar.InitToolBar(Toolbar1);
+    clsBar.Mode(ToolbarStates::DocumentForm);
+    clsBar.EnabledToolBar(0);
+    db.setInitForm(this);
+
+    connect(&clsBar, &clsTBar::ButtonClick, this, [this](const QString& key, int) { OnButton(key); });
+    connect(&clsBar, &clsTBar::CloseButton, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+        else close();
+    });
+    connect(&clsGrid, &clsVsGrid::editQx, this, &SettleDocForm::onEditQx);
+    connect(&clsGrid, &clsVsGrid::EditGrid, this, [this](const QString&, int, int) { SumLines(); });
+    connect(&clsGrid, &clsVsGrid::Dels, this, [](int, bool& deled) { deled = true; });
+    connect(&clsGrid, &clsVsGrid::DelRowLast, this, [this](int) { SumLines(); });
+    connect(ListBar1, &ListBar::Resize, this, &SettleDocForm::ArrangeControls);
+    connect(ListBar1, &ListBar::NodeClick, this, [this] {
+        if (!clsBar.Edited()) LoadDB(ListBar1->SelNodeSQL());
+    });
+
+    try {
+        // 2. The handlers of money.
+        ModSub::FillCombo(dealer, QStringLiteral("Select item1 From BS_Base where cType='财务经办人' order by item1"));
+        // 3. No document shown at first.
+        LoadDB(QStringLiteral("id=0"));
+        // 4. The tree of the stored documents.
+        const QString fields = pay ? QStringLiteral("YDSort,MDSort,Supplier,PayCode")
+                                   : QStringLiteral("YDSort,MDSort,CusName,RecCode");
+        db.InitListBar(ListBar1, true, fields, QStringLiteral("fclose,fclose,fclose,item"));
+        ListBar1->LineStyle(1);
+        ListBar1->AddNodeItem(QString(), objectName(), pay ? QStringLiteral("付款单管理") : QStringLiteral("收款单管理"),
+                              QStringLiteral("erp"));
+        ListBar1->AddToTree(QStringLiteral("Select Distinct %1 From %2 Order by %1").arg(fields, n.header),
+                            QStringLiteral("fclose,fclose,fclose,item"));
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    // 5. The badge's words; the edit group locked.
+    InfoState1->ShowRule(QStringLiteral("IN|未审核;AO|已审核"));
+    afterCommand();
+}
+
+SettleDocForm::~SettleDocForm() = default;
+
+QString SettleDocForm::owedField() const {
+    return kind_ == SettleKind::Payment ? QStringLiteral("NotPay") : QStringLiteral("NotRec");
+}
+
+iTDB* SettleDocForm::addBox(const QString& field, const QString& caption, int left, int top, int width, int type,
+                            bool saved, bool edit) {
+    auto* box = new iTDB(Frame1);
+    box->setObjectName(field);
+    box->setFName(field);
+    box->setFType(type);
+    box->setCaption(caption);
+    box->setIsSave(saved);
+    box->setGeometry(Px(left), Px(top), Px(width), Px(300) + 2);
+    if (!edit) box->setLocked(true);
+    else iEdit << box;
+    boxes_.insert(field, box);
+    return box;
+}
+
+iTDB* SettleDocForm::Box(const QString& field) const { return boxes_.value(field); }
+
+void SettleDocForm::LoadDB(const QString& where) {
+    const accounts::SettleNames& n = accounts::Names(kind_);
+    try {
+        rsHead.open(QStringLiteral("Select * from %1 ").arg(n.header) +
+                        (where.isEmpty() ? QString() : QStringLiteral(" Where ") + where),
+                    Conn);
+        db.setInitRs(&rsHead);
+        if (rsHead.recordCount() > 0) {
+            rsHead.moveFirst();
+            LoadData();
+            return;
+        }
+        rsLines.open(QStringLiteral("Select * from %1 Where id=0").arg(n.lines), Conn);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    clsBar.EnabledToolBar(0);
+    clsBar.ActiveRs(&rsHead);
+    clsBar.EditID(0);
+    ClearDoc();
+}
+
+void SettleDocForm::LoadData() {
+    const accounts::SettleNames& n = accounts::Names(kind_);
+    if (rsHead.bof() || rsHead.eof()) return;
+    Module1::ClearForm(this);
+    clsGrid.Clear(1, 0);
+    clsBar.EnabledToolBar(2);
+    clsBar.ActiveRs(&rsHead);
+    const int id = rsHead.value(QStringLiteral("ID")).toInt();
+    clsBar.EditID(id);
+    db.LoadDB(0);
+    ShowDocState();
+    Box(owedField())->setText(accounts::OwedText(Module1::Val(Box("mTotalSum")->Text()),
+                                                 Module1::Val(Box("mConvertSum")->Text()),
+                                                 Module1::Val(Box(n.sumField)->Text())));
+    try {
+        rsLines.open(QStringLiteral("Select * from %1 Where RsID=? order by mPNo").arg(n.lines), Conn, {id});
+        db.LoadGrid(rsLines, clsGrid, 0);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    afterCommand();
+}
+
+void SettleDocForm::ShowDocState() {
+    const QString state = Box(QStringLiteral("mState"))->Text().trimmed().toUpper();
+    InfoState1->Text(state);
+    InfoState1->setVisible(true);
+    clsBar.EnabledToolBar(2, state == QLatin1String("AO"));
+    clsBar.ActiveRs(&rsHead);
+    clsBar.isHaveQx(state == QLatin1String("IN"));
+}
+
+void SettleDocForm::ClearDoc() {
+    Module1::ClearForm(this);
+    clsGrid.Clear(1, 0);
+    InfoState1->setVisible(false);
+}
+
+void SettleDocForm::SumLines() {
+    const accounts::SettleNames& n = accounts::Names(kind_);
+    long long discount = 0, paid = 0;
+    for (int r = 1; r < clsGrid.Rows(); ++r) {
+        discount += accounts::Cents(Module1::Val(clsGrid.TextMatrix(r, 5)));
+        paid += accounts::Cents(Module1::Val(clsGrid.TextMatrix(r, 6)));
+    }
+    Box(n.sumField)->setText(Module1::FormatNum(static_cast<double>(paid) / 100.0, 2));
+    Box(QStringLiteral("mConvertSum"))->setText(Module1::FormatNum(static_cast<double>(discount) / 100.0, 2));
+    Box(owedField())->setText(accounts::OwedText(Module1::Val(Box("mTotalSum")->Text()),
+                                                 static_cast<double>(discount) / 100.0,
+                                                 static_cast<double>(paid) / 100.0));
+}
+
+void SettleDocForm::ImportLines(const QString& keys) {
+    const QString sql = accounts::ImportLinesSql(kind_, keys);
+    if (sql.isEmpty()) return;
+    try {
+        db.ImportGrid(sql, clsGrid, false);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+}
+
+bool SettleDocForm::SaveDoc(bool isNew) {
+    const accounts::SettleNames& n = accounts::Names(kind_);
+    const int id = isNew ? 0 : clsBar.EditID();
+    iTDB* code = Box(n.codeField);
+    const QString shownNo = code->Text();
+    // What the save changes in the grid and its queue, to put back when it fails.
+    QStringList rowIds;
+    for (int r = 0; r < clsGrid.Rows(); ++r) rowIds << clsGrid.TextMatrix(r, 0);
+    QStringList deleted;
+    for (int i = 0; i < clsGrid.DelCount(); ++i) deleted << clsGrid.DelItem(i);
+    auto restore = [&] {
+        code->setText(shownNo);
+        for (int r = 0; r < rowIds.size() && r < clsGrid.Rows(); ++r) clsGrid.TextMatrix(r, 0, rowIds.at(r));
+        clsGrid.DelClear();
+        for (const QString& d : deleted) clsGrid.DelAddItem(d);
+        try {
+            rsHead.requery();
+            if (id > 0) rsHead.find(QStringLiteral("ID=%1").arg(id));
+            rsLines.requery();
+        } catch (const platform::DbError&) {
+        }
+    };
+    try {
+        platform::Transaction tx(Conn);
+        if (!isNew) {
+            const QString state =
+                Conn.scalar(QStringLiteral("Select mState From %1 Where ID=?").arg(n.header), {id}).toString();
+            if (state.compare(QLatin1String("IN"), Qt::CaseInsensitive) != 0) {
+                Notice(QStringLiteral("该%1已审核或已被删除,不能保存!").arg(n.word));
+                return false;
+            }
+        }
+        code->setText(ModSub::ClaimDocNo(Conn, n.prefix, n.header, n.codeField, QDate::currentDate(), shownNo, id));
+        if (!db.SaveDB(isNew, id)) {
+            restore();
+            return false;
+        }
+        const int saved = db.EditID;
+        if (!db.SaveGrid(rsLines, clsGrid, QStringLiteral("RsID:%1").arg(saved))) {
+            restore();
+            return false;
+        }
+        tx.commit();
+        clsBar.EditID(saved);
+        if (isNew) {
+            // The list shown before may not hold the new document (none shown, or
+            // a search that does not find it): it then lists that document alone.
+            rsHead.requery();
+            if (rsHead.recordCount() > 0) rsHead.moveFirst();
+            if (!rsHead.find(QStringLiteral("ID=%1").arg(saved)))
+                rsHead.open(QStringLiteral("Select * from %1 Where ID=%2").arg(n.header).arg(saved), Conn);
+        }
+        db.setInitRs(&rsHead);
+        if (isNew) Box(QStringLiteral("id"))->setText(QStringLiteral("%1").arg(saved, 7, 10, QLatin1Char('0')));
+        return true;
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        restore();
+        return false;
+    }
+}
+
+void SettleDocForm::ArrangeControls() {
+    if (isMinimized() || !layout()) return;
+    layout()->invalidate();
+    layout()->activate();
+}
+
+platform::MsgResult SettleDocForm::CheckLines() {
+    std::vector<accounts::LineCells> lines;
+    for (int r = 1; r < clsGrid.Rows() && !clsGrid.TextMatrix(r, 0).isEmpty(); ++r)
+        lines.push_back({r, clsGrid.TextMatrix(r, 3), clsGrid.TextMatrix(r, 4), clsGrid.TextMatrix(r, 5),
+                         clsGrid.TextMatrix(r, 6)});
+    return platform::msgBox(accounts::MismatchedLines(lines) + QStringLiteral("\r\n是否继续审核!"),
+                            platform::MsgIcon::Information, platform::MsgButtons::OkCancel, AppTitle);
+}
+
+accounts::SettlePrintout SettleDocForm::Printout() const {
+    QHash<QString, QString> shown;
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it) shown.insert(it.key(), it.value()->Text());
+    std::vector<QStringList> grid;
+    for (int r = 1; r < clsGrid.Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < clsGrid.Cols(); ++c) row << clsGrid.TextMatrix(r, c);
+        grid.push_back(row);
+    }
+    return accounts::BuildPrintout(kind_, ShopName, shown, grid);
+}
+
+void SettleDocForm::onEditQx(bool& edit) {
+    const int row = clsGrid.Row(), col = clsGrid.Col();
+    const QString key = clsGrid.colKey(col).toLower();
+    const bool editable = key == QLatin1String("convertsum") || key == QLatin1String("realsum") ||
+                          key == QLatin1String("remark");
+    edit = edit && clsBar.Edited() && editable && row >= 1 && !clsGrid.TextMatrix(row, 0).isEmpty();
+}
+
+void SettleDocForm::afterCommand() {
+    const bool editing = clsBar.Edited();
+    QList<QWidget*> group;
+    for (iTDB* box : iEdit) group << box;
+    Module1::LockControls(group, !editing);
+    ListBar1->setEnabled(!editing);
+}
+
+void SettleDocForm::OnButton(const QString& key) {
+    ListBar1->setFocus();  // ends an edit in progress in a box or a cell
+    const QString k = key.toLower();
+    if (k == QLatin1String("new")) {
+        newDoc();
+    } else if (k == QLatin1String("edit")) {
+        clsBar.EnabledToolBar(1);
+    } else if (k == QLatin1String("selitem")) {
+        pickLines();
+    } else if (k == QLatin1String("save")) {
+        if (SaveDoc(clsBar.EditID() == 0)) ShowDocState();
+        else clsBar.EnabledToolBar(1);
+    } else if (k == QLatin1String("cancel")) {
+        if (clsBar.EditID() < 1) {
+            ClearDoc();
+            clsBar.EnabledToolBar(0);
+        } else {
+            showAgain(clsBar.EditID());
+        }
+    } else if (k == QLatin1String("del")) {
+        deleteDoc();
+    } else if (k == QLatin1String("apply") || k == QLatin1String("unapply")) {
+        applyOrUnapply(k == QLatin1String("apply"));
+    } else if (k == QLatin1String("find")) {
+        std::unique_ptr<SettleFindDialog> dialog;
+        if (kind_ == SettleKind::Payment) dialog = std::make_unique<FrmMMPayFInd>(this);
+        else dialog = std::make_unique<FrmMMRecFInd>(this);
+        platform::showModal(*dialog);
+        if (IsFind) LoadDB(FindSQL);
+    } else if (k == QLatin1String("first") || k == QLatin1String("prev") || k == QLatin1String("next") ||
+               k == QLatin1String("last")) {
+        if (rsHead.recordCount() == 0) return;
+        if (k == QLatin1String("first")) rsHead.moveFirst();
+        else if (k == QLatin1String("last")) rsHead.moveLast();
+        else if (k == QLatin1String("prev")) {
+            rsHead.movePrevious();
+            if (rsHead.bof()) rsHead.moveFirst();
+        } else {
+            rsHead.moveNext();
+            if (rsHead.eof()) rsHead.moveLast();
+        }
+        LoadData();
+    }
+    afterCommand();
+}
+
+void SettleDocForm::newDoc() {
+    const accounts::SettleNames& n = accounts::Names(kind_);
+    std::unique_ptr<SettleAddDialog> dialog;
+    if (kind_ == SettleKind::Payment) dialog = std::make_unique<FrmMMPayAdd>(this);
+    else dialog = std::make_unique<FrmMMRecAdd>(this);
+    platform::showModal(*dialog);
+    if (DlgCancel) {
+        // The form stays as it was: a shown document in its browse state (the
+        // toolbar forgot its ID when "new" was pressed), or no document.
+        if (rsHead.isOpen() && rsHead.recordCount() > 0 && !rsHead.bof() && !rsHead.eof()) {
+            clsBar.EditID(rsHead.value(QStringLiteral("ID")).toInt());
+            ShowDocState();
+        } else {
+            clsBar.EnabledToolBar(0);
+        }
+        return;
+    }
+    ClearDoc();
+    clsBar.EnabledToolBar(1);
+    clsBar.EditID(0);
+    try {
+        rsLines.open(QStringLiteral("Select * from %1 Where id=0").arg(n.lines), Conn);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    Box("MakeDate")->setText(Today("yyyy/MM/dd"));
+    Box("mState")->setText(QStringLiteral("IN"));
+    Box("MakeMan")->setText(CurUserName);
+    Box("YDSort")->setText(Today("yyyy"));
+    Box("MDSort")->setText(Today("yyyy-MM"));
+    Box(n.partyField)->setText(DlgResult);
+    Box(n.partyCodeField)->setText(DlgResultCode);
+    Box("mTotalSum")->setText(DlgResultTotal);
+    if (kind_ == SettleKind::Payment) {
+        QList<QWidget*> bank;
+        for (iTDB* box : iEdit) bank << box;
+        try {
+            db.ImportCtrlDB(QStringLiteral("Select Bank,AccountName,BankAccount From BS_Supplier Where spName=") +
+                                Module1::SqlStr(DlgResult),
+                            bank);
+        } catch (const platform::DbError& e) {
+            Module1::ShowErr(e.message());
+        }
+    }
+    SumLines();
+}
+
+void SettleDocForm::pickLines() {
+    const accounts::SettleNames& n = accounts::Names(kind_);
+    const std::vector<qint64> listed = accounts::WholeIds(clsGrid.GetColValues(2, QString(), 0));
+    FrmResult pick(this);
+    pick.CheckBoxes(true);
+    pick.SelectedIsChar(false);
+    pick.ColHeaders(kind_ == SettleKind::Payment ? QStringLiteral("进货单号|入库日期|合计金额|已结金额|应收金额")
+                                                 : QStringLiteral("出货单号|出货日期|合计金额|已结金额|应收金额"));
+    DlgCancel = true;
+    pick.LoadDB(accounts::PickSql(kind_, Box(n.partyField)->Text(), listed));
+    if (DlgCancel) return;
+    ImportLines(DlgResult);
+}
+
+void SettleDocForm::deleteDoc() {
+    const qint64 id = clsBar.EditID();
+    try {
+        const accounts::SettleResult r = accounts::DeleteSettleDoc(Conn, kind_, id);
+        if (!r) {
+            Notice(r.message);
+            return;
+        }
+        ListBar1->DelNode(rsHead);
+        rsHead.requery();
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        return;
+    }
+    clsBar.EnabledToolBar(0);
+    clsBar.ActiveRs(&rsHead);
+    ClearDoc();
+    clsBar.EditID(0);
+}
+
+void SettleDocForm::applyOrUnapply(bool isApply) {
+    const accounts::SettleNames& n = accounts::Names(kind_);
+    const bool pay = kind_ == SettleKind::Payment;
+    const qint64 id = clsBar.EditID();
+    if (isApply && pay && CheckLines() != platform::MsgResult::Ok) return;
+    const QString question = isApply ? (pay ? QStringLiteral("确定审核应付款单吗!") : QStringLiteral("确定审核收款单吗!"))
+                                     : (pay ? QStringLiteral("确定反审应付款单吗!") : QStringLiteral("确定反审收款单吗!"));
+    if (!Confirm(question)) return;
+    try {
+        const accounts::SettleResult r =
+            isApply ? accounts::ApplySettlement(Conn, kind_, id, QDate::currentDate(), CurUserName)
+                    : accounts::UnapplySettlement(Conn, kind_, id);
+        if (!r) {
+            Notice(r.message);
+        } else {
+            Notice(isApply ? QStringLiteral("审核成功!") : QStringLiteral("反审成功!"), n.caption);
+        }
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    // Shown again as stored: the outcome, or what another workstation did meanwhile.
+    showAgain(id);
+}
+
+void SettleDocForm::showAgain(qint64 id) {
+    const accounts::SettleNames& n = accounts::Names(kind_);
+    try {
+        rsHead.requery();
+        if (rsHead.recordCount() > 0) rsHead.moveFirst();
+        // The list shown may not hold the document (none was listed, or a search
+        // that does not find it): it then lists that document alone.
+        if (!rsHead.find(QStringLiteral("ID=%1").arg(id)))
+            rsHead.open(QStringLiteral("Select * from %1 Where ID=%2").arg(n.header).arg(id), Conn);
+        db.setInitRs(&rsHead);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    if (rsHead.recordCount() == 0 || rsHead.eof()) {
+        clsBar.EnabledToolBar(0);
+        clsBar.EditID(0);
+        ClearDoc();
+        return;
+    }
+    LoadData();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Payments to suppliers and receipts from customers settle audited purchase and
+// delivery documents. The two kinds are twins that differ only in their tables
+// and words; SettleKind picks one and every routine here serves both.
+//
+// Amounts are kept in cents while they are compared and summed, so a settlement
+// never drifts by the odd hundredth that double sums collect.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+namespace platform {
+class Connection;
+}
+
+namespace accounts {
+
+enum class SettleKind { Payment, Receipt };
+
+// The names of one kind: its own tables and fields and those of the documents
+// it settles.
+struct SettleNames {
+    QString header;      // MM_PayAccount
+    QString lines;       // MM_PayAccountMx
+    QString codeField;   // PayCode
+    QString dateField;   // PayDate
+    QString partyField;  // Supplier
+    QString partyCodeField;  // spCode
+    QString sumField;    // mPaySum (on the header and on the settled document)
+    QString linkField;   // InSkID
+    QString prefix;      // MD
+    QString docTable;    // IN_Stock
+    QString docParty;    // Supplier
+    QString docDate;     // AuditingDate: the date the open-document lists show
+    QString docWord;     // 入库单
+    QString word;        // 付款单 / 收款单: the document in messages
+    QString caption;     // the form's caption: 付款单 / 应收管理
+};
+const SettleNames& Names(SettleKind kind);
+
+// An amount in whole cents, rounded half away from zero.
+long long Cents(double amount);
+
+// The state a settled document takes from its stored sums: "AO" while nothing
+// is paid, "DO" while part of its total is open, "KO" once paid and discount
+// reach the total.
+QString SettledState(double total, double paid, double discount);
+
+// One line of the shown grid for the line check: the cells as shown.
+struct LineCells {
+    int row = 0;
+    QString docNo, due, discount, paid;
+};
+// The lines whose discount plus paid amount is not the amount due, compared in
+// cents, one message line each, joined by CR LF; "" when all agree.
+QString MismatchedLines(const std::vector<LineCells>& lines);
+
+// What a settlement routine did: done, or refused with the reason for the user.
+struct SettleResult {
+    bool done = false;
+    QString message;
+    explicit operator bool() const { return done; }
+};
+
+// Audits a payment or receipt: in one transaction its state goes from "IN" to
+// "AO" with the auditor and date, and every stored line adds its paid amount and
+// discount to the document it settles, whose state then follows its sums.
+// Refused, with nothing changed, when the document is not "IN" any more, when a
+// line names a document that is gone, not audited, no longer the one picked, or
+// named twice, or when a line settles more than is still open on it.
+// Database failures throw platform::DbError after the rollback.
+SettleResult ApplySettlement(platform::Connection& conn, SettleKind kind, qint64 id, const QDate& today,
+                             const QString& auditor);
+// Takes an audit back: "AO" to "IN", the auditor and date emptied, and every
+// line's amounts subtracted from its document again, whose state follows its
+// sums. Refused, with nothing changed, when the document is not "AO" or a
+// settled document is gone, back to "IN" or no longer the one that was settled.
+SettleResult UnapplySettlement(platform::Connection& conn, SettleKind kind, qint64 id);
+
+// Deletes a document in "IN" with its lines, in one transaction.
+SettleResult DeleteSettleDoc(platform::Connection& conn, SettleKind kind, qint64 id);
+
+// Whole positive numbers from a list of keys joined by "/" or ","; empty when
+// any key is not one (a key list from outside never reaches SQL as text).
+std::vector<qint64> WholeIds(const QString& keys);
+// The ids as "12,15,20".
+QString IdList(const std::vector<qint64>& ids);
+
+}  // namespace accounts
