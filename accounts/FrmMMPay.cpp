@@ -12,6 +12,8 @@
 #include "platform/Grid.h"
 #include "platform/ModalDialogs.h"
 #include "platform/iTDB.h"
+#include "platform/PrintEngine.h"
+#include "printing/clsPreview.h"
 #include "stock/DocNumbers.h"
 
 #include <QDate>
@@ -23,6 +25,7 @@
 #include <QToolBar>
 #include <QTreeWidgetItem>
 
+#include <cmath>
 #include <memory>
 #include <QVBoxLayout>
 
@@ -418,6 +421,35 @@ accounts::SettlePrintout SettleDocForm::Printout() const {
         grid.push_back(row);
     }
     return accounts::BuildPrintout(kind_, ShopName, shown, grid);
+}
+
+void SettleDocForm::SubPrint(bool toPrinter) {
+    printing::clsPreview pv(this);
+    // The chooser keeps its choices under this form's and grid's names.
+    if (pv.SelPrintCol(*VsGridMx, true, true, true, true).isEmpty()) return;
+    const accounts::SettlePrintout out = Printout();
+    pv.docName(out.docName);
+    pv.StartDoc();
+    pv.VsView->textAlign = 7;
+    pv.Title(out.title, out.subTitle);
+    pv.VsView->fontBold = false;
+    pv.VsView->textAlign = 0;
+    for (const accounts::PrintText& text : out.header)
+        pv.PrintText(static_cast<int>(text.x), static_cast<int>(text.y), text.text);
+    const double bottom =
+        pv.PrintTable(*VsGridMx, 10, pv.PaperWidth() - 5, out.tableTop, static_cast<int>(std::round(pv.PaperHeight() - 25)),
+                      1, VsGridMx->rows() - 1, PrintTableHeight, static_cast<int>(std::round(PrintFontSize)),
+                      PrintSelCols, true, 0, false);
+    if (pv.Failed()) return;  // the table printer showed why
+    const double underRemark = pv.PrintText(10, static_cast<int>(std::round(bottom + 2)), out.remark);
+    const int signatures = static_cast<int>(std::round(underRemark + 2));
+    pv.PrintText(10, signatures, out.maker);
+    pv.PrintText(100, signatures, out.auditor);
+    if (!toPrinter) {
+        pv.EndDoc();
+    } else if (!pv.ToPrinter()) {
+        Module1::ShowErr(pv.ErrorText());
+    }
 }
 
 void SettleDocForm::onEditQx(bool& edit) {

@@ -51,6 +51,9 @@ public:
     void ArrangeControls();
     // The printout's content of what the form shows.
     accounts::SettlePrintout Printout() const;
+    // Prints what the form shows (toPrinter) or shows its preview; the main
+    // window's print menus call it on the active form.
+    Q_INVOKABLE void SubPrint(bool toPrinter);
     // The payment's line check: OK or Cancel of its question.
     platform::MsgResult CheckLines();
 

@@ -13,9 +13,13 @@
 #include "platform/Grid.h"
 #include "platform/ModalDialogs.h"
 #include "platform/iTDB.h"
+#include "platform/PrintDialogs.h"
+#include "printing/FrmPrintCol.h"
+#include "tests/printing/PrintFixture.h"
 #include "tests/accounts/SettlementFixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -164,6 +168,45 @@ TEST_F(SettleFormTest, PaymentFromNewToAuditAndBack) {
     EXPECT_EQ(Conn.scalar("Select Count(*) From MM_PayAccountMx").toInt(), 0);
     EXPECT_FALSE(form.InfoState1->isVisible());
     EXPECT_FALSE(enabled(form, "edit"));
+}
+
+// The print menus call SubPrint by name: the shown document goes to a PDF with
+// its title block, header lines, table, remark and signatures in that order.
+TEST_F(SettleFormTest, PaymentPrintsToPdfWithWhatTheFormShows) {
+    ShopName = "泓岚布料店";
+    FrmMMPay form;
+    newDocFor(form, "华纺");
+    pickAll(form);
+    form.clsGrid.TextMatrix(1, 6, "600");
+    form.SumLines();
+    form.Box("PayDate")->setText("2026/12/17");
+    press(form, "save");
+    const QString number = form.Box("PayCode")->Text();
+    ASSERT_FALSE(number.isEmpty());
+
+    const QString pdf = folder() + "/pay.pdf";
+    platform::ScriptedPrintDialogs printers;
+    dialogs.on("FrmPrintCol", [](QDialog& d) {
+        auto& chooser = static_cast<printing::FrmPrintCol&>(d);
+        chooser.SelectAllBox()->click();
+        chooser.Command1_Click();
+    });
+    printers.printTo(pdf);
+    messages.clear();
+    ASSERT_TRUE(QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, true)));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    const QString text = printing_tests::pdfText(pdf).simplified();
+    EXPECT_TRUE(printing_tests::inOrder(text, {"泓岚布料店", "付款单", "付款单号:" + number, "RK261201001", "RK261201002",
+                                               "备", "制单人:张会计", "审核人:"}))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("欠款金额:800.5")) << text.toStdString();
+
+    // A cancelled chooser prints nothing.
+    const QString none = folder() + "/none.pdf";
+    dialogs.on("FrmPrintCol", [](QDialog& d) { d.reject(); });
+    printers.printTo(none);
+    QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, true));
+    EXPECT_FALSE(QFile::exists(none));
 }
 
 TEST_F(SettleFormTest, CancelledAuditQuestionChangesNothing) {
