@@ -26,6 +26,7 @@ struct Switches {
 
 // Stored decimals: quantities 3, pricing quantities and prices 4, amounts 2.
 double roundQty(double value);
+double roundPricingQty(double value);
 double roundPrice(double value);
 double roundAmount(double value);
 
