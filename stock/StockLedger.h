@@ -45,8 +45,8 @@ struct StockRow {
 };
 
 // The stock ledger SH_Stock as the postings see it, on one connection, inside
-// the caller's transaction. Statements are prepared on first use and kept for
-// the life of the object (one posting).
+// the caller's transaction. Its statements stay prepared on the connection
+// from one posting to the next.
 class StockLedger {
 public:
     StockLedger(platform::Connection& conn, Switches switches);
