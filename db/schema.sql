@@ -222,7 +222,9 @@ CREATE TABLE SH_Stock (
   LastOutDate  DATE TEXT,
   CheckDate    DATE TEXT
 );
-CREATE INDEX ix_SH_Stock_Name ON SH_Stock (mName, mSpec);
+-- the stock key: every posting finds its row by it, the fields always in the
+-- key first. Rows of one key come in ID order, so the lowest ID is found first.
+CREATE INDEX ix_SH_Stock_Key ON SH_Stock (mName, mSpec, mWide, MDNo, CFNo, mColor, GHNo, SMNum);
 -- every posting ends by removing the rows it emptied
 CREATE INDEX ix_SH_Stock_mNum ON SH_Stock (mNum);
 

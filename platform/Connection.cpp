@@ -75,6 +75,8 @@ void Connection::openHandle(const QString& path, const QString& password, int fl
 }
 
 void Connection::close() {
+    for (const Cached& c : statements_) sqlite3_finalize(c.stmt);
+    statements_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -149,6 +151,37 @@ sqlite3_stmt* Connection::prepare(const QString& jetSql, const QVariantList& par
     }
     for (int i = 0; i < params.size(); ++i) bindValue(stmt, i + 1, params[i]);
     return stmt;
+}
+
+sqlite3_stmt* Connection::acquireStatement(const QString& sqliteSql) {
+    if (!db_) throw DbError(QStringLiteral("数据库未打开"));
+    Cached& cached = statements_[sqliteSql];
+    if (cached.stmt && !cached.out) {
+        cached.out = true;
+        return cached.stmt;
+    }
+    const QByteArray sql = sqliteSql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), sql.size(), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        if (!cached.stmt) statements_.remove(sqliteSql);
+        throwError(sqliteSql);
+    }
+    if (!cached.stmt) cached = {stmt, true};
+    return stmt;
+}
+
+void Connection::releaseStatement(sqlite3_stmt* stmt) {
+    if (!stmt) return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (Cached& c : statements_) {
+        if (c.stmt == stmt) {
+            c.out = false;
+            return;
+        }
+    }
+    sqlite3_finalize(stmt);  // a second copy made while the kept one was out
 }
 
 int Connection::execute(const QString& jetSql, const QVariantList& params) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -48,6 +49,12 @@ public:
     int transactionDepth() const { return depth_; }
 
     sqlite3* handle() const { return db_; }
+    // A statement of SQLite text (no translation) prepared once and kept until the
+    // connection closes, for routines that run the same statements over and over.
+    // The caller binds and steps it and hands it back with releaseStatement (which
+    // resets it); while it is out, asking for the same text prepares a new one.
+    sqlite3_stmt* acquireStatement(const QString& sqliteSql);
+    void releaseStatement(sqlite3_stmt* stmt);
     // Prepares translated text; the caller finalizes the statement.
     sqlite3_stmt* prepare(const QString& jetSql, const QVariantList& params = {}) const;
     QString lastErrorText() const;
@@ -56,6 +63,11 @@ private:
     void openHandle(const QString& path, const QString& password, int flags);
     void throwError(const QString& context = {}) const;
 
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool out = false;
+    };
+    QHash<QString, Cached> statements_;
     sqlite3* db_ = nullptr;
     QString path_;
     int timeoutSeconds_ = 30;

@@ -47,6 +47,21 @@ DecimalDigits roundDigits(const DecimalDigits& digits, int decimals) {
 }
 
 double roundHalfAway(double value, int decimals) {
+    // Away from a half the binary value rounds as its decimal form does, and
+    // integer / 10^decimals is the same nearest double that reading the rounded
+    // digits gives: the postings round every quantity, so this path must be quick.
+    static const double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (decimals >= 0 && decimals <= 6) {
+        const double p = powers[decimals];
+        const double scaled = value * p;
+        if (std::isfinite(scaled) && std::fabs(scaled) < 1e14) {
+            const double fraction = std::fabs(scaled - std::trunc(scaled));
+            if (std::fabs(fraction - 0.5) > 1e-6 + std::fabs(scaled) * 1e-13) {
+                const double r = std::round(scaled) / p;
+                return r == 0 ? 0.0 : r;
+            }
+        }
+    }
     const DecimalDigits r = roundDigits(decimalDigits(value), decimals);
     const QString text = (r.negative ? QStringLiteral("-") : QString()) +
                          (r.whole.isEmpty() ? QStringLiteral("0") : r.whole) +

@@ -58,7 +58,7 @@ void CommitFineCodeTemp(platform::Connection& conn, const QString& scratchTable,
         s.bind({userTag});
         while (s.next())
             scratch.push_back({s.integer(0), s.text(1), stock::roundQty(s.number(2)), stock::roundQty(s.number(3)),
-                               stock::roundQty(s.number(4)), stock::roundPrice(s.number(5))});
+                               stock::roundQty(s.number(4)), stock::roundPricingQty(s.number(5))});
     }
     platform::Transaction transaction(conn);
     stock::Statement(conn, QStringLiteral("Update %1 Set IsUp=0 Where RsID=?").arg(fineCodeTable)).bind({docId}).run();
@@ -88,7 +88,7 @@ double ToPricingQty(platform::Connection& conn, const QString& name, const QStri
     const QString unit = s.text(0).trimmed();
     const QString pricingUnit = s.text(1).trimmed();
     if (pricingUnit.isEmpty() || unit.compare(pricingUnit, Qt::CaseInsensitive) == 0) return quantity;
-    return stock::roundPrice(quantity * s.number(2));
+    return stock::roundPricingQty(quantity * s.number(2));
 }
 
 }  // namespace ModSub

@@ -7,18 +7,10 @@
 
 namespace stock {
 
-Statement::Statement(platform::Connection& conn, const QString& sql) : conn_(conn) {
-    if (!conn.isOpen()) throw platform::DbError(QStringLiteral("数据库未打开"));
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(conn.handle(), text.constData(), text.size(), &stmt_, nullptr) != SQLITE_OK) {
-        const QString reason = conn.lastErrorText();
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-        throw platform::DbError(reason + QStringLiteral("\n") + sql);
-    }
-}
+Statement::Statement(platform::Connection& conn, const QString& sql)
+    : conn_(conn), stmt_(conn.acquireStatement(sql)) {}
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() { conn_.releaseStatement(stmt_); }
 
 Statement& Statement::bind(std::initializer_list<QVariant> values) {
     sqlite3_reset(stmt_);

@@ -12,9 +12,10 @@ class Connection;
 
 namespace stock {
 
-// One prepared statement of the stock engine, kept for the length of a posting
-// and run again for every row. Its text is SQLite's own (no Access dialect to
-// translate); values are always bound, never pasted in. Failures throw DbError.
+// One prepared statement of the stock engine, run again for every row. Its text
+// is SQLite's own (no Access dialect to translate) and the connection keeps it
+// prepared for the next posting; values are always bound, never pasted in.
+// Failures throw DbError.
 class Statement {
 public:
     Statement(platform::Connection& conn, const QString& sql);

@@ -9,6 +9,7 @@ namespace stock {
 Switches Switches::current() { return {SMIsTotal, IsSPJg}; }
 
 double roundQty(double value) { return platform::roundHalfAway(value, 3); }
+double roundPricingQty(double value) { return platform::roundHalfAway(value, 4); }
 double roundPrice(double value) { return platform::roundHalfAway(value, 4); }
 double roundAmount(double value) { return platform::roundHalfAway(value, 2); }
 

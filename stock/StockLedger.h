@@ -26,6 +26,7 @@ struct Switches {
 
 // Stored decimals: quantities 3, pricing quantities and prices 4, amounts 2.
 double roundQty(double value);
+double roundPricingQty(double value);
 double roundPrice(double value);
 double roundAmount(double value);
 
@@ -44,8 +45,8 @@ struct StockRow {
 };
 
 // The stock ledger SH_Stock as the postings see it, on one connection, inside
-// the caller's transaction. Statements are prepared on first use and kept for
-// the life of the object (one posting).
+// the caller's transaction. Its statements stay prepared on the connection
+// from one posting to the next.
 class StockLedger {
 public:
     StockLedger(platform::Connection& conn, Switches switches);

@@ -132,4 +132,23 @@ TEST_F(ConnectionTest, CommittedWorkIsThereForTheNextConnection) {
     EXPECT_EQ(Conn.scalar("select Item1 from BS_Base where Item1 like 'O%'").toString(), "O'Neil");
 }
 
+TEST_F(ConnectionTest, KeptStatementsAreHandedOutOneAtATime) {
+    const QString sql = QStringLiteral("Select count(*) From RsUser Where UserNo=?");
+    sqlite3_stmt* first = Conn.acquireStatement(sql);
+    sqlite3_stmt* second = Conn.acquireStatement(sql);
+    EXPECT_NE(first, second) << "the kept one is out: a second copy";
+    sqlite3_bind_text(first, 1, "001", -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(first), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(first, 0), 1);
+    Conn.releaseStatement(second);
+    Conn.releaseStatement(first);
+    // Handed back reset and unbound, it is the same statement next time.
+    sqlite3_stmt* again = Conn.acquireStatement(sql);
+    EXPECT_EQ(again, first);
+    ASSERT_EQ(sqlite3_step(again), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(again, 0), 0);
+    Conn.releaseStatement(again);
+    EXPECT_THROW(Conn.acquireStatement(QStringLiteral("Select nothing From nowhere")), platform::DbError);
+}
+
 }  // namespace

@@ -80,6 +80,7 @@ TEST_F(CrashTest, KilledAtRandomMomentsTheLedgerAlwaysMatchesTheAuditedDocuments
         audited += Conn.scalar("Select count(*) From IN_Stock Where mState='AO'").toInt();
         // Every audited document carries its auditor: no state without its posting.
         EXPECT_EQ(Conn.scalar("Select count(*) From OUT_Stock Where (mState='AO') <> (ApplyMan='K')").toInt(), 0);
+        EXPECT_EQ(Conn.scalar("Select count(*) From IN_Stock Where (mState='AO') <> (AuditingMan='K')").toInt(), 0);
     }
     EXPECT_GT(audited, 0) << "the child got to audit something";
 }

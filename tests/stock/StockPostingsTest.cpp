@@ -258,6 +258,19 @@ TEST_F(StockTest, TheLowestMatchingRowIsUsed) {
     EXPECT_EQ(ledger(), QStringList({"红G1/50:7,350"}));
 }
 
+TEST_F(StockTest, AShorterKeyTakesFromTheFirstRowWhateverItsFineCodeOrColour) {
+    stockRow(line({}, "G1", "本白"), 45, 2, 90);
+    stockRow(line({}, "G2", "红"), 50, 3, 150);
+    // Switched to merged stock after fine-code rows were posted.
+    LineSpec merged = line({}, "G1", "本白");
+    merged.quantity = 30;
+    ASSERT_TRUE(stock::PostStockOut(Conn, delivery({merged}), Today, mergedStock, "BOB").done());
+    EXPECT_EQ(ledger(), QStringList({"本白G1/45:2,60", "红G2/50:3,150"}));
+    // Half-processing: a delivery of any colour and lot takes from the greige row of its fine code.
+    ASSERT_TRUE(stock::PostStockOut(Conn, delivery({line({{50, 1}}, "G9", "黑")}), Today, {false, true}, "BOB").done());
+    EXPECT_EQ(ledger(), QStringList({"本白G1/45:2,60", "红G2/50:2,100"}));
+}
+
 TEST_F(StockTest, KeyValuesWithQuotesAreLookedUpAsText) {
     LineSpec odd = line({{50, 1}}, "O'Brien' or '1'='1");
     odd.name = "布'--";

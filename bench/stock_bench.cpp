@@ -1,0 +1,217 @@
+// Auditing deliveries through the stock engine against the same lookups and
+// updates as prepared statements on the C API (the floor), one transaction per
+// document each, against a ledger of 450,000 stock rows. The two run in turns
+// on one database in one process; each round audits every delivery once.
+#include "bench/BenchSupport.h"
+
+#include "core/Globals.h"
+#include "platform/DecimalText.h"
+#include "stock/StockPostings.h"
+
+#include <QElapsedTimer>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int Names = 1000, Documents = 1000, LinesPerDocument = 10, FineCodesPerLine = 3;
+const char* const Specs[] = {"40S", "60S", "80S"};
+const char* const Colors[] = {"红", "蓝", "白", "黑", "灰"};
+const char* const Lots[] = {"G1", "G2", "G3", "G4", "G5", "G6"};
+const double FineCodes[] = {40, 45, 50, 55, 60};
+const QDate Today(2026, 12, 17);
+
+void exec(const char* sql) {
+    if (sqlite3_exec(Conn.handle(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(Conn.handle()));
+        std::abort();
+    }
+}
+
+sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(Conn.handle(), sql, -1, &s, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(Conn.handle()));
+        std::abort();
+    }
+    return s;
+}
+
+void bindText(sqlite3_stmt* s, int i, const char* text) { sqlite3_bind_text(s, i, text, -1, SQLITE_TRANSIENT); }
+
+void fill() {
+    bench::openScratchDatabase();
+    // STOCK_BENCH_SYNC=off leaves out the disk flush at each commit, for both
+    // sides alike: what is left is the work of the statements themselves.
+    if (qgetenv("STOCK_BENCH_SYNC") == "off") exec("PRAGMA synchronous=OFF");
+    exec("BEGIN");
+    sqlite3_stmt* stock = prepare(
+        "Insert into SH_Stock (mSort, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum, nNum, Unit, Price, "
+        "InUnit, mNum) values ('棉类', ?, ?, ?, 150, '133x72', '棉100%', ?, ?, 1000000, '米', 10, '码', ?)");
+    for (int n = 0; n < Names; ++n)
+        for (const char* spec : Specs)
+            for (const char* color : Colors)
+                for (const char* lot : Lots)
+                    for (double fineCode : FineCodes) {
+                        const QByteArray name = QStringLiteral("布%1").arg(n, 4, 10, QChar('0')).toUtf8();
+                        bindText(stock, 1, name.constData());
+                        bindText(stock, 2, spec);
+                        bindText(stock, 3, color);
+                        bindText(stock, 4, lot);
+                        sqlite3_bind_double(stock, 5, fineCode);
+                        sqlite3_bind_double(stock, 6, 1000000 * fineCode);
+                        sqlite3_step(stock);
+                        sqlite3_reset(stock);
+                    }
+    sqlite3_finalize(stock);
+    std::mt19937 random(1);
+    sqlite3_stmt* head = prepare("Insert into OUT_Stock (mPNo, mState) values (?, 'IN')");
+    sqlite3_stmt* line = prepare(
+        "Insert into OUT_StockMx (RsID, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, Unit, InUnit, Price, inPrice, "
+        "mNum) values (?, ?, ?, ?, 150, '133x72', '棉100%', ?, '米', '码', 18, 10, ?)");
+    sqlite3_stmt* fine = prepare("Insert into Out_StockMxSM (RsID, RsMxID, SMNum, nNum, SMSum) values (?, ?, ?, 1, ?)");
+    for (int d = 1; d <= Documents; ++d) {
+        bindText(head, 1, QStringLiteral("TK%1").arg(d).toUtf8().constData());
+        sqlite3_step(head);
+        sqlite3_reset(head);
+        const sqlite3_int64 doc = sqlite3_last_insert_rowid(Conn.handle());
+        for (int l = 0; l < LinesPerDocument; ++l) {
+            const QByteArray name = QStringLiteral("布%1").arg(random() % Names, 4, 10, QChar('0')).toUtf8();
+            sqlite3_bind_int64(line, 1, doc);
+            bindText(line, 2, name.constData());
+            bindText(line, 3, Specs[random() % 3]);
+            bindText(line, 4, Colors[random() % 5]);
+            bindText(line, 5, Lots[random() % 6]);
+            sqlite3_bind_double(line, 6, FineCodes[0] + FineCodes[1] + FineCodes[2]);
+            sqlite3_step(line);
+            sqlite3_reset(line);
+            const sqlite3_int64 lineId = sqlite3_last_insert_rowid(Conn.handle());
+            for (int f = 0; f < FineCodesPerLine; ++f) {
+                sqlite3_bind_int64(fine, 1, doc);
+                sqlite3_bind_int64(fine, 2, lineId);
+                sqlite3_bind_double(fine, 3, FineCodes[f]);
+                sqlite3_bind_double(fine, 4, FineCodes[f]);
+                sqlite3_step(fine);
+                sqlite3_reset(fine);
+            }
+        }
+    }
+    sqlite3_finalize(head);
+    sqlite3_finalize(line);
+    sqlite3_finalize(fine);
+    exec("COMMIT");
+}
+
+// The floor: the engine's statements, prepared once for the whole run, driven
+// straight through the C API.
+struct Floor {
+    sqlite3_stmt* state = prepare("Select mState From OUT_Stock Where ID=?");
+    sqlite3_stmt* guard = prepare("Update OUT_Stock Set mState='AO', ApplyMan=?, ApplyDate=? Where ID=? and mState='IN'");
+    sqlite3_stmt* lines = prepare("Select ID, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, Unit From OUT_StockMx "
+                                  "Where RsID=? Order by ID");
+    sqlite3_stmt* fines = prepare("Select SMNum, nNum, SMSum From Out_StockMxSM Where RsMxID=? Order by ID");
+    sqlite3_stmt* find = prepare("Select ID, SMNum, nNum, mNum From SH_Stock Where mName=? and mSpec=? and mWide=? "
+                                 "and MDNo=? and CFNo=? and mColor=? and GHNo=? and SMNum=? Order by ID Limit 1");
+    sqlite3_stmt* update = prepare("Update SH_Stock Set Unit=?, nNum=?, mNum=?, LastOutDate=? Where ID=?");
+    sqlite3_stmt* cleanUp = prepare("Delete From SH_Stock Where mNum>-0.0005 and mNum<0.0005");
+    ~Floor() {
+        for (sqlite3_stmt* s : {state, guard, lines, fines, find, update, cleanUp}) sqlite3_finalize(s);
+    }
+    static void done(sqlite3_stmt* s) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+        }
+        sqlite3_reset(s);
+    }
+    void audit(sqlite3_int64 doc) {
+        exec("BEGIN IMMEDIATE");
+        sqlite3_bind_int64(state, 1, doc);
+        sqlite3_step(state);
+        sqlite3_reset(state);
+        bindText(guard, 1, "BENCH");
+        bindText(guard, 2, "2026-12-17");
+        sqlite3_bind_int64(guard, 3, doc);
+        done(guard);
+        if (sqlite3_changes(Conn.handle()) != 1) std::abort();
+        sqlite3_bind_int64(lines, 1, doc);
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            sqlite3_bind_int64(fines, 1, sqlite3_column_int64(lines, 0));
+            while (sqlite3_step(fines) == SQLITE_ROW) {
+                for (int c = 1; c <= 7; ++c) {
+                    const int from = c == 4 ? 5 : c == 5 ? 6 : c == 6 ? 3 : c;  // key order of the lookup
+                    if (c == 3) sqlite3_bind_double(find, 3, sqlite3_column_double(lines, 4));
+                    else sqlite3_bind_text(find, c, reinterpret_cast<const char*>(sqlite3_column_text(lines, from)),
+                                           -1, SQLITE_TRANSIENT);
+                }
+                sqlite3_bind_double(find, 8, sqlite3_column_double(fines, 0));
+                if (sqlite3_step(find) != SQLITE_ROW) std::abort();
+                const double left = platform::roundHalfAway(sqlite3_column_double(find, 2) - sqlite3_column_double(fines, 1), 3);
+                if (left < 0) std::abort();
+                bindText(update, 1, reinterpret_cast<const char*>(sqlite3_column_text(lines, 8)));
+                sqlite3_bind_double(update, 2, left);
+                sqlite3_bind_double(update, 3, platform::roundHalfAway(left * sqlite3_column_double(find, 1), 3));
+                bindText(update, 4, "2026-12-17");
+                sqlite3_bind_int64(update, 5, sqlite3_column_int64(find, 0));
+                sqlite3_reset(find);
+                done(update);
+            }
+            sqlite3_reset(fines);
+        }
+        sqlite3_reset(lines);
+        done(cleanUp);
+        exec("COMMIT");
+    }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void DeliveryAudits(benchmark::State& state) {
+    static bool filled = false;
+    if (!filled) {
+        fill();
+        filled = true;
+    }
+    const int rounds = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<double> engine, floor, ratio;
+        Floor raw;
+        for (int round = 0; round < rounds; ++round) {
+            // Alternate which goes first, so neither always finds the cache the other warmed.
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool ours = (turn == 0) == (round % 2 == 0);
+                exec("Update OUT_Stock Set mState='IN', ApplyMan=Null, ApplyDate=Null");
+                QElapsedTimer t;
+                t.start();
+                for (sqlite3_int64 doc = 1; doc <= Documents; ++doc) {
+                    if (ours) {
+                        if (!stock::PostStockOut(Conn, doc, Today, {false, false}, "BENCH").done()) std::abort();
+                    } else {
+                        raw.audit(doc);
+                    }
+                }
+                (ours ? engine : floor).push_back(t.nsecsElapsed() / 1e9);
+            }
+            ratio.push_back(engine.back() / floor.back());
+        }
+        std::sort(ratio.begin(), ratio.end());
+        state.counters["engine_s"] = median(engine);
+        state.counters["floor_s"] = median(floor);
+        state.counters["ratio_median"] = median(ratio);
+        state.counters["ratio_min"] = ratio.front();
+        state.counters["ratio_max"] = ratio.back();
+        std::printf("rounds %d: engine median %.3f s, floor median %.3f s, ratio median %.3f (min %.3f, max %.3f)\n",
+                    rounds, median(engine), median(floor), median(ratio), ratio.front(), ratio.back());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(DeliveryAudits)->Arg(9)->Iterations(1)->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv) { return bench::runAndCompare(argc, argv, {}); }
