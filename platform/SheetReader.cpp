@@ -1,5 +1,6 @@
 #include "platform/SheetReader.h"
 
+#include "platform/SheetReaderProcess.h"
 #include "platform/SheetSources.h"
 
 #include <QFileInfo>
@@ -22,6 +23,16 @@ int filledCount(const QVariantList& row) {
 }  // namespace
 
 std::unique_ptr<SheetSource> openSheetSource(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) throw SheetError(QStringLiteral("找不到文件“%1”。").arg(path));
+    const QString suffix = info.suffix().toLower();
+    // The .xlsx reader is our own and holds its own limits; freexl and libmdb do not.
+    if (suffix == QStringLiteral("xlsx")) return openXlsxWorkbook(path);
+    return openInReaderProcess(path, suffix == QStringLiteral("xls") ? SheetSource::Kind::Excel
+                                                                     : SheetSource::Kind::Access);
+}
+
+std::unique_ptr<SheetSource> openInThisProcess(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile()) throw SheetError(QStringLiteral("找不到文件“%1”。").arg(path));
     const QString suffix = info.suffix().toLower();
