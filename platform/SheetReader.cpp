@@ -5,19 +5,14 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
 bool filled(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return false;
     return v.typeId() != QMetaType::QString || !v.toString().trimmed().isEmpty();
-}
-
-int filledCount(const QVariantList& row) {
-    int n = 0;
-    for (const QVariant& v : row)
-        if (filled(v)) ++n;
-    return n;
 }
 
 }  // namespace
@@ -41,45 +36,72 @@ std::unique_ptr<SheetSource> openInThisProcess(const QString& path) {
     return openAccessFile(path);
 }
 
-SheetTable tableFromCells(const QString& name, const std::vector<QVariantList>& cells) {
+QString sheetTooLargeMessage(const QString& sheet) {
+    return QStringLiteral("工作表“%1”超过%2个单元格，无法导入，请分成几张较小的工作表。").arg(sheet).arg(MaxSheetCells);
+}
+
+SheetTable tableFromSparse(const QString& name, SparseRows rows) {
     SheetTable table;
     table.name = name;
-    int header = -1;
-    for (int r = 0; r < static_cast<int>(cells.size()); ++r) {
-        if (filledCount(cells[r]) > 1) {
-            header = r;
-            break;
+    // Rows in order (two elements of one row number together), each row's cells
+    // by column with the last of a column kept, empty rows dropped.
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<SparseRow> ordered;
+    for (std::size_t i = 0; i < rows.size();) {
+        SparseRow cells;
+        std::size_t j = i;
+        for (; j < rows.size() && rows[j].first == rows[i].first; ++j)
+            for (auto& cell : rows[j].second) cells.push_back(std::move(cell));
+        i = j;
+        std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        SparseRow kept;
+        for (auto& cell : cells) {
+            if (!filled(cell.second)) continue;
+            if (!kept.empty() && kept.back().first == cell.first) kept.back().second = std::move(cell.second);
+            else kept.push_back(std::move(cell));
         }
+        if (!kept.empty()) ordered.push_back(std::move(kept));
     }
+    const auto count = [](const SparseRow& row) { return static_cast<int>(row.size()); };
+    int header = -1;
+    for (int r = 0; r < static_cast<int>(ordered.size()) && header < 0; ++r)
+        if (count(ordered[r]) > 1) header = r;
     // A sheet of one column: its first filled row.
-    for (int r = 0; header < 0 && r < static_cast<int>(cells.size()); ++r)
-        if (filledCount(cells[r]) > 0) header = r;
+    if (header < 0 && !ordered.empty()) header = 0;
     if (header < 0) return table;
 
     // The table spans from the first to the last column used anywhere from the header on.
-    int first = -1, last = -1;
-    for (int r = header; r < static_cast<int>(cells.size()); ++r) {
-        for (int c = 0; c < cells[r].size(); ++c) {
-            if (!filled(cells[r][c])) continue;
-            if (first < 0 || c < first) first = c;
-            if (c > last) last = c;
-        }
+    int first = ordered[header].front().first, last = ordered[header].back().first;
+    for (int r = header; r < static_cast<int>(ordered.size()); ++r) {
+        first = std::min(first, ordered[r].front().first);
+        last = std::max(last, ordered[r].back().first);
     }
-    for (int c = first; c <= last; ++c) {
-        const QVariant v = c < cells[header].size() ? cells[header][c] : QVariant();
-        const QString text = filled(v) ? v.toString().trimmed() : QString();
-        table.fields << (text.isEmpty() ? QStringLiteral("F%1").arg(c - first + 1) : text);
+    const qint64 width = static_cast<qint64>(last) - first + 1;
+    if (width * static_cast<qint64>(ordered.size() - header) > MaxSheetCells)
+        throw SheetError(sheetTooLargeMessage(name));
+    auto dense = [&](const SparseRow& row) {
+        QVariantList out(static_cast<qsizetype>(width));
+        for (const auto& [col, v] : row) out[col - first] = v;
+        return out;
+    };
+    const QVariantList heading = dense(ordered[header]);
+    for (int c = 0; c < width; ++c) {
+        const QString text = heading[c].isNull() ? QString() : heading[c].toString().trimmed();
+        table.fields << (text.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : text);
     }
-    for (int r = header + 1; r < static_cast<int>(cells.size()); ++r) {
-        if (filledCount(cells[r]) == 0) continue;
-        QVariantList row;
-        for (int c = first; c <= last; ++c) {
-            const QVariant v = c < cells[r].size() ? cells[r][c] : QVariant();
-            row << (filled(v) ? v : QVariant());
-        }
-        table.rows.push_back(row);
-    }
+    for (int r = header + 1; r < static_cast<int>(ordered.size()); ++r) table.rows.push_back(dense(ordered[r]));
     return table;
+}
+
+SheetTable tableFromCells(const QString& name, const std::vector<QVariantList>& cells) {
+    SparseRows rows;
+    for (int r = 0; r < static_cast<int>(cells.size()); ++r) {
+        SparseRow row;
+        for (int c = 0; c < cells[r].size(); ++c)
+            if (filled(cells[r][c])) row.emplace_back(c, cells[r][c]);
+        rows.emplace_back(r, std::move(row));
+    }
+    return tableFromSparse(name, std::move(rows));
 }
 
 }  // namespace platform
