@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
 
 namespace platform {
 namespace {
@@ -40,13 +41,14 @@ QString sheetTooLargeMessage(const QString& sheet) {
     return QStringLiteral("工作表“%1”超过%2个单元格，无法导入，请分成几张较小的工作表。").arg(sheet).arg(MaxSheetCells);
 }
 
-SheetTable tableFromSparse(const QString& name, SparseRows rows) {
+SheetTable tableFromSparse(const QString& name, SparseRows rows, const std::vector<std::pair<int, int>>& unreadable) {
     SheetTable table;
     table.name = name;
     // Rows in order (two elements of one row number together), each row's cells
     // by column with the last of a column kept, empty rows dropped.
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<SparseRow> ordered;
+    std::vector<int> numbers;  // of the rows in `ordered`
     for (std::size_t i = 0; i < rows.size();) {
         SparseRow cells;
         std::size_t j = i;
@@ -60,7 +62,10 @@ SheetTable tableFromSparse(const QString& name, SparseRows rows) {
             if (!kept.empty() && kept.back().first == cell.first) kept.back().second = std::move(cell.second);
             else kept.push_back(std::move(cell));
         }
-        if (!kept.empty()) ordered.push_back(std::move(kept));
+        if (!kept.empty()) {
+            numbers.push_back(rows[j - 1].first);
+            ordered.push_back(std::move(kept));
+        }
     }
     const auto count = [](const SparseRow& row) { return static_cast<int>(row.size()); };
     int header = -1;
@@ -68,7 +73,11 @@ SheetTable tableFromSparse(const QString& name, SparseRows rows) {
         if (count(ordered[r]) > 1) header = r;
     // A sheet of one column: its first filled row.
     if (header < 0 && !ordered.empty()) header = 0;
-    if (header < 0) return table;
+    if (header < 0) {
+        if (!unreadable.empty())
+            table.warnings << QStringLiteral("工作表“%1”中有%2个单元格无法读取，将留空。").arg(name).arg(unreadable.size());
+        return table;
+    }
 
     // The table spans from the first to the last column used anywhere from the header on.
     int first = ordered[header].front().first, last = ordered[header].back().first;
@@ -90,6 +99,23 @@ SheetTable tableFromSparse(const QString& name, SparseRows rows) {
         table.fields << (text.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : text);
     }
     for (int r = header + 1; r < static_cast<int>(ordered.size()); ++r) table.rows.push_back(dense(ordered[r]));
+
+    // Cells of the records that could not be read, told per field before anything is saved.
+    std::map<int, int> lost;
+    int lostCount = 0;
+    for (const auto& [row, col] : unreadable) {
+        if (row <= numbers[header] || col < first || col > last) continue;
+        ++lost[col - first];
+        ++lostCount;
+    }
+    if (lostCount > 0) {
+        QStringList parts;
+        for (const auto& [field, n] : lost) parts << QStringLiteral("“%1”列%2个").arg(table.fields[field]).arg(n);
+        table.warnings << QStringLiteral("工作表“%1”中有%2个单元格无法读取，将留空：%3。")
+                              .arg(name)
+                              .arg(lostCount)
+                              .arg(parts.join(QStringLiteral("，")));
+    }
     return table;
 }
 

@@ -20,9 +20,22 @@ using SparseRows = std::vector<std::pair<int, SparseRow>>;
 inline constexpr qint64 MaxSheetCells = 2'000'000;
 
 // The header rule of SheetReader.h over sparse rows; throws SheetError for a
-// sheet past MaxSheetCells.
-SheetTable tableFromSparse(const QString& name, SparseRows rows);
+// sheet past MaxSheetCells. `unreadable` lists cells (row, column) that could
+// not be read and are left empty: those below the header row are counted per
+// field in the table's warnings.
+SheetTable tableFromSparse(const QString& name, SparseRows rows,
+                           const std::vector<std::pair<int, int>>& unreadable = {});
 QString sheetTooLargeMessage(const QString& sheet);
+
+// What a number format shows of a day number: nothing of it (a plain number),
+// the date, the time of day, or both. `id` is the format's number (the built-in
+// ones below 164), `code` its format text.
+enum FormatKind : quint8 { NotDate = 0, DateOnly = 1, TimeOnly = 2, DateAndTime = 3 };
+FormatKind formatKind(int id, const QString& code);
+// A workbook's day number in a format of that kind: a time of day alone as the
+// text hh:mm:ss, else the date (QDate), with its time when it has one
+// (QDateTime); a number no day can be stays the number.
+QVariant serialValue(double serial, FormatKind kind, bool date1904);
 
 std::unique_ptr<SheetSource> openXlsWorkbook(const QString& path);
 std::unique_ptr<SheetSource> openXlsxWorkbook(const QString& path);
