@@ -5,7 +5,7 @@
 //   0 the database header, 1 unused, 2 the catalogue's table definition
 //   (MSysObjects), 3 the catalogue's rows, 4 the page-usage maps, then per table
 //   its definition and one data page.
-// Columns are long integers, doubles, dates and texts (UCS-2); no indexes, no
+// Columns are long integers, singles, doubles, dates and texts (UCS-2); no indexes, no
 // memo or picture columns, every table's rows fit one page.
 
 #include <QByteArray>
@@ -22,7 +22,7 @@
 
 namespace jet {
 
-enum ColumnType : quint8 { Long = 0x04, Double = 0x07, DateTime = 0x08, Text = 0x0A, Ole = 0x0B, Short = 0x03 };
+enum ColumnType : quint8 { Long = 0x04, Single = 0x06, Double = 0x07, DateTime = 0x08, Text = 0x0A, Ole = 0x0B, Short = 0x03 };
 
 struct Column {
     QString name;
@@ -58,7 +58,8 @@ inline QByteArray ucs2(const QString& s) {
 }
 inline int fixedSize(ColumnType t) {
     switch (t) {
-    case Long: return 4;
+    case Long:
+    case Single: return 4;
     case Short: return 2;
     case Double:
     case DateTime: return 8;
@@ -201,11 +202,23 @@ inline QByteArray row(const std::vector<Column>& columns, const QVariantList& va
         switch (columns[i].type) {
         case Long: set32(fixed, at, static_cast<quint32>(v.toInt())); break;
         case Short: set16(fixed, at, static_cast<quint32>(v.toInt())); break;
+        case Single: {
+            const float f = v.toFloat();
+            quint32 bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            set32(fixed, at, bits);
+            break;
+        }
         case Double:
         case DateTime: {
-            const double d = columns[i].type == DateTime
-                                 ? static_cast<double>(QDate(1899, 12, 30).daysTo(v.toDate()))
-                                 : v.toDouble();
+            // A date as days since 1899-12-30 with the time as fraction; a double
+            // given for a date column is written as it is (damaged values).
+            double d = v.toDouble();
+            if (columns[i].type == DateTime && v.typeId() == QMetaType::QDate)
+                d = static_cast<double>(QDate(1899, 12, 30).daysTo(v.toDate()));
+            else if (columns[i].type == DateTime && v.typeId() == QMetaType::QDateTime)
+                d = static_cast<double>(QDate(1899, 12, 30).daysTo(v.toDateTime().date())) +
+                    v.toDateTime().time().msecsSinceStartOfDay() / 86400000.0;
             quint64 bits;
             std::memcpy(&bits, &d, sizeof bits);
             set32(fixed, at, static_cast<quint32>(bits & 0xFFFFFFFFu));
