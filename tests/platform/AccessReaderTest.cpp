@@ -56,4 +56,36 @@ TEST_F(AccessReaderTest, DatesOutsideWhatLibmdbFormatsAreConvertedOrTold) {
     EXPECT_EQ(t.warnings, QStringList(QString::fromUtf8("表“日期表”中有2个日期无法识别，将留空：“日期”列2个。")));
 }
 
+// Access 97 (Jet 3) keeps text in a code page: the one its header names, else
+// that of Chinese Windows.
+TEST_F(AccessReaderTest, Jet3TextIsDecodedWithTheFilesCodePage) {
+    const struct {
+        jet::Options options;
+        const char* table;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {{true, 0, "CP936"}, "客户", "客户名称", "泓岚布行（绸缎）"},
+        {{true, 936, "CP936"}, "供应商", "名称", "张三布庄"},
+        {{true, 1252, "CP1252"}, "Kunden", "Kunde", "Café Müller"},
+    };
+    for (const auto& c : cases) {
+        const QString file = QDir(dir_.path()).filePath(QStringLiteral("jet3-%1.mdb").arg(++count_));
+        const QString field = QString::fromUtf8(c.name);
+        ASSERT_TRUE(jet::writeDatabase(
+            file,
+            {{QString::fromUtf8(c.table), {{field, jet::Text}, {QStringLiteral("n"), jet::Long}},
+              {{QString::fromUtf8(c.value), 7}}}},
+            c.options));
+        const auto source = platform::openSheetSource(file);
+        const QString table = QString::fromUtf8(c.table);
+        ASSERT_TRUE(source->tableNames().contains(table)) << source->tableNames().join(",").toStdString();
+        const platform::SheetTable t = source->readTable(table);
+        EXPECT_EQ(t.fields, QStringList({field, QStringLiteral("n")}));
+        ASSERT_EQ(t.rows.size(), 1u) << c.value;
+        EXPECT_EQ(t.rows[0][0].toString(), QString::fromUtf8(c.value));
+        EXPECT_EQ(t.rows[0][1].toDouble(), 7.0);
+    }
+}
+
 }  // namespace
