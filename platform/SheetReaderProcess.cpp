@@ -134,20 +134,23 @@ void runReader(const QString& path, SheetSource::Kind kind, const QStringList& a
         }
         buffer.remove(0, at);
     };
-    for (;;) {
-        drain();
-        if (process.state() == QProcess::NotRunning) break;
-        const qint64 left = limits.timeMs - clock.elapsed();
-        if (left <= 0) {
-            process.kill();
-            process.waitForFinished(5000);
-            throw SheetError(unreadable);
+    try {
+        for (;;) {
+            drain();
+            if (process.state() == QProcess::NotRunning) break;
+            const qint64 left = limits.timeMs - clock.elapsed();
+            if (left <= 0) throw SheetError(unreadable);
+            const int slice = static_cast<int>(std::min<qint64>(left, 200));
+            if (!process.waitForReadyRead(slice) && process.state() != QProcess::NotRunning)
+                process.waitForFinished(slice);
         }
-        const int slice = static_cast<int>(std::min<qint64>(left, 200));
-        if (!process.waitForReadyRead(slice) && process.state() != QProcess::NotRunning)
-            process.waitForFinished(slice);
+        drain();
+    } catch (...) {
+        // Past a limit or a garbled stream: the reader goes now, not at its own pace.
+        process.kill();
+        process.waitForFinished(5000);
+        throw;
     }
-    drain();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !buffer.isEmpty())
         throw SheetError(unreadable);
     if (!error.isEmpty()) throw SheetError(error);
@@ -179,7 +182,10 @@ public:
                 QList<QVariantList> rows;
                 s >> rows;
                 for (QVariantList& row : rows) {
-                    if (row.size() != table.fields.size()) throw SheetError(unreadableMessage(path_, kind_));
+                    // Never more than the reader itself would send.
+                    if (row.size() != table.fields.size() ||
+                        static_cast<qint64>(table.rows.size() + 1) * row.size() > MaxSheetCells + row.size())
+                        throw SheetError(unreadableMessage(path_, kind_));
                     table.rows.push_back(std::move(row));
                 }
             } else if (tag == kWarnings) {
