@@ -12,10 +12,12 @@ namespace platform {
 // y and d are the date, h and s the time, m the month unless it stands with a
 // time; [h], [mm] and [ss] (elapsed time) are time.
 FormatKind formatKind(int id, const QString& code) {
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58))
-        return DateOnly;
+    // 27-36 and 50-58 are the East Asian ones: in Chinese Excel 32-35, 55 and 56
+    // are times (h"时"mm"分", 上午/下午h"时"mm"分"), the others dates.
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47) || (id >= 32 && id <= 35) || id == 55 || id == 56)
+        return TimeOnly;
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58)) return DateOnly;
     if (id == 22) return DateAndTime;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47) || id == 32 || id == 33) return TimeOnly;
     if (code.isEmpty()) return NotDate;
     bool date = false, time = false, month = false;
     bool quoted = false;
