@@ -107,6 +107,7 @@ public:
         try {
             QXmlStreamReader xml(part(parts_[index]));
             SparseRows rows;
+            std::vector<std::pair<int, int>> unreadable;
             qint64 filled = 0;
             int nextRow = 0;
             while (!xml.atEnd()) {
@@ -117,14 +118,15 @@ public:
                 const int row = r.isEmpty() ? nextRow : r.toInt() - 1;
                 if (row < 0 || row > MaxRow) throw SheetError(broken());
                 SparseRow cells;
-                readRow(xml, cells);
-                filled += static_cast<qint64>(cells.size());
+                const std::size_t lostBefore = unreadable.size();
+                readRow(xml, row, cells, unreadable);
+                filled += static_cast<qint64>(cells.size() + unreadable.size() - lostBefore);
                 if (filled > MaxSheetCells) throw SheetError(sheetTooLargeMessage(name));
                 if (!cells.empty()) rows.emplace_back(row, std::move(cells));
                 nextRow = row + 1;
             }
             if (xml.hasError()) throw SheetError(broken());
-            return tableFromSparse(name, std::move(rows));
+            return tableFromSparse(name, std::move(rows), unreadable);
         } catch (const std::bad_alloc&) {
             throw SheetError(sheetTooLargeMessage(name));
         }
@@ -229,7 +231,9 @@ private:
         if (xml.hasError()) throw SheetError(broken());
     }
 
-    void readRow(QXmlStreamReader& xml, SparseRow& row) {
+    // The cells of row number `rowNumber`; a formula without its cached result
+    // (programs that write formulas without calculating them) cannot be read.
+    void readRow(QXmlStreamReader& xml, int rowNumber, SparseRow& row, std::vector<std::pair<int, int>>& unreadable) {
         int nextCol = 0;
         while (!xml.atEnd()) {
             xml.readNext();
@@ -242,12 +246,14 @@ private:
             const QString type = a.value(QStringLiteral("t")).toString();
             const int style = a.value(QStringLiteral("s")).toInt();
             QString raw;
-            bool haveValue = false;
+            bool haveValue = false, haveFormula = false;
             while (!xml.atEnd()) {
                 xml.readNext();
                 if (xml.isEndElement() && xml.name() == QStringLiteral("c")) break;
                 if (!xml.isStartElement()) continue;
-                if (xml.name() == QStringLiteral("v")) {
+                if (xml.name() == QStringLiteral("f")) {
+                    haveFormula = true;
+                } else if (xml.name() == QStringLiteral("v")) {
                     raw = xml.readElementText();
                     haveValue = true;
                 } else if (xml.name() == QStringLiteral("is")) {
@@ -258,6 +264,8 @@ private:
             if (haveValue) {
                 QVariant v = cellValue(type, raw, style);
                 if (!v.isNull()) row.emplace_back(col, std::move(v));
+            } else if (haveFormula) {
+                unreadable.emplace_back(rowNumber, col);
             }
             nextCol = col + 1;
         }

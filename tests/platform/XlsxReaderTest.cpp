@@ -79,6 +79,22 @@ TEST_F(XlsxReaderTest, EscapedCharactersAreDecoded) {
     EXPECT_EQ(t.rows[1][1].toString(), QStringLiteral("x\ny"));
 }
 
+// Programs that write formulas without calculating them leave no cached result:
+// such cells are left empty and told per field.
+TEST_F(XlsxReaderTest, FormulasWithoutTheirResultAreToldPerField) {
+    Book b;
+    b.sheet = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>数量</t></is></c><c r="B1" t="inlineStr"><is><t>金额</t></is></c></row>)"
+              R"(<row r="2"><c r="A2"><v>3</v></c><c r="B2"><f>A2*8</f></c></row>)"
+              R"(<row r="3"><c r="A3"><v>2</v></c><c r="B3"><f>A3*8</f><v>16</v></c></row>)"
+              R"(<row r="4"><c r="A4"><f>1+1</f></c><c r="B4" t="str"><f>""</f><v></v></c></row>)";
+    const platform::SheetTable t = platform::openSheetSource(write(b))->readTable(QStringLiteral("S"));
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_TRUE(t.rows[0][1].isNull());
+    EXPECT_EQ(t.rows[1][1], QVariant(16.0));
+    EXPECT_EQ(t.warnings,
+              QStringList(QString::fromUtf8("工作表“S”中有2个单元格无法读取，将留空：“数量”列1个，“金额”列1个。")));
+}
+
 // The program's export writes workbooks with libxlsxwriter; a text with a
 // carriage return must read back equal.
 TEST_F(XlsxReaderTest, TextWrittenByTheExportReadsBackEqual) {
