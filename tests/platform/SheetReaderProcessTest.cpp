@@ -22,8 +22,9 @@ QString refusal(const std::function<std::unique_ptr<platform::SheetSource>()>& o
     return {};
 }
 
-// Files found by fuzzing freexl 1.0.6 and mdbtools 1.0 (Debian): the first two
-// crash freexl_open and its text conversion, the third mdb_fetch_row.
+// Damaged files on which freexl 1.0.6 and libmdb 1.0 (Debian) read out of
+// bounds (freexl_open, freexl's text conversion, mdb_fetch_row): in the
+// program's process they ended it with SIGSEGV.
 TEST(ReaderProcessTest, FilesThatCrashTheLibrariesAreRefusedAsUnreadable) {
     const struct {
         const char* file;
