@@ -85,7 +85,8 @@ bool ZipReader::read(const QString& name, QByteArray* content) const {
     if (e.compressedSize == 0xFFFFFFFFu || e.size == 0xFFFFFFFFu) return fail(damaged);
     // A member read again (the same sheet chosen twice) is counted once.
     const bool counted = inflatedNames_.contains(name);
-    if (e.size > MaxMemberSize || (!counted && inflated_ + e.size > MaxInflatedTotal))
+    const bool bomb = e.size > RatioCheckedFrom && e.size > MaxRatio * qint64(e.compressedSize);
+    if (bomb || e.size > MaxMemberSize || (!counted && inflated_ + e.size > MaxInflatedTotal))
         return fail(QStringLiteral("工作簿中的“%1”解压后过大，无法读取。").arg(name));
     const qint64 local = e.localOffset;
     if (local + 30 > data_.size() || le32(data_, local) != kLocalHeader) return fail(damaged);

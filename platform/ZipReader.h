@@ -30,6 +30,11 @@ public:
     static constexpr qint64 MaxArchiveSize = 256LL * 1024 * 1024;
     static constexpr qint64 MaxMemberSize = 64LL * 1024 * 1024;
     static constexpr qint64 MaxInflatedTotal = 3 * MaxMemberSize;
+    // A member that inflates to more than MaxRatio times its packed size, past
+    // a few megabytes, is a zip bomb: deflate packs real workbook XML far less
+    // (about 1000 times is deflate's limit, reached only by repeated bytes).
+    static constexpr qint64 RatioCheckedFrom = 4LL * 1024 * 1024;
+    static constexpr qint64 MaxRatio = 250;
 
 private:
     struct Entry {

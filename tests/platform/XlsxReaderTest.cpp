@@ -216,22 +216,32 @@ TEST_F(XlsxReaderTest, HostileWorkbooksAreRefusedQuicklyWithAMessage) {
     }
 }
 
-// A small archive whose sheet inflates past the member limit is refused from
-// its declared size, before anything is inflated.
-TEST_F(XlsxReaderTest, AZipBombIsRefusedBeforeItIsInflated) {
-    Book b;
-    b.sheet = QByteArray(platform::ZipReader::MaxMemberSize + 1024, ' ');
-    const QString file = write(b, true);
-    ASSERT_LT(QFileInfo(file).size(), 1024 * 1024);
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        platform::openSheetSource(file)->readTable(QStringLiteral("S"));
-        ADD_FAILURE() << "read";
-    } catch (const platform::SheetError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("解压后过大"))) << e.message().toStdString();
+// Small archives whose sheet inflates past the member limit, or far more than
+// workbook XML packs, are refused from their declared sizes, before anything is
+// inflated or parsed.
+TEST_F(XlsxReaderTest, ZipBombsAreRefusedBeforeTheyAreInflated) {
+    const struct {
+        const char* what;
+        qint64 size;
+    } cases[] = {
+        {"past the member limit", platform::ZipReader::MaxMemberSize + 1024},
+        {"under the limit, packed a thousand times", 32LL * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        Book b;
+        b.sheet = QByteArray(c.size, ' ');
+        const QString file = write(b, true);
+        ASSERT_LT(QFileInfo(file).size(), 1024 * 1024);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            platform::openSheetSource(file)->readTable(QStringLiteral("S"));
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const platform::SheetError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("解压后过大"))) << c.what << ": " << e.message().toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), 200) << c.what;
     }
-    EXPECT_LT(clock.elapsed(), 200);
 }
 
 }  // namespace
