@@ -18,7 +18,7 @@ function(fabric_tests name)
     TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TEMPLATE_DB="${CMAKE_BINARY_DIR}/bin/Data/ZQData.mdb"
     PROGRAM_DIR="${CMAKE_BINARY_DIR}/bin")
-  add_dependencies(${name} template_db)
+  add_dependencies(${name} template_db fabricshop-reader)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

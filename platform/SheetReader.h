@@ -30,6 +30,9 @@ struct SheetTable {
     QString name;
     QStringList fields;
     std::vector<QVariantList> rows;  // each as long as `fields`
+    // What the user must be told before the rows are saved: cells that could not
+    // be read and were left empty, counted per field. Empty when all were read.
+    QStringList warnings;
 };
 
 // Why a file or a table could not be read; what the user is told.
@@ -53,6 +56,9 @@ public:
 
 // Opens a file by its suffix, case ignored: "xls" and "xlsx" as workbooks, any
 // other as an Access file. Throws SheetError when it is missing or unreadable.
+// .xls and Access files are read by the reader process (SheetReaderProcess.h):
+// their libraries are not safe against damaged files, so a crash or a hang there
+// must not take the program with it.
 std::unique_ptr<SheetSource> openSheetSource(const QString& path);
 
 // The header rule of workbook sheets, for any grid of cells (rows of values, a

@@ -1,9 +1,16 @@
-// Excel 97-2003 workbooks (.xls, BIFF8) through freexl.
+// Excel 97-2003 workbooks (.xls, BIFF8) through freexl, with the formula
+// results and yes/no cells that freexl leaves out read from the records beside
+// it (BiffRecords.h). Runs in the reader process.
+#include "platform/BiffRecords.h"
 #include "platform/SheetSources.h"
+
+#include <QFile>
 
 #include <QDate>
 #include <QDateTime>
 #include <freexl.h>
+
+#include <map>
 
 namespace platform {
 namespace {
@@ -18,6 +25,8 @@ public:
             handle_ = nullptr;
             throw SheetError(QStringLiteral("文件“%1”不是有效的Excel工作簿（错误 %2）。").arg(path).arg(rc));
         }
+        QFile workbook(path);
+        if (workbook.open(QIODevice::ReadOnly)) extrasRead_ = readBiffExtras(workbook.readAll(), &extras_);
         unsigned int count = 0;
         if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) count = 0;
         for (unsigned int i = 0; i < count; ++i) {
@@ -44,18 +53,30 @@ public:
         unsigned short cols = 0;
         if (freexl_worksheet_dimensions(handle_, &rows, &cols) != FREEXL_OK)
             throw SheetError(QStringLiteral("无法读取工作表“%1”。").arg(name));
-        std::vector<QVariantList> cells(rows);
+        std::map<int, SparseRow> cells;
+        qint64 filled = 0;
         for (unsigned int r = 0; r < rows; ++r) {
-            QVariantList& row = cells[r];
-            row.reserve(cols);
             for (unsigned short c = 0; c < cols; ++c) {
                 FreeXL_CellValue cell;
                 if (freexl_get_cell_value(handle_, r, c, &cell) != FREEXL_OK)
                     throw SheetError(QStringLiteral("无法读取工作表“%1”第%2行。").arg(name).arg(r + 1));
-                row << value(cell);
+                QVariant v = value(cell);
+                if (v.isNull()) continue;
+                if (++filled > MaxSheetCells) throw SheetError(sheetTooLargeMessage(name));
+                cells[static_cast<int>(r)].emplace_back(c, std::move(v));
             }
         }
-        return tableFromCells(name, cells);
+        // Formula results and yes/no values in place of what freexl gave (nothing, or 1/0).
+        std::vector<std::pair<int, int>> unreadable;
+        for (const BiffCell& cell : extras_.sheets.value(name)) {
+            if (cell.unreadable) unreadable.emplace_back(cell.row, cell.col);
+            else if (!cell.value.isNull()) cells[cell.row].emplace_back(cell.col, cell.value);
+        }
+        SparseRows sparse(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+        SheetTable table = tableFromSparse(name, std::move(sparse), unreadable);
+        if (!extrasRead_)
+            table.warnings << QStringLiteral("工作表“%1”中公式的结果无法读取，含公式的单元格将留空。").arg(name);
+        return table;
     }
 
 private:
@@ -78,6 +99,8 @@ private:
     QString path_;
     const void* handle_ = nullptr;
     QStringList names_;
+    BiffWorkbookExtras extras_;
+    bool extrasRead_ = false;
 };
 
 }  // namespace

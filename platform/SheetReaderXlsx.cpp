@@ -11,51 +11,64 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <cmath>
+#include <new>
+
 namespace platform {
 namespace {
 
-// "BC12" → column 54 (from 0); -1 when the reference has no letters.
+constexpr int MaxColumn = 16383;  // XFD
+constexpr int MaxRow = 1048575;
+// Deeper than any workbook part needs (a sheet's cells sit at depth 5).
+constexpr int MaxXmlDepth = 64;
+
+// "BC12" → column 54 (from 0); -1 when the reference has no letters. Letters
+// past the last column (XFD) give a column past 16383, whatever their number.
 int columnOf(QStringView ref) {
     int col = 0;
     int letters = 0;
     for (QChar ch : ref) {
         const char16_t u = ch.toUpper().unicode();
         if (u < u'A' || u > u'Z') break;
-        col = col * 26 + (u - u'A' + 1);
+        if (col <= MaxColumn + 1) col = col * 26 + (u - u'A' + 1);
         ++letters;
     }
     return letters ? col - 1 : -1;
 }
 
-// Whether a number format shows a date: the built-in date formats, or a format
-// code with day, month or year letters outside quotes and brackets.
-bool isDateFormat(int id, const QString& code) {
-    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58)) return true;
-    if (code.isEmpty()) return false;
-    bool quoted = false, bracket = false;
-    for (int i = 0; i < code.size(); ++i) {
-        const QChar ch = code[i];
-        if (ch == u'"') quoted = !quoted;
-        else if (!quoted && ch == u'[') bracket = true;
-        else if (!quoted && ch == u']') bracket = false;
-        else if (!quoted && ch == u'\\') ++i;
-        else if (!quoted && !bracket) {
-            const QChar l = ch.toLower();
-            if (l == u'y' || l == u'd' || l == u'm') return true;
+// Text as the format writes it: a character it cannot hold as such is _xHHHH_
+// (a carriage return is _x000D_), and _x005F_ is the underscore that keeps a
+// literal "_xHHHH_" from being read as one.
+QString unescaped(const QString& text) {
+    if (!text.contains(QStringLiteral("_x"))) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            bool ok = false;
+            const uint code = QStringView(text).mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(static_cast<char16_t>(code));
+                i += 6;
+                continue;
+            }
         }
+        out += text[i];
     }
-    return false;
+    return out;
 }
 
-// An Excel serial day number as a date, with the time of day when it has one.
-QVariant serialDate(double serial) {
-    // Day 60 is the 29 February 1900 that never was; days after it are one too many.
-    const QDate base(1899, 12, 30);
-    const qint64 days = static_cast<qint64>(serial);
-    const QDate date = serial < 61 ? base.addDays(days + 1) : base.addDays(days);
-    const qint64 msecs = qRound64((serial - static_cast<double>(days)) * 86400000.0);
-    if (msecs <= 0 || msecs >= 86400000) return date;
-    return QDateTime(date, QTime(0, 0).addMSecs(static_cast<int>(msecs)));
+// Refuses XML nested deeper than any part of a workbook is, before it is read:
+// deep nesting costs the stream reader time and memory out of all proportion.
+bool nestingWithin(const QByteArray& content, int limit) {
+    QXmlStreamReader xml(content);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > limit) return false;
+        if (token == QXmlStreamReader::EndElement) --depth;
+    }
+    return true;
 }
 
 QString resolveTarget(const QString& base, const QString& target) {
@@ -76,9 +89,13 @@ class XlsxWorkbook : public SheetSource {
 public:
     explicit XlsxWorkbook(const QString& path) : path_(path) {
         if (!zip_.open(path)) throw SheetError(zip_.errorString());
-        readWorkbook();
-        readSharedStrings();
-        readStyles();
+        try {
+            readWorkbook();
+            readSharedStrings();
+            readStyles();
+        } catch (const std::bad_alloc&) {
+            throw SheetError(QStringLiteral("文件“%1”过大，无法读取。").arg(path_));
+        }
     }
 
     Kind kind() const override { return Kind::Excel; }
@@ -87,22 +104,32 @@ public:
     SheetTable readTable(const QString& name) override {
         const int index = static_cast<int>(names_.indexOf(name));
         if (index < 0) throw SheetError(QStringLiteral("工作簿中没有工作表“%1”。").arg(name));
-        QXmlStreamReader xml(part(parts_[index]));
-        std::vector<QVariantList> cells;
-        int nextRow = 0;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement() || xml.name() != QStringLiteral("row")) continue;
-            // Rows without a number follow the one before; missing rows are empty.
-            const QStringView r = xml.attributes().value(QStringLiteral("r"));
-            const int row = r.isEmpty() ? nextRow : r.toInt() - 1;
-            if (row < 0 || row > 1048575) throw SheetError(broken());
-            if (static_cast<int>(cells.size()) <= row) cells.resize(row + 1);
-            readRow(xml, cells[row]);
-            nextRow = row + 1;
+        try {
+            QXmlStreamReader xml(part(parts_[index]));
+            SparseRows rows;
+            std::vector<std::pair<int, int>> unreadable;
+            qint64 filled = 0;
+            int nextRow = 0;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (!xml.isStartElement() || xml.name() != QStringLiteral("row")) continue;
+                // Rows without a number follow the one before; missing rows are empty.
+                const QStringView r = xml.attributes().value(QStringLiteral("r"));
+                const int row = r.isEmpty() ? nextRow : r.toInt() - 1;
+                if (row < 0 || row > MaxRow) throw SheetError(broken());
+                SparseRow cells;
+                const std::size_t lostBefore = unreadable.size();
+                readRow(xml, row, cells, unreadable);
+                filled += static_cast<qint64>(cells.size() + unreadable.size() - lostBefore);
+                if (filled > MaxSheetCells) throw SheetError(sheetTooLargeMessage(name));
+                if (!cells.empty()) rows.emplace_back(row, std::move(cells));
+                nextRow = row + 1;
+            }
+            if (xml.hasError()) throw SheetError(broken());
+            return tableFromSparse(name, std::move(rows), unreadable);
+        } catch (const std::bad_alloc&) {
+            throw SheetError(sheetTooLargeMessage(name));
         }
-        if (xml.hasError()) throw SheetError(broken());
-        return tableFromCells(name, cells);
     }
 
 private:
@@ -111,6 +138,8 @@ private:
     QByteArray part(const QString& name) const {
         QByteArray content;
         if (!zip_.read(name, &content)) throw SheetError(zip_.errorString());
+        if (!nestingWithin(content, MaxXmlDepth))
+            throw SheetError(QStringLiteral("工作簿中的“%1”已损坏（XML嵌套过深）。").arg(name));
         return content;
     }
 
@@ -131,6 +160,10 @@ private:
         QXmlStreamReader xml(part(book));
         while (!xml.atEnd()) {
             xml.readNext();
+            if (xml.isStartElement() && xml.name() == QStringLiteral("workbookPr")) {
+                const QStringView flag = xml.attributes().value(QStringLiteral("date1904"));
+                date1904_ = flag == QStringLiteral("1") || flag == QStringLiteral("true");
+            }
             if (!xml.isStartElement() || xml.name() != QStringLiteral("sheet")) continue;
             const QXmlStreamAttributes a = xml.attributes();
             QString target;
@@ -152,7 +185,7 @@ private:
             xml.readNext();
             if (xml.isStartElement()) {
                 if (xml.name() == QStringLiteral("rPh")) ++phonetic;
-                else if (xml.name() == QStringLiteral("t") && phonetic == 0) text += xml.readElementText();
+                else if (xml.name() == QStringLiteral("t") && phonetic == 0) text += unescaped(xml.readElementText());
             } else if (xml.isEndElement()) {
                 if (xml.name() == QStringLiteral("rPh")) --phonetic;
                 else if (xml.name() == element) break;
@@ -189,7 +222,7 @@ private:
                     inCellXfs = true;
                 } else if (inCellXfs && xml.name() == QStringLiteral("xf")) {
                     const int id = xml.attributes().value(QStringLiteral("numFmtId")).toInt();
-                    dateStyles_ << isDateFormat(id, codes.value(id));
+                    styleKinds_ << formatKind(id, codes.value(id));
                 }
             } else if (xml.isEndElement() && xml.name() == QStringLiteral("cellXfs")) {
                 inCellXfs = false;
@@ -198,7 +231,9 @@ private:
         if (xml.hasError()) throw SheetError(broken());
     }
 
-    void readRow(QXmlStreamReader& xml, QVariantList& row) {
+    // The cells of row number `rowNumber`; a formula without its cached result
+    // (programs that write formulas without calculating them) cannot be read.
+    void readRow(QXmlStreamReader& xml, int rowNumber, SparseRow& row, std::vector<std::pair<int, int>>& unreadable) {
         int nextCol = 0;
         while (!xml.atEnd()) {
             xml.readNext();
@@ -207,16 +242,18 @@ private:
             const QXmlStreamAttributes a = xml.attributes();
             const int refCol = columnOf(a.value(QStringLiteral("r")));
             const int col = refCol >= 0 ? refCol : nextCol;
-            if (col > 16383) throw SheetError(broken());
+            if (col > MaxColumn) throw SheetError(broken());
             const QString type = a.value(QStringLiteral("t")).toString();
             const int style = a.value(QStringLiteral("s")).toInt();
             QString raw;
-            bool haveValue = false;
+            bool haveValue = false, haveFormula = false;
             while (!xml.atEnd()) {
                 xml.readNext();
                 if (xml.isEndElement() && xml.name() == QStringLiteral("c")) break;
                 if (!xml.isStartElement()) continue;
-                if (xml.name() == QStringLiteral("v")) {
+                if (xml.name() == QStringLiteral("f")) {
+                    haveFormula = true;
+                } else if (xml.name() == QStringLiteral("v")) {
                     raw = xml.readElementText();
                     haveValue = true;
                 } else if (xml.name() == QStringLiteral("is")) {
@@ -224,8 +261,12 @@ private:
                     haveValue = true;
                 }
             }
-            while (row.size() <= col) row << QVariant();
-            if (haveValue) row[col] = cellValue(type, raw, style);
+            if (haveValue) {
+                QVariant v = cellValue(type, raw, style);
+                if (!v.isNull()) row.emplace_back(col, std::move(v));
+            } else if (haveFormula) {
+                unreadable.emplace_back(rowNumber, col);
+            }
             nextCol = col + 1;
         }
     }
@@ -237,7 +278,8 @@ private:
             if (!ok || i < 0 || i >= shared_.size()) throw SheetError(broken());
             return shared_[i];
         }
-        if (type == QStringLiteral("inlineStr") || type == QStringLiteral("str")) return raw;
+        if (type == QStringLiteral("inlineStr")) return raw;
+        if (type == QStringLiteral("str")) return unescaped(raw);
         if (type == QStringLiteral("b")) return raw.trimmed() == QStringLiteral("1");
         if (type == QStringLiteral("e")) return {};
         if (type == QStringLiteral("d")) {
@@ -247,8 +289,10 @@ private:
         }
         bool ok = false;
         const double number = raw.toDouble(&ok);
-        if (!ok) return raw;
-        if (style >= 0 && style < dateStyles_.size() && dateStyles_[style]) return serialDate(number);
+        // "inf" and "nan" parse but are no numbers a workbook holds.
+        if (!ok || !std::isfinite(number)) return raw;
+        const FormatKind kind = style >= 0 && style < styleKinds_.size() ? styleKinds_[style] : NotDate;
+        if (kind != NotDate) return serialValue(number, kind, date1904_);
         return number;
     }
 
@@ -257,7 +301,8 @@ private:
     QStringList names_;
     QStringList parts_;
     QStringList shared_;
-    QList<bool> dateStyles_;
+    QList<FormatKind> styleKinds_;
+    bool date1904_ = false;
 };
 
 }  // namespace

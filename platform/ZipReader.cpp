@@ -30,7 +30,9 @@ bool ZipReader::open(const QString& path) {
     order_.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("无法打开文件“%1”：%2").arg(path, file.errorString()));
-    if (file.size() > MaxMemberSize) return fail(QStringLiteral("文件“%1”过大。").arg(path));
+    if (file.size() > MaxArchiveSize) return fail(QStringLiteral("文件“%1”过大。").arg(path));
+    inflated_ = 0;
+    inflatedNames_.clear();
     data_ = file.readAll();
     const QString broken = QStringLiteral("文件“%1”不是有效的Excel工作簿。").arg(path);
 
@@ -80,7 +82,12 @@ bool ZipReader::read(const QString& name, QByteArray* content) const {
     const Entry& e = *it;
     const QString damaged = QStringLiteral("工作簿中的“%1”已损坏。").arg(name);
     if (e.flags & 0x1) return fail(QStringLiteral("不能读取加密的工作簿。"));
-    if (e.size > MaxMemberSize || e.compressedSize == 0xFFFFFFFFu) return fail(damaged);
+    if (e.compressedSize == 0xFFFFFFFFu || e.size == 0xFFFFFFFFu) return fail(damaged);
+    // A member read again (the same sheet chosen twice) is counted once.
+    const bool counted = inflatedNames_.contains(name);
+    const bool bomb = e.size > RatioCheckedFrom && e.size > MaxRatio * qint64(e.compressedSize);
+    if (bomb || e.size > MaxMemberSize || (!counted && inflated_ + e.size > MaxInflatedTotal))
+        return fail(QStringLiteral("工作簿中的“%1”解压后过大，无法读取。").arg(name));
     const qint64 local = e.localOffset;
     if (local + 30 > data_.size() || le32(data_, local) != kLocalHeader) return fail(damaged);
     const qint64 start = local + 30 + le16(data_, local + 26) + le16(data_, local + 28);
@@ -108,6 +115,10 @@ bool ZipReader::read(const QString& name, QByteArray* content) const {
     if (static_cast<quint32>(out.size()) != e.size ||
         crc32(0L, reinterpret_cast<const Bytef*>(out.constData()), static_cast<uInt>(out.size())) != e.crc)
         return fail(damaged);
+    if (!counted) {
+        inflated_ += out.size();
+        inflatedNames_.insert(name);
+    }
     *content = out;
     return true;
 }

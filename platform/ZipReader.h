@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +23,18 @@ public:
     bool read(const QString& name, QByteArray* content) const;
     QString errorString() const { return error_; }
 
-    // A member larger than this is refused, so a damaged or hostile archive
-    // cannot exhaust the memory.
-    static constexpr qint64 MaxMemberSize = 256LL * 1024 * 1024;
+    // Limits that keep a damaged or hostile archive (a zip bomb) from exhausting
+    // time and memory: the archive file, one member's inflated size (its declared
+    // size is checked before anything is inflated, and inflating stops at it),
+    // and all members read from one archive together (members may overlap).
+    static constexpr qint64 MaxArchiveSize = 256LL * 1024 * 1024;
+    static constexpr qint64 MaxMemberSize = 64LL * 1024 * 1024;
+    static constexpr qint64 MaxInflatedTotal = 3 * MaxMemberSize;
+    // A member that inflates to more than MaxRatio times its packed size, past
+    // a few megabytes, is a zip bomb: deflate packs real workbook XML far less
+    // (about 1000 times is deflate's limit, reached only by repeated bytes).
+    static constexpr qint64 RatioCheckedFrom = 4LL * 1024 * 1024;
+    static constexpr qint64 MaxRatio = 250;
 
 private:
     struct Entry {
@@ -41,6 +51,8 @@ private:
     QHash<QString, Entry> entries_;
     QStringList order_;
     mutable QString error_;
+    mutable qint64 inflated_ = 0;
+    mutable QSet<QString> inflatedNames_;
 };
 
 }  // namespace platform

@@ -5,8 +5,10 @@
 // a BIFF8 record stream ("Workbook") inside an OLE2 compound file. Only what a
 // reader needs is written: the globals (code page, cell formats, sheet list,
 // shared strings) and per sheet its dimensions and cells. Text cells go through
-// the shared string table, numbers as NUMBER records; a number given as a QDate
-// is written as a day number in a date format.
+// the shared string table, numbers as NUMBER records; a QDate, QTime or
+// QDateTime is written as a day number in a date, time or date-time format, a
+// bool as a BOOLERR record, a Formula as a FORMULA record with its cached result
+// (a text result in the STRING record after it).
 
 #include <QByteArray>
 #include <QDate>
@@ -14,6 +16,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QDateTime>
+#include <QMetaType>
+#include <QTime>
 #include <QVariantList>
 
 #include <algorithm>
@@ -26,6 +31,25 @@ struct Sheet {
     QString name;
     std::vector<QVariantList> rows;  // a null QVariant leaves the cell empty
 };
+
+// A formula cell (=1) with the result the writing program cached: a number, a
+// text, a bool, or an error when `error` is set.
+struct Formula {
+    QVariant result;
+    bool error = false;
+    bool lostText = false;  // a text result without its STRING record, as in a damaged file
+};
+
+struct Options {
+    bool date1904 = false;  // the DATEMODE record of workbooks on the 1904 date system
+};
+
+}  // namespace biff
+Q_DECLARE_METATYPE(biff::Formula)
+namespace biff {
+
+inline QVariant formula(const QVariant& result) { return QVariant::fromValue(Formula{result, false}); }
+inline QVariant formulaError() { return QVariant::fromValue(Formula{{}, true}); }
 
 namespace detail {
 
@@ -67,9 +91,16 @@ inline QByteArray bof(quint16 kind) {
 
 constexpr quint16 kGeneralXf = 15;
 constexpr quint16 kDateXf = 16;
+constexpr quint16 kTimeXf = 17;
+constexpr quint16 kDateTimeXf = 18;
+
+inline double daySerial(const QDateTime& when, bool date1904) {
+    const QDate base = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    return static_cast<double>(base.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+}
 
 // The workbook stream.
-inline QByteArray workbookStream(const std::vector<Sheet>& sheets) {
+inline QByteArray workbookStream(const std::vector<Sheet>& sheets, const Options& options = {}) {
     QStringList strings;
     for (const Sheet& s : sheets)
         for (const QVariantList& row : s.rows)
@@ -86,6 +117,11 @@ inline QByteArray workbookStream(const std::vector<Sheet>& sheets) {
         put16(b, 1200);  // the code page of UTF-16 text
         record(globals, 0x0042, b);
     }
+    if (options.date1904) {
+        QByteArray b;
+        put16(b, 1);
+        record(globals, 0x0022, b);
+    }
     {
         QByteArray font;
         put16(font, 200);
@@ -100,10 +136,12 @@ inline QByteArray workbookStream(const std::vector<Sheet>& sheets) {
         font.append(unicodeString(QStringLiteral("Arial"), true));
         for (int i = 0; i < 5; ++i) record(globals, 0x0031, font);
     }
-    for (int i = 0; i <= kDateXf; ++i) {
+    for (int i = 0; i <= kDateTimeXf; ++i) {
+        // Number formats: 14 the built-in date, 20 the time h:mm, 22 date and time.
+        const quint16 format = i == kDateXf ? 14 : i == kTimeXf ? 20 : i == kDateTimeXf ? 22 : 0;
         QByteArray xf;
         put16(xf, 0);                          // font
-        put16(xf, i == kDateXf ? 14 : 0);      // number format: 14 is the built-in date
+        put16(xf, format);
         put16(xf, i < kGeneralXf ? 0xFFF5 : 0x0001);  // style XFs, then cell XFs
         xf.append(QByteArray(14, '\0'));
         record(globals, 0x00E0, xf);
@@ -154,8 +192,56 @@ inline QByteArray workbookStream(const std::vector<Sheet>& sheets) {
                     record(stream, 0x00FD, cell);
                 } else if (v.typeId() == QMetaType::QDate) {
                     put16(cell, kDateXf);
-                    putDouble(cell, static_cast<double>(QDate(1899, 12, 30).daysTo(v.toDate())));
+                    putDouble(cell, daySerial(v.toDate().startOfDay(), options.date1904));
                     record(stream, 0x0203, cell);
+                } else if (v.typeId() == QMetaType::QTime) {
+                    put16(cell, kTimeXf);
+                    putDouble(cell, v.toTime().msecsSinceStartOfDay() / 86400000.0);
+                    record(stream, 0x0203, cell);
+                } else if (v.typeId() == QMetaType::QDateTime) {
+                    put16(cell, kDateTimeXf);
+                    putDouble(cell, daySerial(v.toDateTime(), options.date1904));
+                    record(stream, 0x0203, cell);
+                } else if (v.typeId() == QMetaType::Bool) {
+                    put16(cell, kGeneralXf);
+                    cell.append(static_cast<char>(v.toBool() ? 1 : 0));
+                    cell.append('\0');
+                    record(stream, 0x0205, cell);
+                } else if (v.canConvert<Formula>() && v.typeId() == qMetaTypeId<Formula>()) {
+                    const Formula f = v.value<Formula>();
+                    put16(cell, kGeneralXf);
+                    // The cached result: a number, or a tagged non-number ending in 0xFFFF.
+                    QByteArray result(8, '\0');
+                    if (f.error) {
+                        result[0] = 2;
+                        result[2] = 0x07;  // #DIV/0!
+                    } else if (f.result.typeId() == QMetaType::QString) {
+                        result[0] = 0;
+                    } else if (f.result.typeId() == QMetaType::Bool) {
+                        result[0] = 1;
+                        result[2] = f.result.toBool() ? 1 : 0;
+                    } else {
+                        result.clear();
+                        putDouble(result, f.result.toDouble());
+                    }
+                    if (f.error || f.result.typeId() != QMetaType::Double) {
+                        result[6] = '\xFF';
+                        result[7] = '\xFF';
+                    }
+                    cell.append(result);
+                    put16(cell, 0);  // flags
+                    put32(cell, 0);
+                    put16(cell, 3);  // the formula's tokens: the integer 1
+                    cell.append('\x1E');
+                    put16(cell, 1);
+                    record(stream, 0x0006, cell);
+                    if (f.result.typeId() == QMetaType::QString && !f.error && !f.lostText) {
+                        QByteArray text;
+                        put16(text, static_cast<quint16>(f.result.toString().size()));
+                        text.append('\x01');
+                        for (QChar ch : f.result.toString()) put16(text, ch.unicode());
+                        record(stream, 0x0207, text);
+                    }
                 } else {
                     put16(cell, kGeneralXf);
                     putDouble(cell, v.toDouble());
@@ -232,10 +318,10 @@ inline QByteArray compoundFile(const QByteArray& stream) {
 }  // namespace detail
 
 // Writes the workbook to `path`; true when written.
-inline bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets) {
+inline bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const Options& options = {}) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = detail::compoundFile(detail::workbookStream(sheets));
+    const QByteArray bytes = detail::compoundFile(detail::workbookStream(sheets, options));
     return file.write(bytes) == bytes.size();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
-// Writes small Access database files (.mdb, Jet 4) for the import tests: no
-// package of this system writes the format, so the tests build it themselves from
-// its documented layout (the notes that come with mdbtools). One 4 KB page each:
+// Writes small Access database files (.mdb, Jet 4, or Jet 3 as Access 97 wrote
+// them) for the import tests: no package of this system writes the format, so
+// the tests build it themselves from its documented layout (the notes that come
+// with mdbtools). One page each (4 KB in Jet 4, 2 KB in Jet 3):
 //   0 the database header, 1 unused, 2 the catalogue's table definition
 //   (MSysObjects), 3 the catalogue's rows, 4 the page-usage maps, then per table
 //   its definition and one data page.
-// Columns are long integers, doubles, dates and texts (UCS-2); no indexes, no
+// Columns are long integers, singles, doubles, dates and texts (UCS-2 in Jet 4,
+// the file's code page in Jet 3); no indexes, no
 // memo or picture columns, every table's rows fit one page.
 
 #include <QByteArray>
@@ -17,16 +19,24 @@
 #include <QVariantList>
 
 #include <cstring>
+#include <iconv.h>
 #include <utility>
 #include <vector>
 
 namespace jet {
 
-enum ColumnType : quint8 { Long = 0x04, Double = 0x07, DateTime = 0x08, Text = 0x0A, Ole = 0x0B, Short = 0x03 };
+enum ColumnType : quint8 { Long = 0x04, Single = 0x06, Double = 0x07, DateTime = 0x08, Text = 0x0A, Ole = 0x0B, Short = 0x03 };
 
 struct Column {
     QString name;
     ColumnType type;
+};
+
+// Jet 3 keeps its text in a code page, named in its header (0: none named).
+struct Options {
+    bool jet3 = false;
+    quint16 codePage = 1252;
+    const char* charset = "CP1252";  // how the test encodes the Jet 3 texts
 };
 
 struct Table {
@@ -37,7 +47,22 @@ struct Table {
 
 namespace detail {
 
-constexpr int kPage = 4096;
+// Where the two versions keep things.
+struct Format {
+    bool jet3;
+    int page;
+    int rowCount;       // on a data page; the row offsets follow
+    int tableType;      // table definition: system or user table
+    int varCols;        // then the column count, index counts, usage maps
+    int colsStart;
+    int colEntry;
+    int colNum, colVar, colRowNum, colFlags, colFixed, colSize;
+    const char* charset;
+};
+inline Format formatOf(const Options& o) {
+    if (o.jet3) return {true, 2048, 0x08, 0x14, 0x17, 43, 18, 1, 3, 5, 13, 14, 16, o.charset};
+    return {false, 4096, 0x0C, 0x28, 0x2B, 63, 25, 5, 7, 9, 15, 21, 23, nullptr};
+}
 
 inline void set16(QByteArray& b, int at, quint32 v) {
     b[at] = static_cast<char>(v & 0xFF);
@@ -56,9 +81,24 @@ inline QByteArray ucs2(const QString& s) {
     for (QChar ch : s) append16(b, ch.unicode());
     return b;
 }
+// A text as the version keeps it.
+inline QByteArray textBytes(const Format& f, const QString& s) {
+    if (!f.jet3) return ucs2(s);
+    const QByteArray utf8 = s.toUtf8();
+    QByteArray out(utf8.size() * 4 + 4, '\0');
+    iconv_t cd = iconv_open(f.charset, "UTF-8");
+    char* in = const_cast<char*>(utf8.constData());
+    char* to = out.data();
+    size_t inLeft = static_cast<size_t>(utf8.size()), outLeft = static_cast<size_t>(out.size());
+    iconv(cd, &in, &inLeft, &to, &outLeft);
+    iconv_close(cd);
+    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
+    return out;
+}
 inline int fixedSize(ColumnType t) {
     switch (t) {
-    case Long: return 4;
+    case Long:
+    case Single: return 4;
     case Short: return 2;
     case Double:
     case DateTime: return 8;
@@ -84,34 +124,35 @@ inline void rc4(QByteArray& b, int at, int length) {
     }
 }
 
-inline QByteArray headerPage() {
-    QByteArray p(kPage, '\0');
+inline QByteArray headerPage(const Format& f, quint16 codePage) {
+    QByteArray p(f.page, '\0');
     p[1] = 0x01;
     const char* magic = "Standard Jet DB";
     std::memcpy(p.data() + 4, magic, std::strlen(magic));
-    set32(p, 0x14, 1);        // Jet 4
-    set16(p, 0x3C, 1252);     // code page
+    set32(p, 0x14, f.jet3 ? 0 : 1);
+    set16(p, 0x3C, codePage);
     set32(p, 0x3E, 0);        // no database key: pages are not scrambled
-    set16(p, 0x6E, 0x0409);   // sort order
-    rc4(p, 0x18, 128);
+    if (f.jet3) set16(p, 0x3A, 0x0409);  // sort order
+    else set16(p, 0x6E, 0x0409);
+    rc4(p, 0x18, f.jet3 ? 126 : 128);
     return p;
 }
 
 // A data page holding rows, the first at the page's end.
-inline QByteArray dataPage(quint32 owner, const std::vector<QByteArray>& rows) {
-    QByteArray p(kPage, '\0');
+inline QByteArray dataPage(const Format& f, quint32 owner, const std::vector<QByteArray>& rows) {
+    QByteArray p(f.page, '\0');
     p[0] = 0x01;
     p[1] = 0x01;
     set32(p, 4, owner);
-    set16(p, 0x0C, static_cast<quint32>(rows.size()));
-    int end = kPage;
+    set16(p, f.rowCount, static_cast<quint32>(rows.size()));
+    int end = f.page;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int start = end - static_cast<int>(rows[i].size());
         std::memcpy(p.data() + start, rows[i].constData(), static_cast<size_t>(rows[i].size()));
-        set16(p, 0x0E + 2 * static_cast<int>(i), static_cast<quint32>(start));
+        set16(p, f.rowCount + 2 + 2 * static_cast<int>(i), static_cast<quint32>(start));
         end = start;
     }
-    set16(p, 2, static_cast<quint32>(end - (0x0E + 2 * static_cast<int>(rows.size()))));
+    set16(p, 2, static_cast<quint32>(end - (f.rowCount + 2 + 2 * static_cast<int>(rows.size()))));
     return p;
 }
 
@@ -146,50 +187,57 @@ inline Layout layoutOf(const std::vector<Column>& columns) {
 }
 
 // A table definition page; usedMap and freeMap are page/row pointers to its maps.
-inline QByteArray definitionPage(const std::vector<Column>& columns, int rowCount, bool system, quint32 usedMap,
-                                 quint32 freeMap) {
+inline QByteArray definitionPage(const Format& f, const std::vector<Column>& columns, int rowCount, bool system,
+                                 quint32 usedMap, quint32 freeMap) {
     const Layout l = layoutOf(columns);
-    QByteArray p(kPage, '\0');
+    QByteArray p(f.page, '\0');
     p[0] = 0x02;
     p[1] = 0x01;
     set32(p, 12, static_cast<quint32>(rowCount));
-    p[0x28] = static_cast<char>(system ? 0x53 : 0x4E);
-    set16(p, 0x29, static_cast<quint32>(columns.size()));
-    set16(p, 0x2B, static_cast<quint32>(l.varCount));
-    set16(p, 0x2D, static_cast<quint32>(columns.size()));
-    set32(p, 0x2F, 0);
-    set32(p, 0x33, 0);
-    set32(p, 0x37, usedMap);
-    set32(p, 0x3B, freeMap);
-    int at = 63;
-    for (std::size_t i = 0; i < columns.size(); ++i, at += 25) {
+    p[f.tableType] = static_cast<char>(system ? 0x53 : 0x4E);
+    set16(p, f.tableType + 1, static_cast<quint32>(columns.size()));
+    set16(p, f.varCols, static_cast<quint32>(l.varCount));
+    set16(p, f.varCols + 2, static_cast<quint32>(columns.size()));
+    set32(p, f.varCols + 4, 0);
+    set32(p, f.varCols + 8, 0);
+    set32(p, f.varCols + 12, usedMap);
+    set32(p, f.varCols + 16, freeMap);
+    int at = f.colsStart;
+    for (std::size_t i = 0; i < columns.size(); ++i, at += f.colEntry) {
         const Column& c = columns[i];
         p[at] = static_cast<char>(c.type);
-        set16(p, at + 5, static_cast<quint32>(i));
-        set16(p, at + 7, l.varIndex[i] < 0 ? 0 : static_cast<quint32>(l.varIndex[i]));
-        set16(p, at + 9, static_cast<quint32>(i));
-        if (c.type == Text) set16(p, at + 11, 0x0409);
-        p[at + 15] = static_cast<char>((l.fixedOffset[i] >= 0 ? 0x01 : 0x00) | 0x02);
-        set16(p, at + 21, l.fixedOffset[i] < 0 ? 0 : static_cast<quint32>(l.fixedOffset[i]));
-        set16(p, at + 23, static_cast<quint32>(c.type == Text ? 510 : fixedSize(c.type)));
+        set16(p, at + f.colNum, static_cast<quint32>(i));
+        set16(p, at + f.colVar, l.varIndex[i] < 0 ? 0 : static_cast<quint32>(l.varIndex[i]));
+        set16(p, at + f.colRowNum, static_cast<quint32>(i));
+        if (c.type == Text && !f.jet3) set16(p, at + 11, 0x0409);
+        p[at + f.colFlags] = static_cast<char>((l.fixedOffset[i] >= 0 ? 0x01 : 0x00) | 0x02);
+        set16(p, at + f.colFixed, l.fixedOffset[i] < 0 ? 0 : static_cast<quint32>(l.fixedOffset[i]));
+        set16(p, at + f.colSize, static_cast<quint32>(c.type == Text ? (f.jet3 ? 255 : 510) : fixedSize(c.type)));
     }
     for (const Column& c : columns) {
-        const QByteArray name = ucs2(c.name);
-        set16(p, at, static_cast<quint32>(name.size()));
-        std::memcpy(p.data() + at + 2, name.constData(), static_cast<size_t>(name.size()));
-        at += 2 + name.size();
+        const QByteArray name = textBytes(f, c.name);
+        if (f.jet3) p[at] = static_cast<char>(name.size());
+        else set16(p, at, static_cast<quint32>(name.size()));
+        const int lengthBytes = f.jet3 ? 1 : 2;
+        std::memcpy(p.data() + at + lengthBytes, name.constData(), static_cast<size_t>(name.size()));
+        at += lengthBytes + name.size();
     }
     set32(p, 8, static_cast<quint32>(at - 8));
-    set16(p, 2, static_cast<quint32>(kPage - at - 8));
+    set16(p, 2, static_cast<quint32>(f.page - at - 8));
     return p;
 }
 
 // One row: column count, fixed values, variable values, their offsets (last
 // first, after the end offset), their count and the null mask.
-inline QByteArray row(const std::vector<Column>& columns, const QVariantList& values) {
+// Jet 3 keeps the count and offsets in one byte each (rows here stay under 256 bytes).
+inline QByteArray row(const Format& f, const std::vector<Column>& columns, const QVariantList& values) {
     const Layout l = layoutOf(columns);
     QByteArray r;
-    append16(r, static_cast<quint32>(columns.size()));
+    auto put = [&](quint32 v) {
+        if (f.jet3) r.append(static_cast<char>(v & 0xFF));
+        else append16(r, v);
+    };
+    put(static_cast<quint32>(columns.size()));
     QByteArray fixed(l.fixedBytes, '\0');
     QByteArray mask((static_cast<int>(columns.size()) + 7) / 8, '\0');
     std::vector<QByteArray> vars(l.varCount);
@@ -201,18 +249,30 @@ inline QByteArray row(const std::vector<Column>& columns, const QVariantList& va
         switch (columns[i].type) {
         case Long: set32(fixed, at, static_cast<quint32>(v.toInt())); break;
         case Short: set16(fixed, at, static_cast<quint32>(v.toInt())); break;
+        case Single: {
+            const float f = v.toFloat();
+            quint32 bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            set32(fixed, at, bits);
+            break;
+        }
         case Double:
         case DateTime: {
-            const double d = columns[i].type == DateTime
-                                 ? static_cast<double>(QDate(1899, 12, 30).daysTo(v.toDate()))
-                                 : v.toDouble();
+            // A date as days since 1899-12-30 with the time as fraction; a double
+            // given for a date column is written as it is (damaged values).
+            double d = v.toDouble();
+            if (columns[i].type == DateTime && v.typeId() == QMetaType::QDate)
+                d = static_cast<double>(QDate(1899, 12, 30).daysTo(v.toDate()));
+            else if (columns[i].type == DateTime && v.typeId() == QMetaType::QDateTime)
+                d = static_cast<double>(QDate(1899, 12, 30).daysTo(v.toDateTime().date())) +
+                    v.toDateTime().time().msecsSinceStartOfDay() / 86400000.0;
             quint64 bits;
             std::memcpy(&bits, &d, sizeof bits);
             set32(fixed, at, static_cast<quint32>(bits & 0xFFFFFFFFu));
             set32(fixed, at + 4, static_cast<quint32>(bits >> 32));
             break;
         }
-        default: vars[l.varIndex[i]] = columns[i].type == Text ? ucs2(v.toString()) : v.toByteArray();
+        default: vars[l.varIndex[i]] = columns[i].type == Text ? textBytes(f, v.toString()) : v.toByteArray();
         }
     }
     r.append(fixed);
@@ -222,9 +282,9 @@ inline QByteArray row(const std::vector<Column>& columns, const QVariantList& va
         r.append(v);
     }
     if (l.varCount > 0) {
-        append16(r, static_cast<quint32>(r.size()));  // end of the variable values
-        for (int i = l.varCount - 1; i >= 0; --i) append16(r, static_cast<quint32>(offsets[i]));
-        append16(r, static_cast<quint32>(l.varCount));
+        put(static_cast<quint32>(r.size()));  // end of the variable values
+        for (int i = l.varCount - 1; i >= 0; --i) put(static_cast<quint32>(offsets[i]));
+        put(static_cast<quint32>(l.varCount));
     }
     r.append(mask);
     return r;
@@ -242,31 +302,32 @@ inline std::vector<Column> catalogColumns() {
 
 // Writes the database to `path`; true when written. The catalogue lists its own
 // table as a system table, as Access files do.
-inline bool writeDatabase(const QString& path, const std::vector<Table>& tables) {
+inline bool writeDatabase(const QString& path, const std::vector<Table>& tables, const Options& options = {}) {
     using namespace detail;
+    const Format f = formatOf(options);
     constexpr int kCatalogDefinition = 2, kCatalogRows = 3, kMaps = 4, kFirstTable = 5;
     std::vector<QByteArray> catalogRows{
-        row(catalogColumns(), {kCatalogDefinition, QStringLiteral("MSysObjects"), 1, static_cast<int>(0x80000002u)})};
+        row(f, catalogColumns(), {kCatalogDefinition, QStringLiteral("MSysObjects"), 1, static_cast<int>(0x80000002u)})};
     std::vector<QByteArray> maps{usageMap({kCatalogRows}), usageMap({})};
     QByteArray pages;
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const int definition = kFirstTable + 2 * static_cast<int>(t);
-        catalogRows.push_back(row(catalogColumns(), {definition, tables[t].name, 1, 0}));
+        catalogRows.push_back(row(f, catalogColumns(), {definition, tables[t].name, 1, 0}));
         const auto mapRow = static_cast<quint32>(maps.size());
         maps.push_back(usageMap({definition + 1}));
         maps.push_back(usageMap({}));
-        pages.append(definitionPage(tables[t].columns, static_cast<int>(tables[t].rows.size()), false,
+        pages.append(definitionPage(f, tables[t].columns, static_cast<int>(tables[t].rows.size()), false,
                                     (kMaps << 8) | mapRow, (kMaps << 8) | (mapRow + 1)));
         std::vector<QByteArray> rows;
-        for (const QVariantList& values : tables[t].rows) rows.push_back(row(tables[t].columns, values));
-        pages.append(dataPage(static_cast<quint32>(definition), rows));
+        for (const QVariantList& values : tables[t].rows) rows.push_back(row(f, tables[t].columns, values));
+        pages.append(dataPage(f, static_cast<quint32>(definition), rows));
     }
-    QByteArray file = headerPage();
-    file.append(QByteArray(kPage, '\0'));
-    file.append(definitionPage(catalogColumns(), static_cast<int>(catalogRows.size()), true, (kMaps << 8) | 0,
+    QByteArray file = headerPage(f, options.codePage);
+    file.append(QByteArray(f.page, '\0'));
+    file.append(definitionPage(f, catalogColumns(), static_cast<int>(catalogRows.size()), true, (kMaps << 8) | 0,
                                (kMaps << 8) | 1));
-    file.append(dataPage(kCatalogDefinition, catalogRows));
-    file.append(dataPage(0, maps));
+    file.append(dataPage(f, kCatalogDefinition, catalogRows));
+    file.append(dataPage(f, 0, maps));
     file.append(pages);
     QFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
