@@ -112,6 +112,10 @@ bool FrmSysInExcel::LoadSourceFields(const QString& tableName) {
         Module1::ShowErr(e.message());
         return false;
     }
+    // Cells the reader had to leave empty are told before anything is imported.
+    if (!table_.warnings.isEmpty())
+        platform::msgBox(table_.warnings.join(QStringLiteral("\r\n")), platform::MsgIcon::Information,
+                         platform::MsgButtons::Ok, QStringLiteral("提示"));
     if (SysSetClsVsGrid) framework::LoadMapping(*mapping_, table_.fields, *SysSetClsVsGrid);
     return true;
 }

@@ -285,6 +285,24 @@ TEST_F(ImportTest, UnreadableFileShowsTheErrorBoxAndTheDialogStays) {
     EXPECT_TRUE(DlgCancel);
 }
 
+// Cells the reader had to leave empty are told when the sheet is chosen, before
+// anything is imported.
+TEST_F(ImportTest, CellsLeftEmptyAreToldWhenTheSheetIsChosen) {
+    const QString file = path("lost.xls");
+    const biff::Formula lost{text("丢失"), false, true};
+    ASSERT_TRUE(biff::writeWorkbook(file, {{QStringLiteral("S"),
+                                            {{text("客户编号"), text("客户名称")},
+                                             {text("C9"), QVariant::fromValue(lost)}}}}));
+    auto d = dialog();
+    open(*d, file);
+    messages_.clear();
+    ASSERT_TRUE(d->LoadSourceFields(QStringLiteral("S")));
+    ASSERT_EQ(messages_.shown().size(), 1u);
+    EXPECT_EQ(messages_.last().text, QStringLiteral("工作表“S”中有1个单元格无法读取，将留空：“客户名称”列1个。"));
+    EXPECT_EQ(messages_.last().title, QStringLiteral("提示"));
+    EXPECT_EQ(customers().size(), 1);
+}
+
 // The drop-down of a caption cell: visible columns only, none another row chose.
 TEST_F(ImportTest, MappingChoicesAndEdits) {
     auto d = dialog();
