@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   xvfb xauth unzip
+  libx11-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
