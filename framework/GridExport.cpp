@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <QStringEncoder>
 #include <xlsxwriter.h>
 
 #include <cmath>
@@ -127,9 +128,12 @@ public:
             blank(row, col, format);
             return;
         }
-        const QByteArray utf8 = value.toUtf8();
+        // Encoded into one buffer kept for the whole sheet: no allocation per cell.
+        const qsizetype room = utf8_.requiredSpace(value.size()) + 1;
+        if (buffer_.size() < room) buffer_.resize(room);
+        *utf8_.appendToBuffer(buffer_.data(), value) = '\0';
         // A text is stored as a text: never read as a formula or a number.
-        check(worksheet_write_string(sheet_, row, col, utf8.constData(), format), row, col);
+        check(worksheet_write_string(sheet_, row, col, buffer_.constData(), format), row, col);
     }
     void number(int row, int col, double value, lxw_format* format) {
         check(worksheet_write_number(sheet_, row, col, value, format), row, col);
@@ -158,6 +162,8 @@ private:
     lxw_format* border_ = nullptr;
     lxw_format* boldBorder_ = nullptr;
     std::map<QString, lxw_format*> numberFormats_;
+    QStringEncoder utf8_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray buffer_;
 };
 
 QString columnType(const clsVsGrid& grid, int col) {
