@@ -6,6 +6,7 @@
 #include "platform/JetSql.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -13,8 +14,27 @@ const char* const Query = "Select * from OUT_StockMx where RsID>0 Order By ID";
 
 void fill() { bench::fillDeliveryLines(100000); }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Page faults per iteration, shown beside the time: a snapshot that faults its
+// memory in page by page shows it here first.
+struct FaultCounter {
+    explicit FaultCounter(benchmark::State& s) : state(s), start(minorFaults()) {}
+    ~FaultCounter() {
+        state.counters["faults"] =
+            benchmark::Counter(static_cast<double>(minorFaults() - start), benchmark::Counter::kAvgIterations);
+    }
+    benchmark::State& state;
+    long start;
+};
+
 void RecordsetOpenAndWalk(benchmark::State& state) {
     fill();
+    FaultCounter faults(state);
     for (auto _ : state) {
         platform::Recordset rs;
         rs.open(Query, Conn);
@@ -34,6 +54,7 @@ void RecordsetOpenAndWalk(benchmark::State& state) {
 
 void RawSqliteStep(benchmark::State& state) {
     fill();
+    FaultCounter faults(state);
     for (auto _ : state) {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(Conn.handle(), Query, -1, &s, nullptr);
