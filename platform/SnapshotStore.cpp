@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -60,6 +61,21 @@ int pooledBlocks() {
     return static_cast<int>(pool().size());
 }
 
+char* growFirstBlock(char* old, bool oldPooled, size_t used, size_t bytes) {
+    char* block = bytes == BlockBytes ? static_cast<char*>(takeBlock()) : static_cast<char*>(std::malloc(bytes));
+    if (!block) throw std::bad_alloc();
+    if (old) {
+        std::memcpy(block, old, used);
+        releaseFirstBlock(old, oldPooled);
+    }
+    return block;
+}
+
+void releaseFirstBlock(char* block, bool pooled) {
+    if (pooled) giveBlock(block);
+    else std::free(block);
+}
+
 void ByteArena::clear() {
     for (const Chunk& c : chunks_) {
         if (c.pooled) giveBlock(c.base);
@@ -72,7 +88,24 @@ void ByteArena::clear() {
 
 quint32 ByteArena::append(const char* data, size_t length) {
     if (length == 0) return 0;
-    if (chunks_.empty() || capacity_ - used_ < length) {
+    // The first chunk starts small and grows (offsets into it stay valid) until it is a full block.
+    const bool firstGrows = chunks_.empty() ? length <= FirstBlockLimit
+                                            : chunks_.size() == 1 && !chunks_[0].pooled && capacity_ < BlockBytes &&
+                                                  used_ + length <= BlockBytes;
+    if (firstGrows && (chunks_.empty() || capacity_ - used_ < length)) {
+        size_t bytes = std::max<size_t>({capacity_ * 4, used_ + length, 4096});
+        if (bytes > FirstBlockLimit) bytes = BlockBytes;
+        char* old = chunks_.empty() ? nullptr : chunks_[0].base;
+        char* block = growFirstBlock(old, false, used_, bytes);
+        if (chunks_.empty()) {
+            chunks_.push_back({block, 0, false});
+            slots_.push_back(0);
+        } else {
+            chunks_[0].base = block;
+        }
+        chunks_[0].pooled = bytes == BlockBytes;
+        capacity_ = bytes;
+    } else if (chunks_.empty() || capacity_ - used_ < length) {
         const bool pooled = length <= BlockBytes;
         const size_t spans = pooled ? 1 : (length + BlockBytes - 1) >> BlockShift;
         if (slots_.size() + spans > (size_t{1} << (32 - BlockShift)))

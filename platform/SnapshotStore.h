@@ -1,11 +1,13 @@
 #pragma once
-// Storage of a recordset's snapshot: rows of cells and the bytes of their texts,
-// both in 1 MiB blocks. A block is never moved or copied as the snapshot grows,
-// and closed snapshots hand their blocks to a small process-wide pool, so opening
-// the same large query again reuses memory whose pages are already mapped instead
-// of faulting in fresh pages one by one.
+// Storage of a recordset's snapshot: rows of cells and the bytes of their texts.
+// A small snapshot lives in one small first block that grows fourfold as needed;
+// past FirstBlockLimit the first block becomes a full 1 MiB block and further
+// blocks are added whole, never moved or copied. Full blocks come from and go back
+// to a small process-wide pool, so opening the same large query again reuses memory
+// whose pages are already mapped instead of faulting in fresh pages one by one.
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
@@ -14,6 +16,13 @@ namespace platform::snapshot {
 
 constexpr int BlockShift = 20;
 constexpr size_t BlockBytes = size_t{1} << BlockShift;
+// Up to this size the first block is an ordinary allocation of just the room needed.
+constexpr size_t FirstBlockLimit = 64 * 1024;
+
+// A first block of `bytes` (a full block from the pool when `bytes` is BlockBytes),
+// holding the `used` bytes of `old`, which is released.
+char* growFirstBlock(char* old, bool oldPooled, size_t used, size_t bytes);
+void releaseFirstBlock(char* block, bool pooled);
 
 // A block of BlockBytes from the pool (or newly mapped, its pages populated).
 void* takeBlock();
@@ -38,20 +47,29 @@ public:
     void reset(int columns) {
         clear();
         columns_ = columns > 0 ? columns : 1;
-        const size_t rowsFit = BlockBytes / (sizeof(T) * static_cast<size_t>(columns_));
+        const size_t rowsFit = BlockBytes / rowBytes();
         shift_ = 0;
         while ((size_t{2} << shift_) <= rowsFit) ++shift_;
         mask_ = (size_t{1} << shift_) - 1;
     }
     void clear() {
-        for (void* b : blocks_) giveBlock(b);
+        for (size_t i = 0; i < blocks_.size(); ++i) {
+            if (i == 0) releaseFirstBlock(static_cast<char*>(blocks_[0]), firstPooled_);
+            else giveBlock(blocks_[i]);
+        }
         blocks_.clear();
         rows_ = 0;
+        firstRows_ = 0;
+        firstPooled_ = false;
     }
     size_t rows() const { return rows_; }
     // Room for one more row at the end; the caller writes every cell of it.
     T* appendRow() {
-        if ((rows_ & mask_) == 0) blocks_.push_back(takeBlock());
+        if (rows_ <= mask_) {
+            if (rows_ == firstRows_) growFirst();
+        } else if ((rows_ & mask_) == 0) {
+            blocks_.push_back(takeBlock());
+        }
         T* row = rowAt(rows_);
         ++rows_;
         return row;
@@ -64,8 +82,24 @@ public:
     }
 
 private:
+    size_t rowBytes() const { return sizeof(T) * static_cast<size_t>(columns_); }
+    void growFirst() {
+        const size_t fullRows = mask_ + 1;
+        size_t rows = std::max<size_t>(firstRows_ * 4, std::max<size_t>(1, 4096 / rowBytes()));
+        if (rows >= fullRows || rows * rowBytes() > FirstBlockLimit) rows = fullRows;
+        const bool pooled = rows == fullRows;
+        char* old = blocks_.empty() ? nullptr : static_cast<char*>(blocks_[0]);
+        char* block = growFirstBlock(old, firstPooled_, rows_ * rowBytes(), pooled ? BlockBytes : rows * rowBytes());
+        if (blocks_.empty()) blocks_.push_back(block);
+        else blocks_[0] = block;
+        firstRows_ = rows;
+        firstPooled_ = pooled;
+    }
+
     std::vector<void*> blocks_;
     size_t rows_ = 0;
+    size_t firstRows_ = 0;  // rows the first block has room for
+    bool firstPooled_ = false;
     int columns_ = 1;
     int shift_ = 0;
     size_t mask_ = 0;
