@@ -6,6 +6,8 @@
 #include "framework/FrmProgJing.h"
 #include "framework/clsVsGrid.h"
 #include "platform/FileDialogs.h"
+#include "platform/Grid.h"
+#include "platform/GridModel.h"
 #include "platform/GridPattern.h"
 #include "platform/UserSettings.h"
 
@@ -224,6 +226,9 @@ void writeSheet(Writer& out, const clsVsGrid& grid, const QString& shopName, con
         }
     }
 
+    // Cell texts read in place from the grid's model: no copy of each text.
+    static const QString noText;
+    const platform::GridModel* cells = grid.VsGrid() ? grid.VsGrid()->model() : nullptr;
     const int lastRow = grid.Rows() - 1;
     for (int i = 0; i <= lastRow; ++i) {
         const int sheetRow = i + HeadingRows - 1;
@@ -235,7 +240,7 @@ void writeSheet(Writer& out, const clsVsGrid& grid, const QString& shopName, con
         }
         for (int m = 0; m < width; ++m) {
             const SheetColumn& column = columns[m];
-            const QString& text = grid.TextMatrix(i, column.gridCol);
+            const QString& text = cells ? cells->text(i, column.gridCol) : noText;
             if (header) {
                 out.text(sheetRow, m, text, m < BoldColumns ? out.boldBorder() : out.border());
                 continue;
