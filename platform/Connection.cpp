@@ -79,7 +79,8 @@ void Connection::openHandle(const QString& path, const QString& password, int fl
 
 bool keyDatabase(sqlite3* db, const QString& password, QString* reason) {
     const QByteArray key = password.toUtf8();
-    static const QByteArray pageSize = QByteArrayLiteral("PRAGMA cipher_page_size = ") + QByteArray::number(CipherPageSize);
+    static const QByteArray pageSize =
+        QByteArrayLiteral("PRAGMA cipher_page_size = ") + QByteArray::number(CipherPageSize);
     if (sqlite3_key(db, key.constData(), key.size()) == SQLITE_OK &&
         sqlite3_exec(db, pageSize.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;

@@ -65,6 +65,7 @@ public:
 
     // The SQLite text of a statement, kept by its text: forms run the same few
     // statements again and again, and translating is then most of their cost.
+    // The reference holds until the next statement is translated.
     const QByteArray& translated(const QString& jetSql) const;
 
 private:
