@@ -9,7 +9,11 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace bench {
 
@@ -46,47 +50,84 @@ void fillDeliveryLines(int rows) {
     t.commit();
 }
 
+void keepFreedHeap() {
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 64 << 20);
+}
+
+RatioSummary summarize(std::vector<double> ratios) {
+    RatioSummary s;
+    if (ratios.empty()) return s;
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
+    s.median = n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    s.low = ratios.front();
+    s.high = ratios.back();
+    s.rounds = static_cast<int>(n);
+    return s;
+}
+
+void printRatio(const std::string& ours, const std::string& baseline, const RatioSummary& s) {
+    std::printf("ratio %s / %s = %.3g (%.3g-%.3g, %d rounds)\n", ours.c_str(), baseline.c_str(), s.median, s.low,
+                s.high, s.rounds);
+    std::fflush(stdout);
+}
+
 namespace {
-// Keeps each benchmark's time per iteration in seconds: the median of its
-// repetitions when it repeats, else its one run.
+// Keeps each benchmark's time per iteration in seconds, one entry per repetition,
+// and shows the median, spread and mean of repeated benchmarks (every run of the others).
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
         for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate || r.repetitions <= 1) shown.push_back(r);
+            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
             const double perIteration = r.real_accumulated_time / static_cast<double>(r.iterations);
-            const std::string name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                median[name] = perIteration;
-            } else if (r.run_type == Run::RT_Iteration) {
-                single[name] = perIteration;
-            }
+            const int64_t round = r.repetition_index < 0 ? 0 : r.repetition_index;
+            times[r.run_name.function_name][round] = perIteration;
         }
-        ConsoleReporter::ReportRuns(runs);
+        ConsoleReporter::ReportRuns(shown);
     }
-    double seconds(const std::string& name) const {
-        if (auto m = median.find(name); m != median.end()) return m->second;
-        if (auto s = single.find(name); s != single.end()) return s->second;
-        return -1;
-    }
-
-private:
-    std::map<std::string, double> median;
-    std::map<std::string, double> single;
+    std::map<std::string, std::map<int64_t, double>> times;
 };
+
+bool hasFlag(int argc, char** argv, const char* prefix) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) return true;
+    return false;
+}
 }  // namespace
 
 int runAndCompare(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& ratios,
                   const std::function<void()>& afterRuns) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Interleaved rounds by default: a busy machine then slows both sides of a pair alike.
+    // Every run must reach the collector: options that keep only aggregates are dropped.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+        if (std::strstr(argv[i], "aggregates_only") == nullptr) args.push_back(argv[i]);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char repetitions[] = "--benchmark_repetitions=9";
+    if (!hasFlag(argc, argv, "--benchmark_enable_random_interleaving")) args.push_back(interleave);
+    if (!hasFlag(argc, argv, "--benchmark_repetitions")) args.push_back(repetitions);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     for (const auto& [ours, baseline] : ratios) {
-        const double a = collector.seconds(ours);
-        const double b = collector.seconds(baseline);
-        if (a < 0 || b <= 0) continue;
-        std::printf("ratio %s / %s = %.2f\n", ours.c_str(), baseline.c_str(), a / b);
+        const auto a = collector.times.find(ours);
+        const auto b = collector.times.find(baseline);
+        if (a == collector.times.end() || b == collector.times.end()) continue;
+        std::vector<double> perRound;
+        for (const auto& [round, seconds] : a->second) {
+            const auto other = b->second.find(round);
+            if (other != b->second.end() && other->second > 0) perRound.push_back(seconds / other->second);
+        }
+        printRatio(ours, baseline, summarize(perRound));
     }
     if (afterRuns) afterRuns();
     benchmark::Shutdown();

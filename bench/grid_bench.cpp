@@ -93,10 +93,12 @@ void LoadGridAndShow(benchmark::State& state) {
 
 }  // namespace
 
-// Several timed repetitions each, compared by their medians: the machine may be busy.
-BENCHMARK(ReadRecordset)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(LoadGridAndShow)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ReadRecordset)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadGridAndShow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    // The grid keeps its rows between loads while the recordset alone frees all of
+    // them: without this the baseline would pay page faults the grid side does not.
+    bench::keepFreedHeap();
     return bench::runAndCompare(argc, argv, {{"LoadGridAndShow", "ReadRecordset"}});
 }

@@ -1,11 +1,12 @@
 // Opening and walking a large recordset against stepping the same query through
-// the SQLite C API; and what translating a statement costs against running it.
+// the SQLite C API; and what translating a form's statement costs against running it.
 #include "bench/BenchSupport.h"
 
 #include "core/Globals.h"
 #include "platform/JetSql.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -13,8 +14,27 @@ const char* const Query = "Select * from OUT_StockMx where RsID>0 Order By ID";
 
 void fill() { bench::fillDeliveryLines(100000); }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Page faults per iteration, shown beside the time: a snapshot that faults its
+// memory in page by page shows it here first.
+struct FaultCounter {
+    explicit FaultCounter(benchmark::State& s) : state(s), start(minorFaults()) {}
+    ~FaultCounter() {
+        state.counters["faults"] =
+            benchmark::Counter(static_cast<double>(minorFaults() - start), benchmark::Counter::kAvgIterations);
+    }
+    benchmark::State& state;
+    long start;
+};
+
 void RecordsetOpenAndWalk(benchmark::State& state) {
     fill();
+    FaultCounter faults(state);
     for (auto _ : state) {
         platform::Recordset rs;
         rs.open(Query, Conn);
@@ -34,6 +54,7 @@ void RecordsetOpenAndWalk(benchmark::State& state) {
 
 void RawSqliteStep(benchmark::State& state) {
     fill();
+    FaultCounter faults(state);
     for (auto _ : state) {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(Conn.handle(), Query, -1, &s, nullptr);
@@ -61,35 +82,7 @@ void RawSqliteStep(benchmark::State& state) {
     }
 }
 
-const char* const Report =
-    "Select mName & '' as n, Sum(mNum) as q, Sum(mSum) as a from OUT_StockMx "
-    "where RsID between 1 and 20000 and mName & '' like '%棉%' and GHNo & ''<>'' group by mName & ''";
-
-void TranslateStatement(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(platform::translateJet(Report));
-}
-
-void ExecuteStatement(benchmark::State& state) {
-    fill();
-    for (auto _ : state) {
-        platform::Recordset rs;
-        rs.open(Report, Conn);
-        benchmark::DoNotOptimize(rs.recordCount());
-    }
-}
-
-}  // namespace
-
-BENCHMARK(RecordsetOpenAndWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawSqliteStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(TranslateStatement)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ExecuteStatement)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    return bench::runAndCompare(argc, argv, {{"RecordsetOpenAndWalk", "RawSqliteStep"},
-                                             {"TranslateStatement", "ExecuteStatement"}});
-}
-namespace {
+// What walking costs beyond opening: stepping alone against filling the snapshot alone.
 void RecordsetOpenOnly(benchmark::State& state) {
     fill();
     for (auto _ : state) {
@@ -98,6 +91,7 @@ void RecordsetOpenOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(rs.recordCount());
     }
 }
+
 void RawStepOnly(benchmark::State& state) {
     fill();
     for (auto _ : state) {
@@ -109,30 +103,60 @@ void RawStepOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(n);
     }
 }
-}  // namespace
-BENCHMARK(RecordsetOpenOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawStepOnly)->Unit(benchmark::kMillisecond);
-namespace {
-void RawApiNoStrings(benchmark::State& state) {
+
+// A list form's statement on a small table (60 fabrics), as a form runs it again
+// and again: what the translation costs the statement when it is kept, and what
+// translating afresh would cost.
+const char* const FormStatement =
+    "Select * from BS_Material where mSort='梭织' and mName & '' like '%棉%' and mWide>0 Order By mName";
+
+void fillFabrics() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     fill();
+    platform::Transaction t(Conn);
+    for (int i = 1; i <= 60; ++i)
+        Conn.execute("insert into BS_Material (mSort,mName,mSpec,mWide,Unit,InUnit) values (?,?,?,?,?,?)",
+                     {i % 2 ? "针织" : "梭织", QString(i % 3 ? "全棉布%1" : "涤纶%1").arg(i), "40x40", 150.0, "米", "码"});
+    t.commit();
+}
+
+void TranslateKept(benchmark::State& state) {
+    fillFabrics();
+    const QString sql = QString::fromUtf8(FormStatement);
+    for (auto _ : state) benchmark::DoNotOptimize(Conn.translated(sql).constData());
+}
+
+void TranslateAfresh(benchmark::State& state) {
+    const QString sql = QString::fromUtf8(FormStatement);
+    for (auto _ : state) benchmark::DoNotOptimize(platform::translateJet(sql));
+}
+
+void RunFormStatement(benchmark::State& state) {
+    fillFabrics();
+    const QString sql = QString::fromUtf8(FormStatement);
     for (auto _ : state) {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(Conn.handle(), Query, -1, &s, nullptr);
-        const int columns = sqlite3_column_count(s);
-        size_t bytes = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(s, c)) {
-                case SQLITE_INTEGER: bytes += sqlite3_column_int64(s, c); break;
-                case SQLITE_FLOAT: bytes += static_cast<size_t>(sqlite3_column_double(s, c)); break;
-                case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(s, c)); bytes += sqlite3_column_bytes(s, c); break;
-                default: break;
-                }
-            }
-        }
-        sqlite3_finalize(s);
-        benchmark::DoNotOptimize(bytes);
+        platform::Recordset rs;
+        rs.open(sql, Conn);
+        benchmark::DoNotOptimize(rs.recordCount());
     }
 }
+
 }  // namespace
-BENCHMARK(RawApiNoStrings)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(RecordsetOpenAndWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawSqliteStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecordsetOpenOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawStepOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(TranslateKept)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TranslateAfresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RunFormStatement)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    return bench::runAndCompare(argc, argv, {{"RecordsetOpenAndWalk", "RawSqliteStep"},
+                                             {"RecordsetOpenOnly", "RawStepOnly"},
+                                             {"TranslateKept", "RunFormStatement"},
+                                             {"TranslateAfresh", "RunFormStatement"}});
+}
+

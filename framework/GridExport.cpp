@@ -6,6 +6,8 @@
 #include "framework/FrmProgJing.h"
 #include "framework/clsVsGrid.h"
 #include "platform/FileDialogs.h"
+#include "platform/Grid.h"
+#include "platform/GridModel.h"
 #include "platform/GridPattern.h"
 #include "platform/UserSettings.h"
 
@@ -15,6 +17,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <QStringEncoder>
 #include <xlsxwriter.h>
 
 #include <cmath>
@@ -127,9 +130,12 @@ public:
             blank(row, col, format);
             return;
         }
-        const QByteArray utf8 = value.toUtf8();
+        // Encoded into one buffer kept for the whole sheet: no allocation per cell.
+        const qsizetype room = utf8_.requiredSpace(value.size()) + 1;
+        if (buffer_.size() < room) buffer_.resize(room);
+        *utf8_.appendToBuffer(buffer_.data(), value) = '\0';
         // A text is stored as a text: never read as a formula or a number.
-        check(worksheet_write_string(sheet_, row, col, utf8.constData(), format), row, col);
+        check(worksheet_write_string(sheet_, row, col, buffer_.constData(), format), row, col);
     }
     void number(int row, int col, double value, lxw_format* format) {
         check(worksheet_write_number(sheet_, row, col, value, format), row, col);
@@ -158,6 +164,8 @@ private:
     lxw_format* border_ = nullptr;
     lxw_format* boldBorder_ = nullptr;
     std::map<QString, lxw_format*> numberFormats_;
+    QStringEncoder utf8_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray buffer_;
 };
 
 QString columnType(const clsVsGrid& grid, int col) {
@@ -218,6 +226,9 @@ void writeSheet(Writer& out, const clsVsGrid& grid, const QString& shopName, con
         }
     }
 
+    // Cell texts read in place from the grid's model: no copy of each text.
+    static const QString noText;
+    const platform::GridModel* cells = grid.VsGrid() ? grid.VsGrid()->model() : nullptr;
     const int lastRow = grid.Rows() - 1;
     for (int i = 0; i <= lastRow; ++i) {
         const int sheetRow = i + HeadingRows - 1;
@@ -229,7 +240,7 @@ void writeSheet(Writer& out, const clsVsGrid& grid, const QString& shopName, con
         }
         for (int m = 0; m < width; ++m) {
             const SheetColumn& column = columns[m];
-            const QString& text = grid.TextMatrix(i, column.gridCol);
+            const QString& text = cells ? cells->text(i, column.gridCol) : noText;
             if (header) {
                 out.text(sheetRow, m, text, m < BoldColumns ? out.boldBorder() : out.border());
                 continue;

@@ -52,8 +52,11 @@ void Connection::openHandle(const QString& path, const QString& password, int fl
         sqlite3_close(db);
         throw DbError(reason);
     }
-    const QByteArray key = password.toUtf8();
-    sqlite3_key(db, key.constData(), key.size());
+    QString keyError;
+    if (!keyDatabase(db, password, &keyError)) {
+        sqlite3_close(db);
+        throw DbError(keyError);
+    }
     // The linked engine must really be the one that encrypts; a plain SQLite would
     // ignore the key and keep the shop's data readable by anyone.
     sqlite3_stmt* stmt = nullptr;
@@ -72,6 +75,17 @@ void Connection::openHandle(const QString& path, const QString& password, int fl
     sqlite3_extended_result_codes(db_, 1);
     setCommandTimeout(timeoutSeconds_);
     registerJetFunctions(db_);
+}
+
+bool keyDatabase(sqlite3* db, const QString& password, QString* reason) {
+    const QByteArray key = password.toUtf8();
+    static const QByteArray pageSize =
+        QByteArrayLiteral("PRAGMA cipher_page_size = ") + QByteArray::number(CipherPageSize);
+    if (sqlite3_key(db, key.constData(), key.size()) == SQLITE_OK &&
+        sqlite3_exec(db, pageSize.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    if (reason) *reason = QString::fromUtf8(sqlite3_errmsg(db));
+    return false;
 }
 
 void Connection::close() {
@@ -143,7 +157,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
 
 sqlite3_stmt* Connection::prepare(const QString& jetSql, const QVariantList& params) const {
     if (!db_) throw DbError(QStringLiteral("数据库未打开"));
-    const QByteArray sql = translateJet(jetSql).toUtf8();
+    const QByteArray& sql = translated(jetSql);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.constData(), sql.size(), &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
@@ -182,6 +196,16 @@ void Connection::releaseStatement(sqlite3_stmt* stmt) {
         }
     }
     sqlite3_finalize(stmt);  // a second copy made while the kept one was out
+}
+
+const QByteArray& Connection::translated(const QString& jetSql) const {
+    // Bounded, since statements with typed values in their text are each new;
+    // starting afresh when full keeps it simple and the common statements come back at once.
+    constexpr int CacheLimit = 2000;
+    auto it = translations_.constFind(jetSql);
+    if (it != translations_.constEnd()) return *it;
+    if (translations_.size() >= CacheLimit) translations_.clear();
+    return *translations_.insert(jetSql, translateJet(jetSql).toUtf8());
 }
 
 int Connection::execute(const QString& jetSql, const QVariantList& params) {

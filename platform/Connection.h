@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -8,6 +9,15 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
+
+// Page size of every database file of the program. SQLCipher's default (1024) makes
+// long reports markedly slower and files larger; all files, new or copied, use this.
+constexpr int CipherPageSize = 4096;
+
+// Gives a just-opened handle its password and the program's page size: what every
+// opening or creation of a database file does before the file is first read.
+// False (with the engine's reason in `reason`) when the engine refuses.
+bool keyDatabase(sqlite3* db, const QString& password, QString* reason = nullptr);
 
 // The one kind of database connection of the program: a password-protected
 // database file, spoken to in the Access dialect (see JetSql.h). Every failure
@@ -59,6 +69,11 @@ public:
     sqlite3_stmt* prepare(const QString& jetSql, const QVariantList& params = {}) const;
     QString lastErrorText() const;
 
+    // The SQLite text of a statement, kept by its text: forms run the same few
+    // statements again and again, and translating is then most of their cost.
+    // The reference holds until the next statement is translated.
+    const QByteArray& translated(const QString& jetSql) const;
+
 private:
     void openHandle(const QString& path, const QString& password, int flags);
     void throwError(const QString& context = {}) const;
@@ -72,6 +87,7 @@ private:
     QString path_;
     int timeoutSeconds_ = 30;
     int depth_ = 0;
+    mutable QHash<QString, QByteArray> translations_;
 };
 
 // Binds a value to a prepared statement's parameter, in the stored forms.

@@ -234,15 +234,13 @@ void Recordset::fetch() {
         fields_.push_back(f);
     }
     columns_ = columns;
-    cells_.clear();
+    cells_.reset(columns);
     arena_.clear();
-    cells_.reserve(static_cast<size_t>(columns) * 256);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const size_t first = cells_.size();
-        cells_.resize(first + columns);
+        Cell* row = cells_.appendRow();
         for (int c = 0; c < columns; ++c) {
-            Cell& cell = cells_[first + c];
+            Cell cell;
             // One look-up of the column's value, then its parts read from it.
             sqlite3_value* v = sqlite3_column_value(stmt, c);
             const int type = sqlite3_value_type(v);
@@ -262,12 +260,12 @@ void Recordset::fetch() {
                                      : static_cast<const char*>(sqlite3_value_blob(v));
                 const int n = sqlite3_value_bytes(v);
                 cell.type = text ? Cell::Text : Cell::Blob;
-                cell.bytes = {static_cast<quint32>(arena_.size()), static_cast<quint32>(n)};
-                arena_.append(p, static_cast<size_t>(n));
+                cell.bytes = {arena_.append(p, static_cast<size_t>(n)), static_cast<quint32>(n)};
                 break;
             }
             default: break;
             }
+            row[c] = cell;
         }
     }
     sqlite3_finalize(stmt);
@@ -280,16 +278,17 @@ void Recordset::fetch() {
 }
 
 QVariant Recordset::cellValue(int storedRow, int column) const {
-    const Cell& cell = cells_[static_cast<size_t>(storedRow) * columns_ + column];
+    const Cell& cell = cells_.rowAt(static_cast<size_t>(storedRow))[column];
     const FieldKind kind = fields_[column].kind;
     switch (cell.type) {
     case Cell::Null: return {};
     case Cell::Int: return integerValue(cell.i, kind);
     case Cell::Real: return realValue(cell.d, kind);
-    case Cell::Blob: return QByteArray(arena_.data() + cell.bytes.offset, static_cast<int>(cell.bytes.length));
+    case Cell::Blob:
+        return QByteArray(arena_.at(cell.bytes.offset, cell.bytes.length), static_cast<int>(cell.bytes.length));
     case Cell::Text: break;
     }
-    return textValue(arena_.data() + cell.bytes.offset, static_cast<int>(cell.bytes.length), kind);
+    return textValue(arena_.at(cell.bytes.offset, cell.bytes.length), static_cast<int>(cell.bytes.length), kind);
 }
 
 Recordset::Row Recordset::materialize(int storedRow) const {
@@ -302,7 +301,7 @@ Recordset::Row Recordset::materialize(int storedRow) const {
 // Writes values read back from the table into a stored row (appending a row when
 // storedRow is the row count). Old arena bytes are simply left behind.
 void Recordset::storeRow(int storedRow, const Row& values) {
-    if (storedRow == storedRowCount()) cells_.resize(cells_.size() + columns_);
+    Cell* row = storedRow == storedRowCount() ? cells_.appendRow() : cells_.rowAt(static_cast<size_t>(storedRow));
     for (int c = 0; c < columns_; ++c) {
         Cell cell;
         const QVariant& v = values[c];
@@ -338,13 +337,13 @@ void Recordset::storeRow(int storedRow, const Row& values) {
                         bytes = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
                     else bytes = v.toString().toUtf8();
                 }
-                cell.bytes = {static_cast<quint32>(arena_.size()), static_cast<quint32>(bytes.size())};
-                arena_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+                cell.bytes = {arena_.append(bytes.constData(), static_cast<size_t>(bytes.size())),
+                              static_cast<quint32>(bytes.size())};
                 break;
             }
             }
         }
-        cells_[static_cast<size_t>(storedRow) * columns_ + c] = cell;
+        row[c] = cell;
     }
 }
 

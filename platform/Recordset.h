@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "platform/SnapshotStore.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,7 +115,7 @@ private:
     QVariant cellValue(int storedRow, int column) const;
     Row materialize(int storedRow) const;
     void storeRow(int storedRow, const Row& values);
-    int storedRowCount() const { return columns_ ? static_cast<int>(cells_.size() / columns_) : 0; }
+    int storedRowCount() const { return columns_ ? static_cast<int>(cells_.rows()) : 0; }
 
     int checkField(const QString& name) const;
     QVariant currentValue(int column) const;
@@ -131,8 +133,8 @@ private:
     bool open_ = false;
     std::vector<FieldInfo> fields_;
     QHash<QString, int> index_;
-    std::vector<Cell> cells_;
-    std::string arena_;
+    snapshot::RowBlocks<Cell> cells_;
+    snapshot::ByteArena arena_;
     int columns_ = 0;
     QHash<QString, int> exactIndex_;
     std::vector<bool> deleted_;

@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-wqy-microhei
   xvfb xauth unzip
   poppler-utils
+  libx11-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

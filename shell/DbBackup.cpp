@@ -41,8 +41,9 @@ void copyPages(platform::Connection& conn, const QString& partial, const QString
         sqlite3* db;
         ~Close() { sqlite3_close(db); }
     } closeDest{dest};
-    const QByteArray key = password.toUtf8();
-    if (sqlite3_key(dest, key.constData(), key.size()) != SQLITE_OK) throw platform::DbError(engineError(dest));
+    // The same key and page size as the source: the engine copies encrypted pages only between equals.
+    QString keyError;
+    if (!platform::keyDatabase(dest, password, &keyError)) throw platform::DbError(keyError);
     sqlite3_backup* backup = sqlite3_backup_init(dest, "main", conn.handle(), "main");
     if (!backup) throw platform::DbError(engineError(dest));
     int rc = SQLITE_OK;

@@ -151,4 +151,23 @@ TEST_F(ConnectionTest, KeptStatementsAreHandedOutOneAtATime) {
     EXPECT_THROW(Conn.acquireStatement(QStringLiteral("Select nothing From nowhere")), platform::DbError);
 }
 
+// The template is built with the program's page size, and a connection opens it
+// with that size: read through the engine alone, the file reads with no other.
+TEST_F(ConnectionTest, TemplateHasTheProgramPageSizeAndOpensWithIt) {
+    EXPECT_EQ(testing_support::cipherPageSizeOf(testing_support::templateDatabase(), ModStart::DatabasePassword()),
+              platform::CipherPageSize);
+    EXPECT_EQ(Conn.scalar("PRAGMA cipher_page_size").toInt(), platform::CipherPageSize);
+    EXPECT_EQ(Conn.scalar("select UserName from RsUser").toString(), QStringLiteral("ADMIN"));
+}
+
+// Translations are kept by the whole statement text: statements that differ only in
+// a literal or in case each get their own, also once the kept ones are dropped.
+TEST_F(ConnectionTest, KeptTranslationsBelongToTheirOwnStatement) {
+    for (int i = 0; i < 2500; ++i)
+        ASSERT_EQ(Conn.scalar(QStringLiteral("select 'a' & '%1' & True").arg(i)).toString(), QStringLiteral("a%1-1").arg(i));
+    EXPECT_EQ(Conn.scalar("select 'a' & '0' & True").toString(), QStringLiteral("a0-1"));
+    EXPECT_EQ(Conn.scalar("select \"x\" & 'y'").toString(), QStringLiteral("xy"));
+    EXPECT_EQ(Conn.scalar("SELECT \"X\" & 'Y'").toString(), QStringLiteral("XY"));
+}
+
 }  // namespace

@@ -209,4 +209,64 @@ TEST_F(RecordsetTest, LiteralsComeBackUnchanged) {
     EXPECT_EQ(Conn.scalar("select \"say \"\"hi\"\" & it's\"").toString(), QStringLiteral("say \"hi\" & it's"));
 }
 
+// A snapshot larger than one storage block: rows across block edges, the first
+// text chunk growing from small to full (once to take a 900 KB text), texts across
+// chunk edges, empty texts and a picture larger than a block all read back exactly;
+// a row added afterwards lands at the end; closing hands the blocks back for reuse,
+// and a small snapshot takes none of them.
+TEST_F(RecordsetTest, LargeSnapshotKeepsEveryValueAcrossStorageBlocks) {
+    Conn.executeScript("create table Big (ID INTEGER PRIMARY KEY AUTOINCREMENT, a TEXT, n REAL, b BLOB)");
+    const int rows = 40000;  // 16,384 rows of 4 cells fill a block
+    auto textOf = [](int i) {
+        if (i % 7 == 0) return QString();
+        if (i == 500 || i == 1500 || i == 30000) return QString(300000 + i, QChar(u'棉'));  // 900 KB of UTF-8
+        return QStringLiteral("布%1").arg(i);
+    };
+    QByteArray picture(2500000, '\0');
+    for (int i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7);
+    {
+        platform::Transaction t(Conn);
+        for (int i = 1; i <= rows; ++i)
+            Conn.execute("insert into Big (a,n,b) values (?,?,?)",
+                         {textOf(i), i + 0.25, i == 20000 ? QVariant(picture) : QVariant()});
+        t.commit();
+    }
+    const int pooledBefore = platform::snapshot::pooledBlocks();
+    {
+        platform::Recordset rs;
+        rs.open("select * from Big order by ID", Conn);
+        ASSERT_EQ(rs.recordCount(), rows);
+        for (int i = 1; i <= rows; ++i, rs.moveNext()) {
+            ASSERT_EQ(rs.text("a"), textOf(i)) << i;
+            ASSERT_EQ(rs.number("n"), i + 0.25) << i;
+            if (i == 20000) ASSERT_EQ(rs.value("b").toByteArray(), picture);
+            else ASSERT_TRUE(rs.value("b").isNull()) << i;
+        }
+        rs.addNew();
+        rs.setValue("a", QStringLiteral("末行"));
+        rs.update();
+        rs.moveLast();
+        EXPECT_EQ(rs.text("a"), QStringLiteral("末行"));
+        rs.moveFirst();
+        EXPECT_EQ(rs.text("a"), textOf(1));
+    }
+    const int pooledAfterClose = platform::snapshot::pooledBlocks();
+    EXPECT_GT(pooledAfterClose, pooledBefore);
+    {
+        platform::Recordset again;
+        again.open("select * from Big order by ID", Conn);
+        EXPECT_LT(platform::snapshot::pooledBlocks(), pooledAfterClose);  // served from the pool
+        const int pooledBeforeSmall = platform::snapshot::pooledBlocks();
+        platform::Recordset small;
+        small.open("select * from Big where ID<=50 order by ID", Conn);
+        platform::Recordset smallToo;
+        smallToo.open("select * from BS_Material", Conn);
+        EXPECT_EQ(platform::snapshot::pooledBlocks(), pooledBeforeSmall);  // small snapshots use small blocks
+        EXPECT_EQ(small.recordCount(), 50);
+        small.moveLast();
+        EXPECT_EQ(small.text("a"), textOf(50));
+    }
+    EXPECT_EQ(platform::snapshot::pooledBlocks(), pooledAfterClose);
+}
+
 }  // namespace

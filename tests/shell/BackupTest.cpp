@@ -75,6 +75,8 @@ TEST_F(BackupTest, BackupOpensWithThePasswordAndHoldsTheSameRows) {
     // Still keyed: without the password it is no database at all.
     EXPECT_THROW(copy.open(target(), QStringLiteral("not the password")), platform::DbError);
     EXPECT_FALSE(bytesOf(target()).contains("SQLite format 3"));
+    // The copy's pages are the program's size, so the program opens it as it opens the database.
+    EXPECT_EQ(testing_support::cipherPageSizeOf(target(), ModStart::DatabasePassword()), platform::CipherPageSize);
 }
 
 TEST_F(BackupTest, RefusalsSayWhyAndWriteNothing) {

@@ -7,6 +7,7 @@
 #include "platform/MessageService.h"
 #include "shell/DbFolderSetup.h"
 #include "shell/FrmSysSetDBPath.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +64,7 @@ TEST_F(DbFolderTest, NewFolderGetsACopyOfTheTemplate) {
     platform::Connection conn;
     conn.open(database(), ModStart::DatabasePassword());
     EXPECT_EQ(conn.scalar("Select UserName from RsUser").toString(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(testing_support::cipherPageSizeOf(database(), ModStart::DatabasePassword()), platform::CipherPageSize);
     EXPECT_FALSE(QFile::exists(database() + QStringLiteral(".part")));
     EXPECT_TRUE(messages_.shown().empty());
 }

@@ -28,6 +28,10 @@ private:
 // Path of the template database the build made.
 QString templateDatabase();
 
+// The page size a keyed database file reads with, tried through the engine alone
+// (1024, SQLCipher's default, up to 65536); 0 when it reads with none of them.
+int cipherPageSizeOf(const QString& path, const QString& password);
+
 // A program folder of its own in a temporary directory, holding a fresh copy of
 // the template as the database, with the globals pointed at it and Conn open.
 class ProgramFolderTest : public ::testing::Test {
