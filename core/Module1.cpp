@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <QStringList>
 
 #include <sodium.h>
@@ -176,7 +178,8 @@ QString FormatNum(double value, int decimals, bool pad) {
         while (text.endsWith(u'0')) text.chop(1);
         if (text.endsWith(u'.')) text.chop(1);
     }
-    const bool isZero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // A rounded-away negative ("-0.0000001" to 6 places) shows without its sign.
+    const bool isZero = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     return (value < 0 && !isZero) ? u'-' + text : text;
 }
 
