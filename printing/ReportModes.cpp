@@ -305,7 +305,7 @@ const Report& PayablesReport() {
         r.initialFixedCols = 1;
         r.modes = {
             grouped("付款报表", "LoadDB",
-                    "Select *,mTotalSum-(ConvertSum+RealSum) as mNotPay from VI_PayReport ", " Where ", "",
+                    "Select *,Round(mTotalSum-(ConvertSum+RealSum),2) as mNotPay from VI_PayReport ", " Where ", "",
                     "order by Supplier,PayCode,PayDate", PayCaptions,
                     ",Supplier,PayCode,PayDate,Dealer,mPNo,mTotalSum,ConvertSum,RealSum,mNotPay,Remark,ApplyDate,"
                     "ApplyMan",
@@ -346,7 +346,7 @@ const Report& ReceivablesReport() {
         r.initialFixedCols = 1;
         r.modes = {
             grouped("收款报表", "LoadDB",
-                    "Select *,(mTotalSum-ConvertSum-RealSum) as mNotRec from VI_RecReport ", " Where ", "",
+                    "Select *,Round(mTotalSum-ConvertSum-RealSum,2) as mNotRec from VI_RecReport ", " Where ", "",
                     "order by CusName,RecCode,RecDate", RecCaptions,
                     ",CusName,RecCode,RecDate,Dealer,mPNo,mTotalSum,ConvertSum,RealSum,mNotRec,Remark,ApplyDate,"
                     "ApplyMan",

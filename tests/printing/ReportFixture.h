@@ -2,6 +2,7 @@
 // A program folder with a report form's grid, and readers for what a report shows.
 #include "core/Globals.h"
 #include "core/FormHelpers.h"
+#include "core/ModSub.h"
 #include "core/Module1.h"
 #include "core/clsDb.h"
 #include "framework/clsVsGrid.h"
