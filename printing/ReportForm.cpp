@@ -184,8 +184,13 @@ void ReportForm::Count() {
 }
 
 bool ReportForm::LoadMode(const QString& routine, const QString& condition) {
-    for (const ReportModes::Mode& m : report_.modes)
-        if (m.routine == routine) return ReportModes::RunMode(db, rs, clsGrid, m, condition, IsSPJg);
+    for (const ReportModes::Mode& m : report_.modes) {
+        if (m.routine != routine) continue;
+        if (!ReportModes::RunMode(db, rs, clsGrid, m, condition, IsSPJg)) return false;
+        // Codes and dates readable without widening each column by hand.
+        VsGrid->autoSize(0, clsGrid.Cols() - 1);
+        return true;
+    }
     return false;
 }
 
