@@ -100,6 +100,19 @@ QVariant columnValue(const platform::Recordset& rs, const BoundColumn& col) {
     return rs.value(col.field);
 }
 
+// A day as "yyyy/mm/dd", written digit by digit: a report shows a date per row.
+QString dayText(const QDate& day) {
+    int y = 0, m = 0, d = 0;
+    day.getDate(&y, &m, &d);
+    if (y < 1000 || y > 9999) return day.toString(QStringLiteral("yyyy/MM/dd"));
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),  char16_t(u'0' + y % 10),
+                               u'/',                          char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),       u'/',
+                               char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 // Writes a loaded value into a cell by the column's type letter.
 void showCell(GridBinding& grid, int row, int col, const BoundColumn& column, const QVariant& v) {
     switch (column.type.unicode()) {
@@ -111,7 +124,7 @@ void showCell(GridBinding& grid, int row, int col, const BoundColumn& column, co
         else if (v.typeId() == QMetaType::QDateTime) day = v.toDateTime().date();
         const QString text = Module1::FieldText(v);
         if (!day.isValid()) day = Module1::ParseDate(text);
-        grid.TextMatrix(row, col, day.isValid() ? day.toString(QStringLiteral("yyyy/MM/dd")) : text);
+        grid.TextMatrix(row, col, day.isValid() ? dayText(day) : text);
         break;
     }
     case u'b': {

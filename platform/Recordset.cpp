@@ -42,8 +42,22 @@ QVariant realValue(double v, FieldKind kind) {
     return QVariant(v);
 }
 
+// The digits of a stored "yyyy-mm-dd" read straight: a report reads a date per row.
+QDate storedDate(const char* p) {
+    auto digit = [p](int i) { return p[i] >= '0' && p[i] <= '9' ? p[i] - '0' : -1000000; };
+    if (p[4] != '-' || p[7] != '-') return {};
+    const int y = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    const int m = digit(5) * 10 + digit(6);
+    const int d = digit(8) * 10 + digit(9);
+    return y > 0 && m > 0 && d > 0 ? QDate(y, m, d) : QDate();
+}
+
 QVariant textValue(const char* p, int n, FieldKind kind) {
     if (kind == FieldKind::Date && n >= 10) {
+        if (n == 10) {
+            const QDate d = storedDate(p);
+            if (d.isValid()) return d;
+        }
         const QString s = QString::fromLatin1(p, n);
         if (n == 10) {
             const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
