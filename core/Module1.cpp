@@ -180,7 +180,18 @@ bool fastFixedDigits(double value, int decimals, QString* out) {
 // The general text of a whole number: all its digits up to 15 of them, the
 // exponent form ("1.5E+20") beyond.
 QString wholeNumberText(double value) {
-    if (std::fabs(value) < 1e15) return QString::number(value, 'f', 0);
+    if (std::fabs(value) < 1e15) {
+        // Digit by digit: a report grid shows millions of whole quantities.
+        char16_t buffer[20];
+        int at = 20;
+        auto units = static_cast<qint64>(std::fabs(value));
+        do {
+            buffer[--at] = char16_t(u'0' + units % 10);
+            units /= 10;
+        } while (units > 0);
+        if (value < 0) buffer[--at] = u'-';
+        return QString(reinterpret_cast<const QChar*>(buffer + at), 20 - at);
+    }
     QString e = QString::number(value, 'E', 14);
     const int ePos = e.indexOf(u'E');
     QString mantissa = e.left(ePos);
