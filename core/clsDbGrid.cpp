@@ -441,7 +441,9 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
         const std::vector<BoundColumn> columns = boundColumns(objGrid, &RsGrid);
         std::vector<bool> isTotal(cols, false);
         std::vector<QString> groupText(cols);
-        std::vector<double> subtotal(cols, 0.0), total(cols, 0.0);
+        std::vector<double> subtotal(cols, 0.0), total(cols, 0.0), shownNumber(cols, 0.0);
+        std::vector<QString> shownText(cols);
+        std::vector<bool> hasShown(cols, false);
         for (int c : totals) isTotal[c] = true;
 
         // The text a record holds in a column; unreadable counts as "" when failures are skipped.
@@ -481,6 +483,18 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
                     const double n = numericValue(v);
                     subtotal[c] += n;
                     total[c] += n;
+                }
+                if (column.type == u'n') {
+                    // Quantities and prices repeat down a report: a column's last
+                    // number keeps its text.
+                    const double n = numericValue(v);
+                    if (!hasShown[c] || n != shownNumber[c]) {
+                        shownNumber[c] = n;
+                        shownText[c] = Module1::FormatNum(n, CellDecimals);
+                        hasShown[c] = true;
+                    }
+                    objGrid.TextMatrix(row, c, shownText[c]);
+                    continue;
                 }
                 showCell(objGrid, row, c, column, v);
             }

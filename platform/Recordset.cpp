@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+
+#include <cstring>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -250,6 +252,7 @@ void Recordset::fetch() {
     columns_ = columns;
     cells_.clear();
     arena_.clear();
+    textCache_.assign(static_cast<size_t>(columns), TextCache());
     cells_.reserve(static_cast<size_t>(columns) * 256);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -276,6 +279,16 @@ void Recordset::fetch() {
                                      : static_cast<const char*>(sqlite3_value_blob(v));
                 const int n = sqlite3_value_bytes(v);
                 cell.type = text ? Cell::Text : Cell::Blob;
+                // A report sorted by its texts repeats them row after row: a text
+                // equal to the one above shares its bytes (and, read, its string).
+                if (text && first >= static_cast<size_t>(columns)) {
+                    const Cell& above = cells_[first - columns + c];
+                    if (above.type == Cell::Text && above.bytes.length == static_cast<quint32>(n) &&
+                        std::memcmp(arena_.data() + above.bytes.offset, p, static_cast<size_t>(n)) == 0) {
+                        cell.bytes = above.bytes;
+                        break;
+                    }
+                }
                 cell.bytes = {static_cast<quint32>(arena_.size()), static_cast<quint32>(n)};
                 arena_.append(p, static_cast<size_t>(n));
                 break;
@@ -303,7 +316,17 @@ QVariant Recordset::cellValue(int storedRow, int column) const {
     case Cell::Blob: return QByteArray(arena_.data() + cell.bytes.offset, static_cast<int>(cell.bytes.length));
     case Cell::Text: break;
     }
-    return textValue(arena_.data() + cell.bytes.offset, static_cast<int>(cell.bytes.length), kind);
+    if (kind == FieldKind::Date)
+        return textValue(arena_.data() + cell.bytes.offset, static_cast<int>(cell.bytes.length), kind);
+    // The string of shared bytes is made once and shared in turn.
+    TextCache& cached = textCache_[static_cast<size_t>(column)];
+    if (!cached.valid || cached.offset != cell.bytes.offset || cached.length != cell.bytes.length) {
+        cached.text = QString::fromUtf8(arena_.data() + cell.bytes.offset, static_cast<int>(cell.bytes.length));
+        cached.offset = cell.bytes.offset;
+        cached.length = cell.bytes.length;
+        cached.valid = true;
+    }
+    return cached.text;
 }
 
 Recordset::Row Recordset::materialize(int storedRow) const {
@@ -366,6 +389,7 @@ void Recordset::close() {
     open_ = false;
     cells_.clear();
     arena_.clear();
+    textCache_.clear();
     columns_ = 0;
     exactIndex_.clear();
     deleted_.clear();
