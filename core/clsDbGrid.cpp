@@ -122,8 +122,12 @@ void showCell(GridBinding& grid, int row, int col, const BoundColumn& column, co
         QDate day;
         if (v.typeId() == QMetaType::QDate) day = v.toDate();
         else if (v.typeId() == QMetaType::QDateTime) day = v.toDateTime().date();
+        if (day.isValid()) {
+            grid.TextMatrix(row, col, dayText(day));
+            break;
+        }
         const QString text = Module1::FieldText(v);
-        if (!day.isValid()) day = Module1::ParseDate(text);
+        day = Module1::ParseDate(text);
         grid.TextMatrix(row, col, day.isValid() ? dayText(day) : text);
         break;
     }
