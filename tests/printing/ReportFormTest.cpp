@@ -10,9 +10,12 @@
 #include "printing/FrmOutReportProfit.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -134,6 +137,19 @@ TEST_F(ReportForms, MonthlyReportAsksForAYearFirst) {
     EXPECT_EQ(f.clsGrid.TextMatrix(1, 0), "RK5");
     EXPECT_EQ(f.clsGrid.TextMatrix(2, 1), "合计");
     EXPECT_EQ(f.clsGrid.TextMatrix(2, 12), "1050");
+}
+
+TEST_F(ReportForms, CloseButtonClosesTheChildWindowWithoutAsking) {
+    QMdiArea area;
+    QMdiSubWindow* sub = area.addSubWindow(new FrmOUTDReport);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    area.show();
+    sub->show();
+    auto* f = static_cast<ReportForm*>(sub->widget());
+    f->clsBar.Button("close")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(ReportForms, GreigeShopsHideColourAndBatchOnLoad) {
