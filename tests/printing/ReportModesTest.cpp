@@ -119,6 +119,17 @@ TEST_F(ReportTotals, PurchaseFineCodesSubtotalAtEachSupplierAndMakeDate) {
     EXPECT_EQ(cell(1, 2), "2012/06/18");
 }
 
+// A fine code's amount is money: to the cent, as the line's own amount is kept.
+TEST_F(ReportTotals, FineCodeAmountsAreKeptToTheCent) {
+    purchase(6, "RK6", "丙", "2012-06-25", "2012-06-25", "AO");
+    inLine(7, 6, "麻布", "20x20", "灰", 3.3333, {{1.5, 1}, {2.25, 1}});
+    ASSERT_TRUE(run(ReportModes::PurchaseReport(), "细码报表", "丙"));
+    EXPECT_EQ(column(20).mid(0, 4), (QStringList{"5", "7.5", "12.5", "12.5"}));
+    // 1.5 × 3.3333 = 4.99995 and 2.25 × 3.3333 = 7.499925: 5.00 and 7.50, never 4.99995.
+    ASSERT_TRUE(run(ReportModes::PurchaseReport(), "供应商", "丙"));
+    EXPECT_EQ(cell(1, 3), "12.5");
+}
+
 TEST_F(ReportTotals, PartyListRowsAndPlainTotalRow) {
     ASSERT_TRUE(run(ReportModes::PurchaseReport(), "供应商"));
     EXPECT_EQ(wrapper->Rows(), 4);
