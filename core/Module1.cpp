@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <QStringList>
 
 #include <sodium.h>
@@ -151,10 +153,45 @@ QString fixedDigits(double value, int decimals) {
     return decimals > 0 ? whole + u'.' + r.fraction : whole;
 }
 
+// fixedDigits without building decimal strings, for the values where the two
+// cannot differ: a grid of a report formats millions of cells. Rounding on the
+// 15-digit decimal form and on the binary value agree unless the scaled value
+// lies within a hair of half a unit; those (and huge values) take the slow road.
+bool fastFixedDigits(double value, int decimals, QString* out) {
+    static constexpr double Scale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals > 9) return false;
+    const double scaled = std::fabs(value) * Scale[decimals];
+    if (!(scaled < 1e12)) return false;
+    const double floor = std::floor(scaled);
+    if (std::fabs(scaled - floor - 0.5) < 1e-3) return false;
+    auto units = static_cast<qint64>(floor + (scaled - floor > 0.5 ? 1 : 0));
+    char16_t buffer[32];
+    int at = 32;
+    for (int i = 0; i < decimals; ++i, units /= 10) buffer[--at] = char16_t(u'0' + units % 10);
+    buffer[--at] = u'.';
+    do {
+        buffer[--at] = char16_t(u'0' + units % 10);
+        units /= 10;
+    } while (units > 0);
+    *out = QString(reinterpret_cast<const QChar*>(buffer + at), 32 - at);
+    return true;
+}
+
 // The general text of a whole number: all its digits up to 15 of them, the
 // exponent form ("1.5E+20") beyond.
 QString wholeNumberText(double value) {
-    if (std::fabs(value) < 1e15) return QString::number(value, 'f', 0);
+    if (std::fabs(value) < 1e15) {
+        // Digit by digit: a report grid shows millions of whole quantities.
+        char16_t buffer[20];
+        int at = 20;
+        auto units = static_cast<qint64>(std::fabs(value));
+        do {
+            buffer[--at] = char16_t(u'0' + units % 10);
+            units /= 10;
+        } while (units > 0);
+        if (value < 0) buffer[--at] = u'-';
+        return QString(reinterpret_cast<const QChar*>(buffer + at), 20 - at);
+    }
     QString e = QString::number(value, 'E', 14);
     const int ePos = e.indexOf(u'E');
     QString mantissa = e.left(ePos);
@@ -171,12 +208,14 @@ QString FormatNum(double value, int decimals, bool pad) {
     if (std::isinf(value)) return QString::number(value);
     if (value == std::floor(value)) return wholeNumberText(value);
     if (decimals <= 0) return wholeNumberText(std::floor(value));
-    QString text = fixedDigits(value, decimals);
+    QString text;
+    if (!fastFixedDigits(value, decimals, &text)) text = fixedDigits(value, decimals);
     if (!pad) {
         while (text.endsWith(u'0')) text.chop(1);
         if (text.endsWith(u'.')) text.chop(1);
     }
-    const bool isZero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // A rounded-away negative ("-0.0000001" to 6 places) shows without its sign.
+    const bool isZero = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     return (value < 0 && !isZero) ? u'-' + text : text;
 }
 

@@ -100,6 +100,19 @@ QVariant columnValue(const platform::Recordset& rs, const BoundColumn& col) {
     return rs.value(col.field);
 }
 
+// A day as "yyyy/mm/dd", written digit by digit: a report shows a date per row.
+QString dayText(const QDate& day) {
+    int y = 0, m = 0, d = 0;
+    day.getDate(&y, &m, &d);
+    if (y < 1000 || y > 9999) return day.toString(QStringLiteral("yyyy/MM/dd"));
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),  char16_t(u'0' + y % 10),
+                               u'/',                          char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),       u'/',
+                               char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 // Writes a loaded value into a cell by the column's type letter.
 void showCell(GridBinding& grid, int row, int col, const BoundColumn& column, const QVariant& v) {
     switch (column.type.unicode()) {
@@ -109,9 +122,13 @@ void showCell(GridBinding& grid, int row, int col, const BoundColumn& column, co
         QDate day;
         if (v.typeId() == QMetaType::QDate) day = v.toDate();
         else if (v.typeId() == QMetaType::QDateTime) day = v.toDateTime().date();
+        if (day.isValid()) {
+            grid.TextMatrix(row, col, dayText(day));
+            break;
+        }
         const QString text = Module1::FieldText(v);
-        if (!day.isValid()) day = Module1::ParseDate(text);
-        grid.TextMatrix(row, col, day.isValid() ? day.toString(QStringLiteral("yyyy/MM/dd")) : text);
+        day = Module1::ParseDate(text);
+        grid.TextMatrix(row, col, day.isValid() ? dayText(day) : text);
         break;
     }
     case u'b': {
@@ -428,7 +445,9 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
         const std::vector<BoundColumn> columns = boundColumns(objGrid, &RsGrid);
         std::vector<bool> isTotal(cols, false);
         std::vector<QString> groupText(cols);
-        std::vector<double> subtotal(cols, 0.0), total(cols, 0.0);
+        std::vector<double> subtotal(cols, 0.0), total(cols, 0.0), shownNumber(cols, 0.0);
+        std::vector<QString> shownText(cols);
+        std::vector<bool> hasShown(cols, false);
         for (int c : totals) isTotal[c] = true;
 
         // The text a record holds in a column; unreadable counts as "" when failures are skipped.
@@ -468,6 +487,18 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
                     const double n = numericValue(v);
                     subtotal[c] += n;
                     total[c] += n;
+                }
+                if (column.type == u'n') {
+                    // Quantities and prices repeat down a report: a column's last
+                    // number keeps its text.
+                    const double n = numericValue(v);
+                    if (!hasShown[c] || n != shownNumber[c]) {
+                        shownNumber[c] = n;
+                        shownText[c] = Module1::FormatNum(n, CellDecimals);
+                        hasShown[c] = true;
+                    }
+                    objGrid.TextMatrix(row, c, shownText[c]);
+                    continue;
                 }
                 showCell(objGrid, row, c, column, v);
             }

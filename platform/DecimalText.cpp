@@ -1,7 +1,6 @@
 #include "platform/DecimalText.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -41,7 +40,8 @@ DecimalDigits roundDigits(const DecimalDigits& digits, int decimals) {
     out.whole = all.left(all.size() - decimals);
     out.fraction = all.right(decimals);
     while (out.whole.startsWith(u'0')) out.whole.remove(0, 1);
-    const bool zero = out.whole.isEmpty() && !out.fraction.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero = out.whole.isEmpty() &&
+                      std::none_of(out.fraction.cbegin(), out.fraction.cend(), [](QChar c) { return c != u'0'; });
     out.negative = digits.negative && !zero;
     return out;
 }

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+
+#include <cstring>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -42,8 +44,22 @@ QVariant realValue(double v, FieldKind kind) {
     return QVariant(v);
 }
 
+// The digits of a stored "yyyy-mm-dd" read straight: a report reads a date per row.
+QDate storedDate(const char* p) {
+    auto digit = [p](int i) { return p[i] >= '0' && p[i] <= '9' ? p[i] - '0' : -1000000; };
+    if (p[4] != '-' || p[7] != '-') return {};
+    const int y = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    const int m = digit(5) * 10 + digit(6);
+    const int d = digit(8) * 10 + digit(9);
+    return y > 0 && m > 0 && d > 0 ? QDate(y, m, d) : QDate();
+}
+
 QVariant textValue(const char* p, int n, FieldKind kind) {
     if (kind == FieldKind::Date && n >= 10) {
+        if (n == 10) {
+            const QDate d = storedDate(p);
+            if (d.isValid()) return d;
+        }
         const QString s = QString::fromLatin1(p, n);
         if (n == 10) {
             const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
@@ -236,9 +252,11 @@ void Recordset::fetch() {
     columns_ = columns;
     cells_.reset(columns);
     arena_.clear();
+    textCache_.assign(static_cast<size_t>(columns), TextCache());
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Cell* row = cells_.appendRow();
+        const Cell* above = cells_.rows() >= 2 ? cells_.rowAt(cells_.rows() - 2) : nullptr;
         for (int c = 0; c < columns; ++c) {
             Cell cell;
             // One look-up of the column's value, then its parts read from it.
@@ -260,6 +278,16 @@ void Recordset::fetch() {
                                      : static_cast<const char*>(sqlite3_value_blob(v));
                 const int n = sqlite3_value_bytes(v);
                 cell.type = text ? Cell::Text : Cell::Blob;
+                // A report sorted by its texts repeats them row after row: a text
+                // equal to the one above shares its bytes (and, read, its string).
+                if (text && above) {
+                    const Cell& up = above[c];
+                    if (up.type == Cell::Text && up.bytes.length == static_cast<quint32>(n) &&
+                        std::memcmp(arena_.at(up.bytes.offset, up.bytes.length), p, static_cast<size_t>(n)) == 0) {
+                        cell.bytes = up.bytes;
+                        break;
+                    }
+                }
                 cell.bytes = {arena_.append(p, static_cast<size_t>(n)), static_cast<quint32>(n)};
                 break;
             }
@@ -288,7 +316,17 @@ QVariant Recordset::cellValue(int storedRow, int column) const {
         return QByteArray(arena_.at(cell.bytes.offset, cell.bytes.length), static_cast<int>(cell.bytes.length));
     case Cell::Text: break;
     }
-    return textValue(arena_.at(cell.bytes.offset, cell.bytes.length), static_cast<int>(cell.bytes.length), kind);
+    const char* bytes = arena_.at(cell.bytes.offset, cell.bytes.length);
+    if (kind == FieldKind::Date) return textValue(bytes, static_cast<int>(cell.bytes.length), kind);
+    // The string of shared bytes is made once and shared in turn.
+    TextCache& cached = textCache_[static_cast<size_t>(column)];
+    if (!cached.valid || cached.offset != cell.bytes.offset || cached.length != cell.bytes.length) {
+        cached.text = QString::fromUtf8(bytes, static_cast<int>(cell.bytes.length));
+        cached.offset = cell.bytes.offset;
+        cached.length = cell.bytes.length;
+        cached.valid = true;
+    }
+    return cached.text;
 }
 
 Recordset::Row Recordset::materialize(int storedRow) const {
@@ -351,6 +389,7 @@ void Recordset::close() {
     open_ = false;
     cells_.clear();
     arena_.clear();
+    textCache_.clear();
     columns_ = 0;
     exactIndex_.clear();
     deleted_.clear();

@@ -113,6 +113,14 @@ private:
         Cell() : i(0) {}
     };
     QVariant cellValue(int storedRow, int column) const;
+    // The last text read of each column, by its place in the arena.
+    struct TextCache {
+        quint32 offset = 0;
+        quint32 length = 0;
+        bool valid = false;
+        QString text;
+    };
+    mutable std::vector<TextCache> textCache_;
     Row materialize(int storedRow) const;
     void storeRow(int storedRow, const Row& values);
     int storedRowCount() const { return columns_ ? static_cast<int>(cells_.rows()) : 0; }

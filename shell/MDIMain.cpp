@@ -1,6 +1,8 @@
 #include "shell/MDIMain.h"
 
 #include "accounts/FrmMMPay.h"
+#include "accounts/FrmMMPayReport.h"
+#include "accounts/FrmMMRecReport.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "core/frmSysSet.h"
@@ -11,6 +13,10 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ModalDialogs.h"
+#include "printing/FrmINDReport.h"
+#include "printing/FrmINMReport.h"
+#include "printing/FrmOUTDReport.h"
+#include "printing/FrmOutReportProfit.h"
 #include "shell/FrmAbout.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmSysBakDB.h"
@@ -65,18 +71,18 @@ const std::vector<MDIMain::MenuForm>& MDIMain::MenuForms() {
         {"m2s4", FormKind::Child, [] { return new FrmBase; }},
         {"m2s5", FormKind::Child, [] { return new FrmBMaterial; }},
         {"m3s1", FormKind::Child, nullptr},  // FrmINStock
-        {"m3s2", FormKind::Child, nullptr},  // FrmINDReport
-        {"m3s3", FormKind::Child, nullptr},  // FrmINMReport
+        {"m3s2", FormKind::Child, [] { return new FrmINDReport; }},
+        {"m3s3", FormKind::Child, [] { return new FrmINMReport; }},
         {"m4s1", FormKind::Child, nullptr},  // FrmOUTStock
-        {"m4s2", FormKind::Child, nullptr},  // FrmOUTDReport
-        {"m4s5", FormKind::Child, nullptr},  // FrmOutReportProfit
+        {"m4s2", FormKind::Child, [] { return new FrmOUTDReport; }},
+        {"m4s5", FormKind::Child, [] { return new FrmOutReportProfit; }},
         {"m5s1", FormKind::Child, nullptr},  // FrmSHInit
         {"m5s2", FormKind::Child, nullptr},  // FrmSHStock
         {"m5s3", FormKind::Child, nullptr},  // FrmSHCheck
         {"m6s1", FormKind::Child, [] { return new FrmMMPay; }},
-        {"m6s2", FormKind::Child, nullptr},  // FrmMMPayReport
+        {"m6s2", FormKind::Child, [] { return new FrmMMPayReport; }},
         {"m6s3", FormKind::Child, [] { return new FrmMMRec; }},
-        {"m6s4", FormKind::Child, nullptr},  // FrmMMRecReport
+        {"m6s4", FormKind::Child, [] { return new FrmMMRecReport; }},
         {"mHelps1", FormKind::Modal, [] { return new FrmAbout; }},
     };
     return forms;

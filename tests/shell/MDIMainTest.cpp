@@ -155,6 +155,25 @@ TEST_F(MDIMainTest, DispatchOpensOnlyWhatTheMenusOffer) {
     }
 }
 
+// The report menus open their forms as child windows; the monthly purchase
+// report stays out of reach behind its hidden item.
+TEST_F(MDIMainTest, ReportMenusOpenTheirForms) {
+    const struct {
+        const char* id;
+        const char* form;  // "" for nothing
+    } cases[] = {{"m3s2", "FrmINDReport"},       {"m4s2", "FrmOUTDReport"},  {"m4s5", "FrmOutReportProfit"},
+                 {"m6s2", "FrmMMPayReport"},     {"m6s4", "FrmMMRecReport"}, {"m3s3", ""}};
+    for (const auto& c : cases) {
+        window_->workBar1_ShowForms(QString::fromLatin1(c.id));
+        QMdiSubWindow* active = window_->MdiArea()->activeSubWindow();
+        const QString shown = active && active->widget() ? active->widget()->objectName() : QString();
+        if (*c.form) EXPECT_EQ(shown, QString::fromLatin1(c.form)) << c.id;
+        else EXPECT_NE(shown, QStringLiteral("FrmINMReport")) << c.id;
+    }
+    EXPECT_FALSE(visible("m3s3"));
+    EXPECT_EQ(window_->MdiArea()->subWindowList().size(), 5);
+}
+
 TEST_F(MDIMainTest, AboutBoxShowsTitleAndVersion) {
     platform::ScriptedDialogs dialogs;
     QString text;

@@ -1,0 +1,219 @@
+#include "printing/ReportForm.h"
+
+#include "core/Globals.h"
+#include "core/ModSub.h"
+#include "core/Module1.h"
+#include "platform/DbError.h"
+#include "platform/Grid.h"
+#include "platform/MessageService.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QDateEdit* datePicker(const char* name, QWidget* parent) {
+    auto* picker = new QDateEdit(QDate::currentDate(), parent);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    return picker;
+}
+
+// A list whose failure to load leaves it empty rather than the form unopened.
+void fillList(QComboBox* combo, const QString& sql) {
+    try {
+        ModSub::FillCombo(combo, sql);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+}
+
+}  // namespace
+
+ReportForm::ReportForm(const ReportModes::Report& report, QWidget* parent) : QWidget(parent), report_(report) {
+    setObjectName(report.formName);
+    setWindowTitle(report.caption);
+    resize(900, 560);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+
+    auto* bars = new QHBoxLayout;
+    bars->setSpacing(0);
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    clsTBar::AddButton(Toolbar1, QStringLiteral("find"), QStringLiteral("  统计  "));
+    if (report.hasExport) clsTBar::AddButton(Toolbar1, QStringLiteral("export"), QStringLiteral("导出"));
+    clsTBar::AddButton(Toolbar1, QStringLiteral("close"), QStringLiteral("退出"));
+    gsTBar = new QToolBar(this);
+    gsTBar->setObjectName(QStringLiteral("gsTBar"));
+    gsTBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QAction* si = clsTBar::AddButton(gsTBar, QStringLiteral("si"), QStringLiteral("显示项目"));
+    connect(si, &QAction::triggered, this, &ReportForm::ShowColumns);
+    bars->addWidget(Toolbar1, 1);
+    bars->addWidget(gsTBar);
+    main->addLayout(bars);
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAutoFillBackground(true);
+    QPalette white = Picture1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Picture1->setPalette(white);
+    Picture1->setFixedHeight(57);  // 855 twips
+    main->addWidget(Picture1);
+    buildStrip();
+
+    VsGrid = new platform::Grid(this);
+    VsGrid->setObjectName(QStringLiteral("VsGrid"));
+    main->addWidget(VsGrid, 1);
+
+    // Load, in order: grid, toolbar, binding, filters.
+    clsGrid.InitGrid(VsGrid);
+    clsGrid.Rows(50);
+    ReportModes::Layout(clsGrid, report.initialCaptions, report.initialKeys, report.initialTypes,
+                        report.initialFixedCols, report.initialHiddenUnderSPJg, IsSPJg);
+    VsGrid->setSelectionModeCode(platform::Grid::SelectByRow);
+    clsGrid.Mode(0);
+    clsBar.InitToolBar(Toolbar1);
+    clsBar.Mode(1);
+    clsBar.EnabledToolBar(0);
+    connect(&clsBar, &clsTBar::ButtonClick, this, [this](const QString& key, int) { onButton(key); });
+    connect(&clsBar, &clsTBar::CloseButton, this, &ReportForm::closeForm);
+    db.setInitForm(this);
+}
+
+ReportForm::~ReportForm() = default;
+
+void ReportForm::buildStrip() {
+    auto* strip = new QHBoxLayout(Picture1);
+    strip->setContentsMargins(8, 4, 8, 4);
+    Label1 = new QLabel(report_.label, Picture1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont big(QStringLiteral("宋体"), 12);
+    big.setBold(true);
+    Label1->setFont(big);
+    strip->addWidget(Label1);
+    strip->addStretch(1);
+
+    Combo1 = new QComboBox(Picture1);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumWidth(150);
+    if (report_.yearMonth) {
+        YDate = new QComboBox(Picture1);
+        YDate->setObjectName(QStringLiteral("YDate"));
+        MDate = new QComboBox(Picture1);
+        MDate->setObjectName(QStringLiteral("MDate"));
+        fillList(YDate, QStringLiteral("Select Distinct Year(AuditingDate) as YDate from IN_Stock Where mState='AO'"));
+        YDate->setCurrentIndex(-1);
+        fillList(MDate, QStringLiteral("Select Distinct Month(AuditingDate) as MDate from IN_Stock Where mState='AO'"));
+        MDate->insertItem(0, ReportModes::AllParties);
+        MDate->setCurrentIndex(0);
+        strip->addWidget(caption(QStringLiteral("年："), Picture1));
+        strip->addWidget(YDate);
+        strip->addWidget(caption(QStringLiteral("月："), Picture1));
+        strip->addWidget(MDate);
+    } else {
+        Combo2 = new QComboBox(Picture1);
+        Combo2->setObjectName(QStringLiteral("Combo2"));
+        for (const ReportModes::Mode& m : report_.modes) Combo2->addItem(m.name);
+        Combo2->setCurrentIndex(0);
+        strip->addWidget(caption(QStringLiteral("汇总："), Picture1));
+        strip->addWidget(Combo2);
+        // A party can be typed as well as chosen.
+        Combo1->setEditable(true);
+        Combo1->setInsertPolicy(QComboBox::NoInsert);
+    }
+    strip->addWidget(caption(report_.partyLabel, Picture1));
+    strip->addWidget(Combo1);
+    fillList(Combo1, report_.partyListSql);
+    Combo1->insertItem(0, ReportModes::AllParties);
+    Combo1->setCurrentIndex(0);
+    if (!report_.yearMonth) {
+        DFind = datePicker("DFind", Picture1);
+        DFind2 = datePicker("DFind2", Picture1);
+        strip->addWidget(caption(QStringLiteral("日期："), Picture1));
+        strip->addWidget(DFind);
+        strip->addWidget(caption(QStringLiteral("至"), Picture1));
+        strip->addWidget(DFind2);
+    }
+}
+
+QString ReportForm::FilterCondition() const {
+    if (report_.yearMonth) {
+        const int month = MDate->currentText() == ReportModes::AllParties ? 0 : MDate->currentText().toInt();
+        return ReportModes::MonthCondition(YDate->currentText().toInt(), month, Combo1->currentText());
+    }
+    const ReportModes::Mode* mode = report_.mode(Combo2->currentText());
+    if (!mode) return QString();
+    return ReportModes::Condition(mode->dateColumn, DFind->date(), DFind2->date(), mode->partyColumn,
+                                  Combo1->currentText());
+}
+
+void ReportForm::Count() {
+    if (report_.yearMonth) {
+        // Year and month are whole numbers from the lists, never typed.
+        if (YDate->currentText().isEmpty()) {
+            platform::msgBox(QStringLiteral("请选择 <年> 份!"), platform::MsgIcon::Information, platform::MsgButtons::Ok,
+                             QStringLiteral("提示"));
+            YDate->setFocus();
+            return;
+        }
+        LoadMode(report_.modes.first().routine, FilterCondition());
+        return;
+    }
+    const ReportModes::Mode* mode = report_.mode(Combo2->currentText());
+    if (!mode) return;
+    LoadMode(mode->routine, FilterCondition());
+    if (QAction* exportButton = clsBar.Button(QStringLiteral("export"))) exportButton->setEnabled(true);
+}
+
+bool ReportForm::LoadMode(const QString& routine, const QString& condition) {
+    for (const ReportModes::Mode& m : report_.modes) {
+        if (m.routine != routine) continue;
+        if (!ReportModes::RunMode(db, rs, clsGrid, m, condition, IsSPJg)) return false;
+        // Codes and dates readable without widening each column by hand.
+        VsGrid->autoSize(0, clsGrid.Cols() - 1);
+        return true;
+    }
+    return false;
+}
+
+void ReportForm::Export() {
+    if (!DFind) return;
+    const QString title = ReportModes::ExportTitle(report_.caption, DFind->date(), DFind2->date());
+    clsGrid.toExcel(title, title, false);
+}
+
+void ReportForm::ShowColumns() { clsGrid.SetGridCols(IsSPJg ? report_.chooserExcludedUnderSPJg : QString()); }
+
+QString ReportForm::PrintFilterLine() const {
+    if (report_.yearMonth) return QString();
+    return ReportModes::FilterLine(report_, Combo1->currentText(), DFind->date(), DFind2->date());
+}
+
+void ReportForm::onButton(const QString& key) {
+    if (key == QStringLiteral("find")) Count();
+    else if (key == QStringLiteral("export")) Export();
+}
+
+void ReportForm::closeForm() {
+    // A report has nothing unsaved: its window simply goes.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}

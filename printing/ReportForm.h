@@ -1,0 +1,70 @@
+#pragma once
+// The frame every report form stands on: the toolbar (统计, 导出, 退出) with the
+// column chooser's button at its right end, a strip of filters (mode, party, two
+// dates; or year, month and supplier on the monthly report) and one read-only
+// grid. 统计 builds the condition from the filters and runs the chosen mode's
+// routine; the queries and layouts are ReportModes'.
+
+#include "core/clsDb.h"
+#include "framework/clsTBar.h"
+#include "framework/clsVsGrid.h"
+#include "platform/Recordset.h"
+#include "printing/ReportModes.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QToolBar;
+
+namespace platform {
+class Grid;
+}
+
+class ReportForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportForm(const ReportModes::Report& report, QWidget* parent = nullptr);
+    ~ReportForm() override;
+
+    const ReportModes::Report& report() const { return report_; }
+
+    // 统计: builds the condition and runs the mode Combo2 shows.
+    void Count();
+    // 导出: the grid into a workbook titled by the caption and the two dates.
+    void Export();
+    // 显示项目: the column chooser.
+    void ShowColumns();
+    // The condition 统计 would pass now.
+    QString FilterCondition() const;
+    // What a printout of the report shows under its title.
+    QString PrintFilterLine() const;
+
+    QToolBar* Toolbar1 = nullptr;
+    QToolBar* gsTBar = nullptr;
+    QWidget* Picture1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* Combo1 = nullptr;  // the party
+    QComboBox* Combo2 = nullptr;  // the mode
+    QDateEdit* DFind = nullptr;
+    QDateEdit* DFind2 = nullptr;
+    QComboBox* YDate = nullptr;   // monthly report only
+    QComboBox* MDate = nullptr;
+    platform::Grid* VsGrid = nullptr;
+    clsVsGrid clsGrid;
+    clsTBar clsBar;
+    clsDb db;
+    platform::Recordset rs;
+
+protected:
+    // Runs the mode whose routine has that name; false when the database refused it.
+    bool LoadMode(const QString& routine, const QString& condition);
+
+private:
+    void buildStrip();
+    void onButton(const QString& key);
+    void closeForm();
+
+    const ReportModes::Report& report_;
+};
