@@ -20,6 +20,9 @@ inline constexpr const char* DatabaseFileName = "ZQUserData.mdb";
 // Full path of the database file for the current DBPath.
 QString DatabaseFile();
 
+// Why the program could not save into the database file (the file or its folder
+// is write-protected), in the program's words naming the file; "" when it can.
+QString WriteProblem(const QString& databaseFile, bool openedReadOnly);
 // Opens the one connection Conn on DBPath; shows the error box and returns false when it fails.
 bool OpenConn();
 // Fills the settings globals from the settings file (without the first-run dialog).

@@ -27,6 +27,8 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     const QString& path() const { return path_; }
     bool hasTable(const QString& name) const;
+    // True when the engine opened the file for reading only (the file is write-protected).
+    bool isReadOnly() const;
 
     // Seconds a statement waits for another program's lock before it fails.
     void setCommandTimeout(int seconds);
@@ -50,17 +52,24 @@ public:
     sqlite3* handle() const { return db_; }
     // Prepares translated text; the caller finalizes the statement.
     sqlite3_stmt* prepare(const QString& jetSql, const QVariantList& params = {}) const;
+    // The engine's reason for the last failure; a damaged file is told as such.
     QString lastErrorText() const;
+    // Throws DbError with lastErrorText() and `context` (the statement), except for
+    // a damaged file, whose statement would only hide the message.
+    [[noreturn]] void throwError(const QString& context = {}) const;
 
 private:
+    bool lastErrorIsDamage() const;
     void openHandle(const QString& path, const QString& password, int flags);
-    void throwError(const QString& context = {}) const;
 
     sqlite3* db_ = nullptr;
     QString path_;
     int timeoutSeconds_ = 30;
     int depth_ = 0;
 };
+
+// The message for a database file found damaged, naming the file.
+QString DamagedDatabaseText(const QString& path);
 
 // Binds a value to a prepared statement's parameter, in the stored forms.
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);

@@ -274,7 +274,7 @@ void Recordset::fetch() {
     if (rc != SQLITE_DONE) {
         cells_.clear();
         arena_.clear();
-        throw DbError(conn_->lastErrorText() + QStringLiteral("\n") + sql_);
+        conn_->throwError(sql_);
     }
     deleted_.assign(storedRowCount(), false);
 }
