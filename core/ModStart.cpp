@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSysInfo>
+#include <QTranslator>
 #include <QTemporaryFile>
 
 namespace ModStart {
@@ -120,10 +123,25 @@ bool LoadSettings() {
     return Forms().showDBPathDialog(true);
 }
 
+bool LoadQtTranslations() {
+    static QTranslator* installed = nullptr;
+    if (installed) return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
+}
+
 QString AlreadyRunningText() { return AppTitle + QStringLiteral("已经在运行,请退出在重新打开!"); }
 
 int Main() {
     if (AppPath.isEmpty()) AppPath = QCoreApplication::applicationDirPath();
+    LoadQtTranslations();
     platform::SingleInstance instance(QStringLiteral("fabricshop"));
     if (!instance.tryAcquire()) {
         platform::msgBox(AlreadyRunningText(), platform::MsgIcon::Exclamation, platform::MsgButtons::Ok,

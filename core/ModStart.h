@@ -47,6 +47,10 @@ const StartupForms& Forms();
 // that dialog was cancelled, which ends the program.
 bool LoadSettings();
 
+// Installs Qt's own Chinese texts (the buttons of message boxes, the file dialogs,
+// a text box's context menu) on the application. True when they were found.
+bool LoadQtTranslations();
+
 // The message of a refused second start.
 QString AlreadyRunningText();
 
