@@ -254,6 +254,13 @@ bool MDIMain::Available(const QString& id) const {
     const QString key = id.toLower();
     for (const MenuForm& form : MenuForms())
         if (key.compare(QLatin1String(form.id), Qt::CaseInsensitive) == 0) return static_cast<bool>(form.create);
+    // An item that neither opens a form nor has a handler (数据恢复) would do
+    // nothing and say nothing: it is offered grey, like a form not there yet.
+    if (const QAction* item = items_.value(key); item && !item->menu() && !item->isSeparator()) {
+        for (const Handler& h : Handlers())
+            if (key.compare(QLatin1String(h.id), Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
     return true;
 }
 
