@@ -244,8 +244,19 @@ void workBar::AddMyWork(const QString& strMenu) {
 void workBar::Image2_MouseDown() {
     QString captions = OrganiseCaption;
     const QStringList titles = shortcuts_.Titles();
-    if (!titles.isEmpty()) captions += QStringLiteral(",-,") + titles.join(u',');
-    LoadMenu(captions, QString());
+    if (titles.isEmpty()) {
+        LoadMenu(captions, QString());
+        return;
+    }
+    captions += QStringLiteral(",-,") + titles.join(u',');
+    // A shortcut is grey where the tree's item is (or the tree does not show it).
+    QStringList states = {QStringLiteral("1"), QStringLiteral("1")};
+    for (const QString& title : titles) {
+        const shell::MenuRow* row = shell::FindMenuTitle(menu_, title);
+        const QTreeWidgetItem* node = row ? Node(row->menuName) : nullptr;
+        states << (node && !node->isDisabled() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    LoadMenu(captions, states.join(u','));
 }
 
 void workBar::LoadMenu(const QString& strMenuTitle, const QString& strState) {
@@ -284,7 +295,8 @@ void workBar::POP_Click(const QString& caption) {
     } else {
         // A shortcut opens only what the user's tree shows.
         const shell::MenuRow* row = shell::FindMenuTitle(menu_, caption);
-        if (row && Node(row->menuName)) RaiseShowForms(row->menuName);
+        const QTreeWidgetItem* node = row ? Node(row->menuName) : nullptr;
+        if (node && !node->isDisabled()) RaiseShowForms(row->menuName);
     }
 }
 

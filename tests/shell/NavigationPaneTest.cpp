@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSet>
@@ -84,6 +85,19 @@ TEST_F(NavigationPaneTest, InTheMainWindowNodesTakeTheMenuBarsState) {
     pane->ItemWork->setCurrentItem(pane->Node("m1s3"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(pane->ItemWork, &enter);
+    EXPECT_EQ(dialogs.shown(), QStringList{"FrmSysCoSet"});
+
+    // The user's shortcuts show the same states.
+    pane->AddMyWork("M2S1");
+    pane->AddMyWork("M1S3");
+    pane->Image2_MouseDown();
+    QHash<QString, bool> shortcutEnabled;
+    for (QAction* a : pane->PopMenu->actions())
+        if (!a->isSeparator()) shortcutEnabled.insert(a->text(), a->isEnabled());
+    pane->PopMenu->hide();
+    EXPECT_FALSE(shortcutEnabled.value(QStringLiteral("客户资料"), true));
+    EXPECT_TRUE(shortcutEnabled.value(QStringLiteral("软件预设"), false));
+    pane->POP_Click(QStringLiteral("客户资料"));
     EXPECT_EQ(dialogs.shown(), QStringList{"FrmSysCoSet"});
 }
 
