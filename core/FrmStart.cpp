@@ -57,6 +57,9 @@ bool FrmStart::Timer1_Timer() {
     if (!CurUserName.isEmpty()) return true;
     // Without a database there is nobody to log in: the error box has been shown.
     if (!connOpened_) return false;
+    // The splash says it is starting; while the login waits for the user it would
+    // only stand half hidden behind it.
+    hide();
     if (ModStart::Forms().showLogin) ModStart::Forms().showLogin(true);
     if (CurUserName.isEmpty()) return false;
     DlgCancel = true;

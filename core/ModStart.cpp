@@ -12,7 +12,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSysInfo>
+#include <QTranslator>
+#include <QTemporaryFile>
 
 namespace ModStart {
 namespace {
@@ -56,6 +60,20 @@ QString DatabaseFile() {
     return QDir(DBPath).filePath(QString::fromLatin1(DatabaseFileName));
 }
 
+QString WriteProblem(const QString& databaseFile, bool openedReadOnly) {
+    const QFileInfo file(databaseFile);
+    if (openedReadOnly || !file.isWritable())
+        return QStringLiteral("数据库文件“%1”是只读的，系统不能保存任何数据。请取消该文件的只读属性或检查它的写入权限。")
+            .arg(QDir::toNativeSeparators(file.absoluteFilePath()));
+    // Every save writes a journal file beside the database; a folder that takes
+    // no new file makes every save fail.
+    QTemporaryFile probe(QDir(file.absolutePath()).filePath(QStringLiteral("写入检查XXXXXX")));
+    if (!probe.open())
+        return QStringLiteral("数据库所在的文件夹“%1”不能写入，系统不能保存任何数据。请检查该文件夹的写入权限。")
+            .arg(QDir::toNativeSeparators(file.absolutePath()));
+    return {};
+}
+
 bool OpenConn() {
     try {
         Conn.close();
@@ -65,6 +83,11 @@ bool OpenConn() {
             const QString path = Conn.path();
             Conn.close();
             throw platform::DbError(QStringLiteral("文件“%1”不是本系统的数据库。").arg(path));
+        }
+        // Said now, not by the engine's English text at the first save.
+        if (const QString problem = WriteProblem(Conn.path(), Conn.isReadOnly()); !problem.isEmpty()) {
+            Conn.close();
+            throw platform::DbError(problem);
         }
         return true;
     } catch (const platform::DbError& e) {
@@ -106,10 +129,25 @@ bool LoadSettings() {
     return Forms().showDBPathDialog(true);
 }
 
+bool LoadQtTranslations() {
+    static QTranslator* installed = nullptr;
+    if (installed) return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
+}
+
 QString AlreadyRunningText() { return AppTitle + QStringLiteral("已经在运行,请退出在重新打开!"); }
 
 int Main() {
     if (AppPath.isEmpty()) AppPath = QCoreApplication::applicationDirPath();
+    LoadQtTranslations();
     platform::SingleInstance instance(QStringLiteral("fabricshop"));
     if (!instance.tryAcquire()) {
         platform::msgBox(AlreadyRunningText(), platform::MsgIcon::Exclamation, platform::MsgButtons::Ok,

@@ -24,6 +24,9 @@ inline constexpr const char* DatabaseFileName = "ZQUserData.mdb";
 // Full path of the database file for the current DBPath.
 QString DatabaseFile();
 
+// Why the program could not save into the database file (the file or its folder
+// is write-protected), in the program's words naming the file; "" when it can.
+QString WriteProblem(const QString& databaseFile, bool openedReadOnly);
 // Opens the one connection Conn on DBPath; shows the error box and returns false when it fails.
 bool OpenConn();
 // Fills the settings globals from the settings file (without the first-run dialog).
@@ -47,6 +50,10 @@ const StartupForms& Forms();
 // is none in DBPath the database-folder dialog opens in first-run mode. False when
 // that dialog was cancelled, which ends the program.
 bool LoadSettings();
+
+// Installs Qt's own Chinese texts (the buttons of message boxes, the file dialogs,
+// a text box's context menu) on the application. True when they were found.
+bool LoadQtTranslations();
 
 // The message of a refused second start.
 QString AlreadyRunningText();

@@ -552,8 +552,17 @@ QString clsDb::FindLink(const iTDB& box) {
 
 QString clsDb::findValueLiteral(const iTDB& box, const QString& value, const QString& op) const {
     switch (box.FType()) {
-    case iTDB::TextValue:
-        return Module1::SqlStr(op == QStringLiteral("like") ? u'%' + value + u'%' : value);
+    case iTDB::TextValue: {
+        if (op != QStringLiteral("like")) return Module1::SqlStr(value);
+        // "Contains" the typed text as typed: its wildcard characters (those of SQL
+        // and those of the recordset's filter) are escaped, so "50%" finds only "50%".
+        QString escaped;
+        for (const QChar c : value) {
+            if (c == u'\\' || c == u'%' || c == u'_' || c == u'*' || c == u'?') escaped += u'\\';
+            escaped += c;
+        }
+        return Module1::SqlStr(u'%' + escaped + u'%') + QStringLiteral(" ESCAPE '\\'");
+    }
     case iTDB::NumberValue: return Module1::SqlNumber(Module1::Val(value));
     case iTDB::DateValue: {
         const QDate d = Module1::ParseDate(value);

@@ -663,6 +663,17 @@ VALUES ('m1', '系统', '', 100, 0, 0, '', 'S', '', '', '', '', '');
 INSERT INTO sysMenu (MenuName, MenuTitle, PrevMenu, Row, NavHidden, QxHidden, FormName,
                      seeQx, editQx, applyQx, UnapplyQx, CheckQx, agreeQx)
 VALUES ('m1s3', '软件预设', 'm1', 110, 0, 0, 'FrmSysCoSet', 'S', '', '', '', '', '');
+-- Backup and the database folder: only the user with every right has them, so
+-- they offer no rights of their own.
+INSERT INTO sysMenu (MenuName, MenuTitle, PrevMenu, Row, NavHidden, QxHidden, FormName,
+                     seeQx, editQx, applyQx, UnapplyQx, CheckQx, agreeQx)
+VALUES ('m1s11', '数据管理', 'm1', 111, 0, -1, '', 'S', '', '', '', '', '');
+INSERT INTO sysMenu (MenuName, MenuTitle, PrevMenu, Row, NavHidden, QxHidden, FormName,
+                     seeQx, editQx, applyQx, UnapplyQx, CheckQx, agreeQx)
+VALUES ('m1s1101', '数据备份', 'm1s11', 112, 0, -1, 'FrmSysBakDB', 'S', '', '', '', '', '');
+INSERT INTO sysMenu (MenuName, MenuTitle, PrevMenu, Row, NavHidden, QxHidden, FormName,
+                     seeQx, editQx, applyQx, UnapplyQx, CheckQx, agreeQx)
+VALUES ('m1s1103', '设定数据位置', 'm1s11', 113, 0, -1, 'FrmSysSetDBPath', 'S', '', '', '', '', '');
 INSERT INTO sysMenu (MenuName, MenuTitle, PrevMenu, Row, NavHidden, QxHidden, FormName,
                      seeQx, editQx, applyQx, UnapplyQx, CheckQx, agreeQx)
 VALUES ('m1s4', '用户设置', 'm1', 120, 0, 0, 'FrmUser', 'S', '', '', '', '', '');

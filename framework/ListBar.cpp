@@ -615,7 +615,9 @@ bool ListBar::eventFilter(QObject* watched, QEvent* event) {
             if (!node) node = tree_->currentItem() && tree_->currentItem()->isSelected() ? tree_->currentItem() : nullptr;
             emit NodeClick(node);
         }
-    } else if (watched == splitter_) {
+    } else if (watched == splitter_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                                        type == QEvent::MouseButtonRelease)) {
+        // The splitter gets paint, enter and resize events too: only these are mouse events.
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress) {
             dragging_ = true;

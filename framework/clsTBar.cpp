@@ -18,6 +18,10 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QStyle>
 #include <QStyle>
 #include <QToolBar>
 
@@ -66,7 +70,65 @@ QAction* clsTBar::AddButton(QToolBar* bar, const QString& key, const QString& ca
 
 QString clsTBar::ButtonKey(const QAction* button) { return button ? button->data().toString() : QString(); }
 
+namespace {
+
+// Pictures the standard set lacks: a key for passwords, a shield for rights, a
+// ticked box to tick all, an empty box to clear all. Drawn at the standard icon
+// size, so captions under them line up with their neighbours'.
+QIcon drawnIcon(const QString& key) {
+    const int size = QApplication::style()->pixelMetric(QStyle::PM_ToolBarIconSize);
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
+    const QColor ink(0x2f, 0x55, 0x8f);
+    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (key == QStringLiteral("pass")) {
+        p.setBrush(QColor(0xf2, 0xc1, 0x4e));
+        p.drawEllipse(QRectF(3, 7, 10, 10));
+        p.drawLine(QPointF(13, 12), QPointF(22, 12));
+        p.drawLine(QPointF(19, 12), QPointF(19, 16));
+        p.drawLine(QPointF(22, 12), QPointF(22, 15));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(6, 10.5, 3, 3));
+    } else if (key == QStringLiteral("qx") || key == QStringLiteral("sq")) {
+        QPainterPath shield;
+        shield.moveTo(12, 2);
+        shield.lineTo(21, 5);
+        shield.cubicTo(21, 14, 17, 19, 12, 22);
+        shield.cubicTo(7, 19, 3, 14, 3, 5);
+        shield.closeSubpath();
+        p.setBrush(QColor(0x7f, 0xb0, 0xe8));
+        p.drawPath(shield);
+        if (key == QStringLiteral("sq")) {  // granting: the shield is given a tick
+            p.setPen(QPen(QColor(0x1e, 0x7b, 0x34), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({QPointF(7.5, 12), QPointF(11, 15.5), QPointF(16.5, 8.5)}));
+        } else {  // the rights of a user: a lock on the shield
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(8.5, 11, 7, 6));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(9.5, 7, 5, 7), 0, 180 * 16);
+        }
+    } else {
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 2, 2);
+        if (key == QStringLiteral("alls")) {
+            p.setPen(QPen(QColor(0x1e, 0x7b, 0x34), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({QPointF(7, 12), QPointF(10.5, 15.5), QPointF(17, 8)}));
+        }
+    }
+    p.end();
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
 QIcon clsTBar::ButtonIcon(const QString& key) {
+    const QString lower = key.toLower();
+    if (lower == QStringLiteral("pass") || lower == QStringLiteral("qx") || lower == QStringLiteral("sq") ||
+        lower == QStringLiteral("alls") || lower == QStringLiteral("allc"))
+        return drawnIcon(lower);
     static const QHash<QString, QStyle::StandardPixmap> pictures = {
         {"new", QStyle::SP_FileIcon},
         {"edit", QStyle::SP_FileDialogDetailedView},

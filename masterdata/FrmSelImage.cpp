@@ -89,7 +89,12 @@ FrmSelImage::FrmSelImage(QWidget* parent)
     grid->addLayout(buttons, 0, 2);
     grid->addWidget(note_, 1, 0, 1, 3);
 
-    connect(list_, &QListView::clicked, this, &FrmSelImage::listActivated);
+    // A click previews a picture; a folder opens on activation (double click or
+    // Enter) only. Were a click to open it as well, a double click would act twice:
+    // once on the click and again, on whatever row then lies under the pointer.
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (!files_->isDir(index)) listActivated(index);
+    });
     connect(list_, &QListView::activated, this, &FrmSelImage::listActivated);
     connect(browse_, &QToolButton::clicked, this, &FrmSelImage::browseClicked);
     connect(ok_, &QPushButton::clicked, this, &FrmSelImage::okClicked);

@@ -17,8 +17,18 @@ void Connection::open(const QString& path, const QString& password) {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw DbError(QStringLiteral("找不到数据库文件“%1”。").arg(path));
+    if (!info.isReadable())
+        throw DbError(QStringLiteral("没有读取数据库文件“%1”的权限，请检查文件的访问权限。").arg(path));
+    // The engine takes an empty file for a new database: the shop's file name would
+    // then hold an empty database the first write makes real.
+    if (info.size() == 0)
+        throw DbError(QStringLiteral("数据库密码错误，或文件“%1”不是有效的数据库。").arg(path));
     // One thread uses a connection, so the engine need not lock around every call.
-    openHandle(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    try {
+        openHandle(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("无法打开数据库文件“%1”：%2").arg(path, e.message()));
+    }
     // Reading the catalogue is the first thing that needs the key: a wrong password,
     // a plain or damaged file fails here, before anything could be written.
     sqlite3_stmt* stmt = nullptr;
@@ -37,6 +47,8 @@ bool Connection::hasTable(const QString& name) const {
     sqlite3_finalize(stmt);
     return found;
 }
+
+bool Connection::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 
 void Connection::create(const QString& path, const QString& password) {
     close();
@@ -103,13 +115,30 @@ void Connection::setCommandTimeout(int seconds) {
     if (db_) sqlite3_busy_timeout(db_, seconds * 1000);
 }
 
+bool Connection::lastErrorIsDamage() const {
+    if (!db_) return false;
+    const int code = sqlite3_errcode(db_) & 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
 QString Connection::lastErrorText() const {
-    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("数据库未打开");
+    if (!db_) return QStringLiteral("数据库未打开");
+    // A damaged page shows only when it is first read; the engine's text would
+    // say nothing to the shop, so it is told as what it means.
+    if (lastErrorIsDamage()) return DamagedDatabaseText(path_);
+    return QString::fromUtf8(sqlite3_errmsg(db_));
 }
 
 void Connection::throwError(const QString& context) const {
     const QString reason = lastErrorText();
-    throw DbError(context.isEmpty() ? reason : reason + QStringLiteral("\n") + context);
+    // The statement means nothing next to a damaged file.
+    if (context.isEmpty() || lastErrorIsDamage()) throw DbError(reason);
+    throw DbError(reason + QStringLiteral("\n") + context);
+}
+
+QString DamagedDatabaseText(const QString& path) {
+    return QStringLiteral("数据库文件“%1”已损坏，无法读取其中的数据。请退出系统，用最近的数据备份恢复数据库。")
+        .arg(path);
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {

@@ -38,6 +38,8 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     const QString& path() const { return path_; }
     bool hasTable(const QString& name) const;
+    // True when the engine opened the file for reading only (the file is write-protected).
+    bool isReadOnly() const;
 
     // Seconds a statement waits for another program's lock before it fails.
     void setCommandTimeout(int seconds);
@@ -67,7 +69,11 @@ public:
     void releaseStatement(sqlite3_stmt* stmt);
     // Prepares translated text; the caller finalizes the statement.
     sqlite3_stmt* prepare(const QString& jetSql, const QVariantList& params = {}) const;
+    // The engine's reason for the last failure; a damaged file is told as such.
     QString lastErrorText() const;
+    // Throws DbError with lastErrorText() and `context` (the statement), except for
+    // a damaged file, whose statement would only hide the message.
+    [[noreturn]] void throwError(const QString& context = {}) const;
 
     // The SQLite text of a statement, kept by its text: forms run the same few
     // statements again and again, and translating is then most of their cost.
@@ -75,8 +81,8 @@ public:
     const QByteArray& translated(const QString& jetSql) const;
 
 private:
+    bool lastErrorIsDamage() const;
     void openHandle(const QString& path, const QString& password, int flags);
-    void throwError(const QString& context = {}) const;
 
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
@@ -89,6 +95,9 @@ private:
     int depth_ = 0;
     mutable QHash<QString, QByteArray> translations_;
 };
+
+// The message for a database file found damaged, naming the file.
+QString DamagedDatabaseText(const QString& path);
 
 // Binds a value to a prepared statement's parameter, in the stored forms.
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);

@@ -156,7 +156,8 @@ std::vector<CriteriaToken> lexCriteria(const QString& s) {
             while (i < n && (s[i].isLetterOrNumber() || s[i] == u'_' || s[i].unicode() > 127 || s[i] == u'.')) ++i;
             const QString word = s.mid(start, i - start);
             const QString lower = word.toLower();
-            if (lower == "and" || lower == "or" || lower == "not" || lower == "like" || lower == "is")
+            if (lower == "and" || lower == "or" || lower == "not" || lower == "like" || lower == "is" ||
+                lower == "escape")
                 out.push_back({CriteriaToken::Op, lower, {}});
             else if (lower == "null")
                 out.push_back({CriteriaToken::Value, word, QVariant()});
@@ -192,10 +193,15 @@ int compareValues(const QVariant& a, const QVariant& b) {
     return QString::compare(asText(a), asText(b), Qt::CaseInsensitive);
 }
 
-bool likeMatch(const QString& value, const QString& pattern) {
+// The escape character (when there is one) makes the character after it stand
+// for itself, as ESCAPE does in SQL: a typed "50%" or "a*b" matches only itself.
+bool likeMatch(const QString& value, const QString& pattern, QChar escape = QChar()) {
     QString re;
-    for (const QChar c : pattern) {
-        if (c == u'*' || c == u'%') re += QStringLiteral(".*");
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (!escape.isNull() && c == escape && i + 1 < pattern.size())
+            re += QRegularExpression::escape(QString(pattern[++i]));
+        else if (c == u'*' || c == u'%') re += QStringLiteral(".*");
         else if (c == u'?' || c == u'_') re += u'.';
         else re += QRegularExpression::escape(QString(c));
     }
@@ -300,7 +306,7 @@ void Recordset::fetch() {
     if (rc != SQLITE_DONE) {
         cells_.clear();
         arena_.clear();
-        throw DbError(conn_->lastErrorText() + QStringLiteral("\n") + sql_);
+        conn_->throwError(sql_);
     }
     deleted_.assign(storedRowCount(), false);
 }
@@ -804,9 +810,16 @@ Recordset::Predicate Recordset::compile(const QString& criteria) const {
         const QString o = op.text;
         if (o == "like") {
             const QString pattern = operand.toString();
-            return [this, col, pattern](int r) {
+            QChar escape;
+            if (tokens[at].kind == CriteriaToken::Op && tokens[at].text == "escape") {
+                ++at;
+                if (tokens[at].kind != CriteriaToken::Value || tokens[at].value.toString().size() != 1) return fail();
+                escape = tokens[at].value.toString().at(0);
+                ++at;
+            }
+            return [this, col, pattern, escape](int r) {
                 const QVariant v = cellValue(r, col);
-                return !v.isNull() && likeMatch(v.toString(), pattern);
+                return !v.isNull() && likeMatch(v.toString(), pattern, escape);
             };
         }
         if (operand.isNull()) {

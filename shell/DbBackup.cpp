@@ -75,8 +75,17 @@ QString ProposedBackupName(const QDate& day) {
     return QStringLiteral("ZQBAK") + day.toString(QStringLiteral("yyMMdd"));
 }
 
+bool SameFile(const QString& a, const QString& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(QFile::encodeName(a).toStdString(), QFile::encodeName(b).toStdString(), error))
+        return true;
+    // Neither exists yet (or one cannot be looked at): fall back to the path text.
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
 void WriteBackup(platform::Connection& conn, const QString& target, const QString& password) {
     if (!conn.isOpen()) throw platform::DbError(QStringLiteral("数据库未打开"));
+    if (SameFile(target, conn.path())) throw platform::DbError(QStringLiteral("备份文件不能是正在使用的数据库文件!"));
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
     try {
@@ -113,7 +122,7 @@ bool BackupDatabase(const QString& folderText, const QString& fileName) {
         return false;
     }
     const QString target = QDir(QDir(folder).absolutePath()).filePath(name);
-    if (QFileInfo(target).absoluteFilePath() == QFileInfo(Conn.path()).absoluteFilePath()) {
+    if (SameFile(target, Conn.path())) {
         tell(QStringLiteral("备份文件不能是正在使用的数据库文件!"));
         return false;
     }

@@ -16,6 +16,10 @@ QString ProposedBackupName(const QDate& day);
 // open database there and says whether it worked. True when the backup is written.
 bool BackupDatabase(const QString& folderText, const QString& fileName);
 
+// True when both names lead to one file: through a symlinked folder, a hard link
+// or a different spelling of the path. Compared by device and inode.
+bool SameFile(const QString& a, const QString& b);
+
 // Writes a consistent copy of the connection's database to `target`, keyed with
 // `password`, and proves it by opening it with that password and checking it. The
 // copy is made under a passing name and takes the target's name only once it is

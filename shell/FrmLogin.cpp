@@ -1,5 +1,6 @@
 #include "shell/FrmLogin.h"
 
+#include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/ModSub.h"
 #include "core/Module1.h"
@@ -69,12 +70,23 @@ void FrmLogin::showEvent(QShowEvent* event) {
 void FrmLogin::Command1_Click() {
     const QString typed = txtUserName->currentText();
     const QString password = txtPassword->text();
-    const shell::LoginOutcome outcome = shell::CheckLogin(users_, typed, password);
+    shell::LoginOutcome outcome;
+    {
+        // The slow password hash takes a moment: show that the program is working.
+        clsMouse busy;
+        outcome = shell::CheckLogin(users_, typed, password);
+    }
     if (outcome.result != shell::LoginResult::Ok) {
         platform::msgBox(outcome.message, platform::MsgIcon::Information, platform::MsgButtons::Ok,
                          QStringLiteral("提示"));
-        if (outcome.result == shell::LoginResult::WrongPassword) txtPassword->setFocus();
-        else txtUserName->setFocus();
+        // The wrong text is selected, so the next attempt replaces it.
+        if (outcome.result == shell::LoginResult::WrongPassword) {
+            txtPassword->setFocus();
+            txtPassword->selectAll();
+        } else {
+            txtUserName->setFocus();
+            if (QLineEdit* name = txtUserName->lineEdit()) name->selectAll();
+        }
         return;
     }
     try {

@@ -26,6 +26,8 @@ FrmSysCoSet::FrmSysCoSet(QWidget* parent) : QDialog(parent) {
 
     auto* company = new QWidget(SSTab1);
     txtCoAddress = new QPlainTextEdit(company);
+    // Tab moves on, as in every other box: a tab character would be stored and printed.
+    txtCoAddress->setTabChangesFocus(true);
     txtCoAddress->setObjectName(QStringLiteral("txtCoAddress"));
     txtCoAddress->setFixedHeight(64);
     txtCoTel = new QLineEdit(company);
@@ -62,6 +64,7 @@ FrmSysCoSet::FrmSysCoSet(QWidget* parent) : QDialog(parent) {
 
     auto* note = new QWidget(SSTab1);
     txtDpSkInfo = new QPlainTextEdit(note);
+    txtDpSkInfo->setTabChangesFocus(true);
     txtDpSkInfo->setObjectName(QStringLiteral("txtDpSkInfo"));
     auto* noteLayout = new QVBoxLayout(note);
     noteLayout->addWidget(new QLabel(QStringLiteral("送货单,联单右侧说明:"), note));

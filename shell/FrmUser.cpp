@@ -59,6 +59,13 @@ FrmUser::FrmUser(QWidget* parent) : QDialog(parent) {
         shell::FindUser(RsUser, ModSub::ListItemKey(item).mid(1).toLongLong());
         EnableButtons(1);
     });
+    // A double click on a user edits that user, as 编缉 does.
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item || !Button(QStringLiteral("edit")) || refused_) return;
+        shell::FindUser(RsUser, ModSub::ListItemKey(item).mid(1).toLongLong());
+        EnableButtons(1);
+        if (Button(QStringLiteral("edit"))->isEnabled()) Toolbar1_ButtonClick(QStringLiteral("edit"));
+    });
     connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
         if (column == 0) EnableButtons(1);
     });

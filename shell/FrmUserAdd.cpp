@@ -104,7 +104,7 @@ void FrmUserAdd::Command1_Click() {
     txtReadMe->clear();
     cmbUserBM->setCurrentIndex(-1);
     cmbUserBM->setEditText(QString());
-    txtUserNo->setFocus();
+    cmbUserBM->setFocus();  // the first box of the dialog
 }
 
 void FrmUserAdd::Command2_Click() { reject(); }

@@ -1,5 +1,6 @@
 #include "shell/FrmUserPass.h"
 
+#include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "platform/DbError.h"
@@ -59,6 +60,7 @@ FrmUserPass::FrmUserPass(const QString& userNo, QWidget* parent) : QDialog(paren
 void FrmUserPass::Command1_Click() {
     shell::PasswordOutcome out;
     try {
+        clsMouse busy;  // the password hash takes a moment
         out = shell::ChangePassword(Conn, UserNo, txtPass[0]->text(), txtPass[1]->text(), txtPass[2]->text());
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
@@ -75,8 +77,14 @@ void FrmUserPass::Command1_Click() {
         return;
     default:
         platform::msgBox(out.message, platform::MsgIcon::Information, platform::MsgButtons::Ok, QStringLiteral("提示"));
-        if (out.status == PasswordStatus::WrongOld) txtPass[0]->setFocus();
-        else if (out.status == PasswordStatus::Mismatch) txtPass[1]->setFocus();
+        // The box that was wrong takes the focus with its text selected, so the next
+        // attempt replaces it instead of adding to it.
+        if (QLineEdit* box = out.status == PasswordStatus::WrongOld   ? txtPass[0]
+                             : out.status == PasswordStatus::Mismatch ? txtPass[1]
+                                                                      : nullptr) {
+            box->setFocus();
+            box->selectAll();
+        }
         return;
     }
 }

@@ -122,6 +122,13 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent) {
     workBar1 = new workBar(this);
     connect(workBar1, &workBar::ShowForms, this, &MDIMain::workBar1_ShowForms);
     connect(this, &MDIMain::menuRightsChanged, workBar1, &workBar::ReLoadMenu);
+    workBar1->SetNodeState([this](const QString& id) {
+        switch (MenuState(id)) {
+        case ItemState::Hidden: return workBar::NodeState::Hidden;
+        case ItemState::Disabled: return workBar::NodeState::Disabled;
+        default: return workBar::NodeState::Enabled;
+        }
+    });
     auto* body = new QWidget(this);
     auto* bodyLayout = new QHBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
@@ -228,8 +235,13 @@ void MDIMain::LoadMenuQx() {
     if (QAction* server = MenuItem(QStringLiteral("m1s1"))) server->setVisible(SqlServerMode);
     for (auto it = items_.cbegin(); it != items_.cend(); ++it)
         it.value()->setEnabled(rights_.value(it.key(), true) && Available(it.key()));
-    emit menuRightsChanged();
+    // Backup and the database folder: without them a shop cannot save its one
+    // data file, so the user with every right finds them in the menu and the pane.
+    const bool allRights = Module1::IsAllQx(CurUserQx);
+    for (const char* id : {"m1s11", "m1s1101", "m1s1103"})
+        if (QAction* item = MenuItem(QString::fromLatin1(id))) item->setVisible(allRights);
     CheckInitForm();
+    emit menuRightsChanged();
 }
 
 void MDIMain::CheckInitForm() {
@@ -252,7 +264,26 @@ bool MDIMain::Available(const QString& id) const {
     const QString key = id.toLower();
     for (const MenuForm& form : MenuForms())
         if (key.compare(QLatin1String(form.id), Qt::CaseInsensitive) == 0) return static_cast<bool>(form.create);
+    // An item that neither opens a form nor has a handler (数据恢复) would do
+    // nothing and say nothing: it is offered grey, like a form not there yet.
+    if (const QAction* item = items_.value(key); item && !item->menu() && !item->isSeparator()) {
+        for (const Handler& h : Handlers())
+            if (key.compare(QLatin1String(h.id), Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
     return true;
+}
+
+MDIMain::ItemState MDIMain::MenuState(const QString& id) const {
+    const QString key = id.toLower();
+    if (!items_.contains(key)) return Offers(key) ? ItemState::Enabled : ItemState::Disabled;
+    ItemState state = ItemState::Enabled;
+    for (QString k = key; !k.isEmpty(); k = parentOf_.value(k)) {
+        const QAction* a = items_.value(k);
+        if (!a || !a->isVisible()) return ItemState::Hidden;
+        if (!a->isEnabled()) state = ItemState::Disabled;
+    }
+    return state;
 }
 
 bool MDIMain::Offers(const QString& id) const {

@@ -50,6 +50,10 @@ public:
     // Whether the menus offer the id to the current user (shown and enabled); the
     // dispatch runs nothing they do not offer.
     bool Offers(const QString& id) const;
+    // How the menu bar shows the id to the current user; the navigation pane shows
+    // its node the same way (a folder's state holds for what lies under it).
+    enum class ItemState { Hidden, Disabled, Enabled };
+    ItemState MenuState(const QString& id) const;
 
     QAction* MenuItem(const QString& id) const;
     // The navigation pane.

@@ -1,5 +1,6 @@
 #include "shell/MenuTree.h"
 
+#include "core/Globals.h"
 #include "core/Module1.h"
 #include "platform/Recordset.h"
 #include "shell/NameSet.h"
@@ -90,7 +91,10 @@ std::vector<MenuNode> buildNodes(const std::vector<MenuRow>& rows,
 }  // namespace
 
 std::vector<MenuNode> NavigationNodes(const std::vector<MenuRow>& rows) {
-    return buildNodes(rows, [](const MenuRow& row, bool topRight) {
+    const bool allRights = Module1::IsAllQx(CurUserQx);
+    return buildNodes(rows, [allRights](const MenuRow& row, bool topRight) {
+        // A row that offers no rights of its own is for the all-rights user alone.
+        if (row.qxHidden && !allRights) return false;
         return row.isTopLevel() || topRight || Module1::HasQx(row.menuName + u'-' + row.seeQx());
     });
 }

@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -121,6 +122,7 @@ workBar::workBar(QWidget* parent) : QWidget(parent) {
         if (at.x() >= ItemWork->visualItemRect(node).left()) ItemWork_Click(node);
     });
     connect(ItemWork, &QTreeWidget::itemDoubleClicked, this, [this] { ItemWork_DblClick(); });
+    ItemWork->installEventFilter(this);
     connect(ItemWork, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* node) {
         if (node->data(0, FolderRole).toBool()) node->setIcon(0, folderIcon(true));
     });
@@ -187,6 +189,10 @@ void workBar::BuildMenuTree() {
     nodes_.clear();
     menu_ = shell::ReadShownMenu(Conn);
     for (const shell::MenuNode& n : shell::NavigationNodes(menu_)) {
+        // What the menu bar hides stays out of the tree, with what lies under it;
+        // what it greys is grey here too.
+        const NodeState state = nodeState_ ? nodeState_(n.key) : NodeState::Enabled;
+        if (state == NodeState::Hidden || (!n.parentKey.isEmpty() && !nodes_.contains(n.parentKey))) continue;
         auto* node = new QTreeWidgetItem;
         node->setText(0, n.text);
         node->setData(0, KeyRole, n.key);
@@ -194,6 +200,7 @@ void workBar::BuildMenuTree() {
         node->setIcon(0, n.folder ? folderIcon(false) : itemIcon());
         if (QTreeWidgetItem* parent = nodes_.value(n.parentKey)) parent->addChild(node);
         else ItemWork->addTopLevelItem(node);
+        if (state == NodeState::Disabled) node->setDisabled(true);
         nodes_.insert(n.key, node);
     }
 }
@@ -210,7 +217,7 @@ void workBar::ItemWork_Click(QTreeWidgetItem* node) {
 
 void workBar::ItemWork_DblClick() {
     QTreeWidgetItem* node = ItemWork->currentItem();
-    if (!node || !node->isSelected()) return;
+    if (!node || !node->isSelected() || node->isDisabled()) return;
     const shell::MenuRow* row = shell::FindMenuRow(menu_, NodeKey(node));
     if (row && !row->menuName.isEmpty()) RaiseShowForms(row->menuName);
 }
@@ -237,8 +244,19 @@ void workBar::AddMyWork(const QString& strMenu) {
 void workBar::Image2_MouseDown() {
     QString captions = OrganiseCaption;
     const QStringList titles = shortcuts_.Titles();
-    if (!titles.isEmpty()) captions += QStringLiteral(",-,") + titles.join(u',');
-    LoadMenu(captions, QString());
+    if (titles.isEmpty()) {
+        LoadMenu(captions, QString());
+        return;
+    }
+    captions += QStringLiteral(",-,") + titles.join(u',');
+    // A shortcut is grey where the tree's item is (or the tree does not show it).
+    QStringList states = {QStringLiteral("1"), QStringLiteral("1")};
+    for (const QString& title : titles) {
+        const shell::MenuRow* row = shell::FindMenuTitle(menu_, title);
+        const QTreeWidgetItem* node = row ? Node(row->menuName) : nullptr;
+        states << (node && !node->isDisabled() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    LoadMenu(captions, states.join(u','));
 }
 
 void workBar::LoadMenu(const QString& strMenuTitle, const QString& strState) {
@@ -277,7 +295,8 @@ void workBar::POP_Click(const QString& caption) {
     } else {
         // A shortcut opens only what the user's tree shows.
         const shell::MenuRow* row = shell::FindMenuTitle(menu_, caption);
-        if (row && Node(row->menuName)) RaiseShowForms(row->menuName);
+        const QTreeWidgetItem* node = row ? Node(row->menuName) : nullptr;
+        if (node && !node->isDisabled()) RaiseShowForms(row->menuName);
     }
 }
 
@@ -321,6 +340,16 @@ void workBar::GripMove(int x) {
 }
 
 bool workBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ItemWork && event->type() == QEvent::KeyPress) {
+        // Enter opens the chosen item as a double click does; on a folder it opens or closes it.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QTreeWidgetItem* node = ItemWork->currentItem();
+            if (node && node->childCount() > 0) node->setExpanded(!node->isExpanded());
+            else ItemWork_DblClick();
+            return true;
+        }
+    }
     if (watched == rsz) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);

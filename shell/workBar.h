@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -30,6 +31,10 @@ public:
     // Opens the shortcuts and builds the tree for the current user (when Conn is
     // open), then starts the auto-hide timer.
     void InitControl();
+    // How the menus show a menu id; the tree shows its node the same way. Without
+    // it every node the rights show is enabled.
+    enum class NodeState { Hidden, Disabled, Enabled };
+    void SetNodeState(std::function<NodeState(const QString& menuName)> state) { nodeState_ = std::move(state); }
     // Builds the tree and reopens the shortcuts for the current user again.
     void ReLoadMenu();
     // Adds the menu item to the user's shortcuts; "已添加过!" when it is one already.
@@ -93,6 +98,7 @@ private:
     int shownWidth_ = 0;
     int dragStart_ = 0;
     std::vector<shell::MenuRow> menu_;
+    std::function<NodeState(const QString&)> nodeState_;
     shell::Shortcuts shortcuts_;
     QHash<QString, QTreeWidgetItem*> nodes_;  // menu id in capitals → node
     QLabel* Image1 = nullptr;

@@ -44,8 +44,38 @@ TEST_F(FindDialogTest, FilledBoxesGiveOneConditionJoinedInControlOrder) {
     from->setText("2012-6-1");
     state->setText("已审核");
     const QString where = db.GetFormSQL();
-    EXPECT_EQ(where, "mPNo like '%RK1206%' and MakeDate >= #2012/06/01# and mState = 'AO'");
+    EXPECT_EQ(where, "mPNo like '%RK1206%' ESCAPE '\\' and MakeDate >= #2012/06/01# and mState = 'AO'");
     EXPECT_EQ(numbersFound(where), (QStringList{"RK120601001", "RK120602003"}));
+}
+
+// A typed value finds what holds it as typed, the same rows through SQL and through
+// the recordset's filter: its %, _, * and ? are no wildcards.
+TEST_F(FindDialogTest, TypedWildcardsMatchThemselvesInSqlAndInTheFilter) {
+    Conn.execute(
+        "insert into IN_Stock (mPNo, Supplier) values ('A1', '50%'), ('A2', '5000'), ('A3', 'a_b'), ('A4', 'axb'),"
+        " ('A5', 'a*b'), ('A6', 'a?b'), ('A7', 'aab'), ('A8', 'c\\d')");
+    iTDB* supplier = addBox("Supplier");
+    number->setfindstyle(0);
+    from->setfindstyle(0);
+    state->setListIndex(0);
+    const struct {
+        const char* typed;
+        QStringList found;
+    } cases[] = {
+        {"50%", {"A1"}}, {"_", {"A3"}}, {"a*b", {"A5"}}, {"?", {"A6"}}, {"c\\d", {"A8"}}, {"ab", {"A7"}},
+    };
+    platform::Recordset all;
+    all.open("Select * from IN_Stock Order by mPNo", Conn);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        supplier->setText(QString::fromUtf8(c.typed));
+        const QString where = db.GetFormSQL();
+        EXPECT_EQ(numbersFound(where), c.found);
+        all.setFilter(where);
+        QStringList filtered;
+        for (all.moveFirst(); !all.eof(); all.moveNext()) filtered << all.text("mPNo");
+        EXPECT_EQ(filtered, c.found);
+    }
 }
 
 TEST_F(FindDialogTest, NothingFilledGivesNoConditionAndTheListShowsEverything) {
@@ -76,7 +106,7 @@ TEST_F(FindDialogTest, AQuotedNameRoundTripsThroughSaveAndFind) {
     state->setListIndex(0);
     supplier->setText("O'Brien's");
     const QString where = db.GetFormSQL();
-    EXPECT_EQ(where, "Supplier like '%O''Brien''s%'");
+    EXPECT_EQ(where, "Supplier like '%O''Brien''s%' ESCAPE '\\'");
     EXPECT_EQ(numbersFound(where), QStringList{"RK0001"});
 }
 
@@ -92,7 +122,8 @@ TEST(FindConditionTest, EachBoxGivesItsOwnCondition) {
     } cases[] = {
         {"plain box holding <全部> is a value", iTDB::TextValue, iTDB::TextBox, 2, "", "<全部>", "f = '<全部>'"},
         {"quote doubled", iTDB::TextValue, iTDB::TextBox, 2, "", "it's", "f = 'it''s'"},
-        {"like wraps in %", iTDB::TextValue, iTDB::TextBox, 1, "", "棉", "f like '%棉%'"},
+        {"like wraps in %", iTDB::TextValue, iTDB::TextBox, 1, "", "棉", "f like '%棉%' ESCAPE '\\'"},
+        {"typed wildcards escaped", iTDB::TextValue, iTDB::TextBox, 1, "", "5%_*?\\", "f like '%5\\%\\_\\*\\?\\\\%' ESCAPE '\\'"},
         {"leading number", iTDB::NumberValue, iTDB::TextBox, 2, "", "12abc", "f = 12"},
         {"no number is 0", iTDB::NumberValue, iTDB::TextBox, 2, "", "abc", "f = 0"},
         {"decimal", iTDB::NumberValue, iTDB::TextBox, 4, "", "0.5", "f > 0.5"},

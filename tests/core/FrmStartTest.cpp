@@ -60,12 +60,15 @@ TEST_F(FrmStartTest, LoadOpensTheConnectionAndCountsDown) {
 TEST_F(FrmStartTest, AKeyGoesStraightToTheLogin) {
     FrmStart splash;
     splash.show();
+    bool splashShownDuringLogin = true;
+    duringLogin_ = [&] { splashShownDuringLogin = splash.isVisible(); };
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(&splash, &key);
     EXPECT_EQ(splash.ticks(), 0);
     EXPECT_EQ(logins_, 1);
     EXPECT_EQ(mainWindows_, 1);
     EXPECT_FALSE(splash.isVisible());
+    EXPECT_FALSE(splashShownDuringLogin);  // the splash goes when the login shows
 }
 
 TEST_F(FrmStartTest, NothingRunsTwiceWhenTicksAndKeysComeDuringTheLogin) {

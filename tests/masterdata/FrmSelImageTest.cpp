@@ -11,7 +11,9 @@
 #include "tests/masterdata/PictureFixtures.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -169,6 +171,56 @@ TEST_F(FrmSelImageTest, TheListOffersTheFoldersPicturesAndAClickPreviewsOne) {
     EXPECT_EQ(picker.previewArea()->image().size(), QSize(80, 60));
     if (const QString dir = qEnvironmentVariable("FABRIC_SCREENSHOT_DIR"); !dir.isEmpty())
         picker.grab().save(QDir(dir).filePath("picker-list.png"));
+}
+
+// A double click is one step: ".." goes up one level, a folder opens and nothing
+// in it is picked, as a user sees it with the mouse.
+TEST_F(FrmSelImageTest, ADoubleClickActsOnce) {
+    QDir top(files.path());
+    ASSERT_TRUE(top.mkpath("sub/deeper/more"));
+    writeFile(files, "sub/deeper/more/a.jpg", pictureBytes("JPEG"));
+    writeFile(files, "sub/deeper/more/b.jpg", pictureBytes("JPEG"));
+    writeFile(files, "sub/deeper/c.jpg", pictureBytes("JPEG"));
+    platform::saveSetting(AppTitle, "FrmSelImage", "OpenPath", top.filePath("sub/deeper"));
+    FrmSelImage picker;
+    picker.show();
+    QListView* list = picker.fileList();
+    auto* model = static_cast<QFileSystemModel*>(list->model());
+    const auto rowNamed = [&](const QString& name) {
+        for (int wait = 0; wait < 100; ++wait) {
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < model->rowCount(root); ++row)
+                if (model->index(row, 0, root).data().toString() == name) return model->index(row, 0, root);
+            QEventLoop loop;
+            QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return QModelIndex();
+    };
+    const auto doubleClick = [&](const QModelIndex& index) {
+        ASSERT_TRUE(index.isValid());
+        const QPointF at = list->visualRect(index).center();
+        const QPointF global = list->viewport()->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &event);
+        }
+    };
+
+    doubleClick(rowNamed("more"));
+    EXPECT_EQ(picker.folder(), top.filePath("sub/deeper/more"));
+    EXPECT_EQ(picker.path(), QString());  // the row that came under the pointer is not picked
+    doubleClick(rowNamed(".."));
+    EXPECT_EQ(picker.folder(), top.filePath("sub/deeper"));
+    doubleClick(rowNamed(".."));
+    EXPECT_EQ(picker.folder(), top.filePath("sub"));
+    doubleClick(rowNamed("deeper"));
+    const QModelIndex picture = rowNamed("c.jpg");
+    ASSERT_TRUE(picture.isValid());
+    emit list->clicked(picture);
+    EXPECT_EQ(picker.path(), top.filePath("sub/deeper/c.jpg"));
 }
 
 TEST_F(FrmSelImageTest, ARememberedFolderThatIsGoneFallsBackToTheProgramFolder) {

@@ -3,13 +3,20 @@
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/MessageService.h"
+#include "platform/Recordset.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,7 +102,137 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"plain_sqlite", plainSqliteBytes, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The engine would take an empty file for a new database; open refuses it, so no
+// caller can turn the shop's file name into an empty database.
+TEST(ConnectionOpen, EmptyFileIsRefusedAndStaysEmpty) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ZQUserData.mdb");
+    QFile(path).open(QIODevice::WriteOnly);
+    platform::Connection conn;
+    try {
+        conn.open(path, ModStart::DatabasePassword());
+        ADD_FAILURE() << "an empty file opened";
+    } catch (const platform::DbError& e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(conn.isOpen());
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+// Makes a file or folder refuse writing for as long as it lives. Root ignores
+// permission bits, so as root the file system's immutable flag does it (which
+// binds root too); where that flag cannot be set the test is skipped.
+class WriteProtected {
+public:
+    explicit WriteProtected(const QString& path) : path_(QFile::encodeName(path)) {
+        struct stat st {};
+        if (::stat(path_.constData(), &st) != 0) return;
+        mode_ = st.st_mode & 07777;
+        if (::geteuid() != 0) {
+            ok_ = ::chmod(path_.constData(), mode_ & ~0222) == 0;
+            return;
+        }
+        ok_ = setImmutable(true);
+    }
+    ~WriteProtected() {
+        if (!ok_) return;
+        if (::geteuid() != 0) ::chmod(path_.constData(), mode_);
+        else setImmutable(false);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool setImmutable(bool on) {
+        const int fd = ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+    QByteArray path_;
+    mode_t mode_ = 0;
+    bool ok_ = false;
+};
+
 class ConnectionTest : public testing_support::ProgramFolderTest {};
+
+// A database the program cannot save into is said at start-up, naming the file
+// or folder, instead of reaching the main window and failing at the first save.
+TEST_F(ConnectionTest, WriteProtectedFileOrFolderIsToldAtStartup) {
+    const QString file = QDir::toNativeSeparators(databaseFile());
+    const struct {
+        const char* kind;
+        QString protect, expected;
+    } cases[] = {
+        {"file", databaseFile(), QStringLiteral("数据库文件“%1”是只读的，系统不能保存任何数据。").arg(file)},
+        {"folder", folder(), QStringLiteral("数据库所在的文件夹“%1”不能写入，系统不能保存任何数据。")
+                                 .arg(QDir::toNativeSeparators(folder()))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Conn.close();
+        platform::ScriptedMessages messages;
+        {
+            WriteProtected guard(c.protect);
+            if (!guard.ok()) GTEST_SKIP() << "this file system cannot write-protect a file for this user";
+            EXPECT_FALSE(ModStart::OpenConn());
+        }
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.last().text.contains(c.expected)) << messages.last().text.toStdString();
+        EXPECT_FALSE(Conn.isOpen());
+        EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("写入检查*")}, QDir::Files).isEmpty());
+    }
+    EXPECT_TRUE(ModStart::OpenConn());  // writable again: opens as before
+}
+
+TEST_F(ConnectionTest, UnreadableFileIsToldWithItsPath) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file whatever its permission bits";
+    Conn.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(databaseFile()).constData(), 0200), 0);
+    platform::ScriptedMessages messages;
+    EXPECT_FALSE(ModStart::OpenConn());
+    ::chmod(QFile::encodeName(databaseFile()).constData(), 0600);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("没有读取数据库文件“%1”的权限").arg(databaseFile())));
+}
+
+// A damaged page is found only when it is read: the error says the database is
+// damaged, names the file and points to the backup, without the engine's text or the SQL.
+TEST_F(ConnectionTest, DamagedPageIsToldAsADamagedDatabase) {
+    Conn.execute("Create table Filler (ID INTEGER PRIMARY KEY, T TEXT)");
+    for (int i = 0; i < 400; ++i) Conn.execute("Insert into Filler (T) values (?)", {QString(200, QChar('x' + i % 3))});
+    Conn.close();
+    {
+        QFile f(databaseFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - 300);  // inside the last page, which holds Filler rows
+        f.write(QByteArray(64, '\x33'));
+    }
+    ASSERT_TRUE(ModStart::OpenConn());
+    try {
+        Conn.scalar("Select Sum(Length(T)) from Filler");
+        ADD_FAILURE() << "the damaged page was read without an error";
+    } catch (const platform::DbError& e) {
+        EXPECT_EQ(e.message(), platform::DamagedDatabaseText(databaseFile()));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("备份")));
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Filler")));
+    }
+    platform::Recordset rs;
+    EXPECT_THROW(
+        {
+            try {
+                rs.open(QStringLiteral("Select * from Filler"), Conn);
+            } catch (const platform::DbError& e) {
+                EXPECT_EQ(e.message(), platform::DamagedDatabaseText(databaseFile()));
+                throw;
+            }
+        },
+        platform::DbError);
+}
 
 TEST_F(ConnectionTest, AFailedPostingLeavesNoTrace) {
     const qlonglong before = Conn.scalar("select count(*) from SH_Stock").toLongLong();

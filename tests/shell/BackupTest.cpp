@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +99,38 @@ TEST_F(BackupTest, RefusalsSayWhyAndWriteNothing) {
     }
     EXPECT_TRUE(QDir(backups_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_EQ(bytesOf(databaseFile()), database);
+}
+
+// The live file reached by another way than its own path: a symlinked folder,
+// a symlink to the file, a hard link. The backup must not be renamed over it.
+TEST_F(BackupTest, TheLiveDatabaseReachedAnotherWayIsRefused) {
+    const QString live = databaseFile();
+    ASSERT_TRUE(QFile::link(AppPath, backups_.filePath("linkedFolder")));
+    ASSERT_TRUE(QFile::link(live, backups_.filePath("linkedFile")));
+    ASSERT_EQ(::link(QFile::encodeName(live).constData(), QFile::encodeName(backups_.filePath("hardLink")).constData()), 0);
+    const QByteArray database = bytesOf(live);
+    const struct {
+        QString folder, name;
+    } cases[] = {
+        {backups_.filePath("linkedFolder"), QStringLiteral("ZQUserData.mdb")},
+        {backups_.path(), QStringLiteral("linkedFile")},
+        {backups_.path(), QStringLiteral("hardLink")},
+        {AppPath + QStringLiteral("/./"), QStringLiteral("ZQUserData.mdb")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + " " + c.name.toStdString());
+        messages_.answer(platform::MsgResult::Yes);
+        EXPECT_FALSE(shell::BackupDatabase(c.folder, c.name));
+        EXPECT_EQ(messages_.last().text, QStringLiteral("备份文件不能是正在使用的数据库文件!"));
+        EXPECT_THROW(shell::WriteBackup(Conn, QDir(c.folder).filePath(c.name), ModStart::DatabasePassword()),
+                     platform::DbError);
+    }
+    EXPECT_EQ(bytesOf(live), database);
+    // The open connection still writes into the file the program opened.
+    Conn.execute("Insert into BS_Customer (CusName) values ('王五')");
+    platform::Connection again;
+    again.open(live, ModStart::DatabasePassword());
+    EXPECT_EQ(again.scalar("Select Count(*) from BS_Customer where CusName='王五'").toInt(), 1);
 }
 
 TEST_F(BackupTest, AnExistingBackupIsReplacedOnlyWhenTheUserSaysSo) {

@@ -9,6 +9,7 @@
 #include "shell/LoginCheck.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +172,21 @@ TEST_F(FrmLoginTest, FailedChangeOfUserChangesNothing) {
     EXPECT_EQ(CurUserBM, QStringLiteral("销售部"));
     EXPECT_EQ(CurUserQx, QStringLiteral("m4-S"));
     EXPECT_EQ(CurUserID, QStringLiteral("host002"));
+}
+
+// After a refusal the wrong text is selected where the cursor goes back, so the
+// next attempt replaces it instead of adding to it.
+TEST_F(FrmLoginTest, TheWrongTextIsSelectedForTheNextAttempt) {
+    platform::ScriptedMessages messages;
+    FrmLogin login;
+    login.show();
+    type(login, "CAROL", "wrong");
+    EXPECT_EQ(login.focusWidget(), login.txtPassword);
+    EXPECT_EQ(login.txtPassword->selectedText(), QStringLiteral("wrong"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the wait cursor is gone again
+    type(login, "NOBODY", "");
+    ASSERT_NE(login.txtUserName->lineEdit(), nullptr);
+    EXPECT_EQ(login.txtUserName->lineEdit()->selectedText(), QStringLiteral("NOBODY"));
 }
 
 TEST_F(FrmLoginTest, EmptyNameIsAskedFor) {

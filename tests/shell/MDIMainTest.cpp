@@ -96,7 +96,7 @@ TEST_F(MDIMainTest, MenuBarCaptionsAndShortcuts) {
         EXPECT_EQ(a->text(), QString::fromUtf8(i.caption)) << i.id;
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(i.shortcut))) << i.id;
     }
-    for (const char* hidden : {"m1s1", "m1s11", "m1s7", "m3s3", "m3s4", "m4s3", "m4s4", "m6s5", "mHelpL1"})
+    for (const char* hidden : {"m1s1", "m1s7", "m3s3", "m3s4", "m4s3", "m4s4", "m6s5", "mHelpL1"})
         EXPECT_FALSE(visible(hidden)) << hidden;
     for (const char* shown : {"m1s3", "m5s1", "mHelpS2", "frmWin", "M1L3"}) EXPECT_TRUE(visible(shown)) << shown;
 }
@@ -109,7 +109,7 @@ TEST_F(MDIMainTest, StatusBarShowsUserAndDate) {
 
 TEST_F(MDIMainTest, ItemsWhoseFormIsNotThereYetStayDisabled) {
     // The all-rights user: the rights allow everything.
-    for (const char* off : {"m3s1", "m4s1", "m5s2"})
+    for (const char* off : {"m3s1", "m4s1", "m5s2", "m1s1102"})  // 数据恢复 has no handler
         EXPECT_FALSE(enabled(off)) << off;
     for (const char* on : {"m1", "m2", "m3", "m2s1", "m2s2", "m2s4", "m1s3", "m1s4", "m1s5", "m1s6", "m1s8", "m1s9", "m1s10",
                            "mHelps1", "mHelp", "frmWin"})
@@ -140,7 +140,8 @@ TEST_F(MDIMainTest, DispatchOpensOnlyWhatTheMenusOffer) {
         {"-S", "m1s2", ""},
         {"", "m1s2", ""},
         {"", "mHelps1", "FrmAbout"},
-        {Module1::AllQxString(), "m1s1103", ""},  // hidden item
+        {Module1::AllQxString(), "m1s1103", "FrmSysSetDBPath"},  // for the all-rights user only
+        {"m1-S", "m1s1103", ""},
         {Module1::AllQxString(), "m1s1", ""},     // server mode is never on
         {Module1::AllQxString(), "m3s1", ""},     // form not there yet
         {Module1::AllQxString(), "nosuchid", ""},

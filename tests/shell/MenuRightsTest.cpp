@@ -53,7 +53,8 @@ TEST_F(MenuRightsTest, TokenTable) {
         {"M4-s", {"m4", "m4s1", "m4s2", "m4s5"}},
         // User administration only with its own token or the system menu's.
         {"m1s4-S", {"m1s4"}},
-        {"m1-S", {"m1s3", "m1s4"}},
+        // (数据管理 and its items follow the rule; the menu bar shows them to the all-rights user only)
+        {"m1-S", {"m1s3", "m1s4", "m1s11", "m1s1101", "m1s1103"}},
         {"m2s1-S\tm6s3-A", {"m2", "m2s1", "m6", "m6s3"}},
         // A token without a menu id grants nothing: "-X" once opened every top menu.
         {"-X\t-S\t\t", {}},

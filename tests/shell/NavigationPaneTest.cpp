@@ -7,6 +7,10 @@
 #include "shell/workBar.h"
 #include "tests/shell/LoggedInFixture.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QHash>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSet>
 #include <QToolButton>
@@ -53,6 +57,50 @@ protected:
     QStringList opened_;
 };
 
+// Inside the main window the pane shows each item as the menu bar does: an item
+// whose form is not there yet is grey and opens nothing, the others open, also by Enter.
+TEST_F(NavigationPaneTest, InTheMainWindowNodesTakeTheMenuBarsState) {
+    MDIMain window;
+    window.Load();
+    workBar* pane = window.workBar1;
+    int compared = 0;
+    for (QTreeWidgetItemIterator it(pane->ItemWork); *it; ++it) {
+        if ((*it)->childCount() > 0) continue;
+        const QString id = workBar::NodeKey(*it);
+        QAction* item = window.MenuItem(id);
+        if (!item) continue;
+        EXPECT_EQ(!(*it)->isDisabled(), window.Offers(id)) << qPrintable(id);
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
+    ASSERT_NE(pane->Node("m2s1"), nullptr);
+    EXPECT_TRUE(pane->Node("m2s1")->isDisabled());   // 客户资料: its form is not there yet
+    EXPECT_FALSE(pane->Node("m1s3")->isDisabled());  // 软件预设
+
+    platform::ScriptedDialogs dialogs;
+    dialogs.on("FrmSysCoSet", [](QDialog& d) { d.reject(); });
+    pane->ItemWork->setCurrentItem(pane->Node("m2s1"));
+    pane->ItemWork_DblClick();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    pane->ItemWork->setCurrentItem(pane->Node("m1s3"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pane->ItemWork, &enter);
+    EXPECT_EQ(dialogs.shown(), QStringList{"FrmSysCoSet"});
+
+    // The user's shortcuts show the same states.
+    pane->AddMyWork("M2S1");
+    pane->AddMyWork("M1S3");
+    pane->Image2_MouseDown();
+    QHash<QString, bool> shortcutEnabled;
+    for (QAction* a : pane->PopMenu->actions())
+        if (!a->isSeparator()) shortcutEnabled.insert(a->text(), a->isEnabled());
+    pane->PopMenu->hide();
+    EXPECT_FALSE(shortcutEnabled.value(QStringLiteral("客户资料"), true));
+    EXPECT_TRUE(shortcutEnabled.value(QStringLiteral("软件预设"), false));
+    pane->POP_Click(QStringLiteral("客户资料"));
+    EXPECT_EQ(dialogs.shown(), QStringList{"FrmSysCoSet"});
+}
+
 TEST_F(NavigationPaneTest, TreeFollowsTheViewTokens) {
     const struct {
         QString rights;
@@ -63,14 +111,15 @@ TEST_F(NavigationPaneTest, TreeFollowsTheViewTokens) {
         {"m3-S", {"M3S1", "M3S2"}},  // the hidden monthly report stays out
         {"M4-s", {"M4S1", "M4S2", "M4S5"}},
         {"m1s4-S", {"M1S4"}},
-        {"m1-S", {"M1S3", "M1S4", "M1S5", "M1S6"}},  // print, preview and exit are not in the pane
+        // print, preview and exit are not in the pane; backup is the all-rights user's alone
+        {"m1-S", {"M1S3", "M1S4", "M1S5", "M1S6"}},
         {"m2s1-S\tm6s3-A", {"M2S1"}},
         {"-X\t-S\t\t", {}},
         {"m9s9-S", {}},
         {"m5-S", {"M5S1", "M5S2", "M5S3"}},
         {"m5s2-S", {"M5S2"}},
         {Module1::AllQxString(),
-         {"M1S3", "M1S4", "M1S5", "M1S6", "M2S1", "M2S2", "M2S4", "M2S5", "M3S1", "M3S2", "M4S1", "M4S2", "M4S5",
+         {"M1S3", "M1S11", "M1S1101", "M1S1103", "M1S4", "M1S5", "M1S6", "M2S1", "M2S2", "M2S4", "M2S5", "M3S1", "M3S2", "M4S1", "M4S2", "M4S5",
           "M5S1", "M5S2", "M5S3", "M6S1", "M6S2", "M6S3", "M6S4"}},
     };
     for (const auto& c : cases) {

@@ -118,16 +118,24 @@ TEST_F(PasswordChangeTest, OwnPasswordFromTheMenu) {
         pass.txtPass[2]->setText("next");
         pass.Command1->click();
         EXPECT_TRUE(pass.isVisible());
+        // The wrong text is selected where the cursor goes back: the next try replaces it.
+        EXPECT_EQ(pass.focusWidget(), pass.txtPass[0]);
+        EXPECT_EQ(pass.txtPass[0]->selectedText(), QStringLiteral("wrong"));
         pass.txtPass[0]->setText("old");
+        pass.txtPass[2]->setText("nxet");
+        pass.Command1->click();
+        EXPECT_EQ(pass.focusWidget(), pass.txtPass[1]);
+        EXPECT_EQ(pass.txtPass[1]->selectedText(), QStringLiteral("next"));
+        pass.txtPass[2]->setText("next");
         pass.Command1->click();
         EXPECT_FALSE(pass.isVisible());
     });
     window.RunMenuItem("m1s5");
-    ASSERT_EQ(messages.shown().size(), 2u);
+    ASSERT_EQ(messages.shown().size(), 3u);
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("旧密码输入有误!"));
     EXPECT_EQ(messages.shown()[0].title, QStringLiteral("提示"));
-    EXPECT_EQ(messages.shown()[1].text, QStringLiteral("设置密码成功!"));
-    EXPECT_EQ(messages.shown()[1].title, QStringLiteral("泓岚布料店进销存"));
+    EXPECT_EQ(messages.shown()[2].text, QStringLiteral("设置密码成功!"));
+    EXPECT_EQ(messages.shown()[2].title, QStringLiteral("泓岚布料店进销存"));
     EXPECT_TRUE(logsIn("002", "NEXT"));
 }
 

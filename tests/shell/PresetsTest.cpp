@@ -11,7 +11,9 @@
 #include "shell/FrmSysCoSet.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -118,6 +120,25 @@ TEST_F(PresetsTest, DialogHasItsTabsAndCaptions) {
     EXPECT_EQ(dialog.chkIsSPJg->text(), QStringLiteral("半加工(进货单入毛胚,仓库:不区分颜色,缸号)"));
     EXPECT_EQ(dialog.cmdOK->text(), QStringLiteral("确定(&OK)"));
     EXPECT_EQ(dialog.cmdCancel->text(), QStringLiteral("取消(&C)"));
+}
+
+// The address and the delivery-note text take Tab as a move to the next box, as
+// every other box does: no tab character is typed into them (it would print).
+TEST_F(PresetsTest, TabInTheLongTextsMovesOn) {
+    FrmSysCoSet dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    for (QPlainTextEdit* box : {dialog.txtCoAddress, dialog.txtDpSkInfo}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        for (int i = 0; i < dialog.SSTab1->count(); ++i)
+            if (dialog.SSTab1->widget(i)->isAncestorOf(box)) dialog.SSTab1->setCurrentIndex(i);
+        box->setFocus();
+        box->setPlainText(QStringLiteral("中山路1号"));
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QApplication::sendEvent(box, &tab);
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("中山路1号"));
+        EXPECT_NE(QApplication::focusWidget(), box);
+    }
 }
 
 TEST_F(PresetsTest, PickedLogoIsStoredAndWrittenForPrinting) {

@@ -6,10 +6,12 @@
 #include "platform/ModalDialogs.h"
 #include "shell/FrmSysCoSet.h"
 #include "shell/MDIMain.h"
+#include "shell/workBar.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QPushButton>
+#include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -43,10 +45,31 @@ TEST_F(SettingsMenuTest, ItemsOpenTheirDialogs) {
     window_->m1s1103_Click();
     EXPECT_EQ(dialogs.shown(), QStringList({"FrmSysCoSet", "FrmSysBakDB", "FrmSysSetDBPath"}));
 
-    // 数据管理 is a hidden submenu: neither the menu bar nor the pane reaches into it.
-    window_->RunMenuItem("m1s1101");
+    // Backup and the database folder: the all-rights user reaches them in the
+    // menu bar's 数据管理 and in the pane; anyone else finds neither.
+    for (const char* id : {"m1s11", "m1s1101", "m1s1103"}) {
+        EXPECT_TRUE(window_->MenuItem(id)->isVisible()) << id;
+        EXPECT_TRUE(window_->MenuItem(id)->isEnabled()) << id;
+        EXPECT_NE(window_->workBar1->Node(id), nullptr) << id;
+    }
+    EXPECT_EQ(window_->workBar1->Node("m1s1101")->parent(), window_->workBar1->Node("m1s11"));
+    window_->MenuItem("m1s1101")->trigger();
     window_->workBar1_ShowForms("m1s1103");
-    EXPECT_EQ(dialogs.shown().size(), 3);
+    EXPECT_EQ(dialogs.shown(), QStringList({"FrmSysCoSet", "FrmSysBakDB", "FrmSysSetDBPath", "FrmSysBakDB",
+                                            "FrmSysSetDBPath"}));
+
+    for (const char* rights : {"m1-S", "m1s4-S\tm1s11-S\tm1s1101-S"}) {
+        SCOPED_TRACE(rights);
+        CurUserQx = QString::fromLatin1(rights);
+        window_->LoadMenuQx();
+        for (const char* id : {"m1s11", "m1s1101", "m1s1103"}) {
+            EXPECT_FALSE(window_->MenuItem(id)->isVisible()) << id;
+            EXPECT_EQ(window_->workBar1->Node(id), nullptr) << id;
+        }
+        window_->RunMenuItem("m1s1101");
+        window_->workBar1_ShowForms("m1s1103");
+        EXPECT_EQ(dialogs.shown().size(), 5);
+    }
 }
 
 }  // namespace

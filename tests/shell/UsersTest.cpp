@@ -12,6 +12,9 @@
 #include "tests/shell/LoggedInFixture.h"
 
 #include <QAction>
+#include <QImage>
+#include <QSet>
+#include <QToolBar>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,6 +226,57 @@ TEST_F(UserDialogTest, EditingShowsTheUserAndUpdatesItsRow) {
     EXPECT_EQ(row->text(0), QStringLiteral("OFFICE"));
     EXPECT_EQ(row->text(2), QStringLiteral("BETTY LEE"));
     EXPECT_EQ(form.ListView1->topLevelItemCount(), 2);
+}
+
+// After a user is added the cursor waits in the first box for the next one; a
+// double click on a row edits that user, as 编缉 does.
+TEST_F(UserDialogTest, AddingStartsAgainAtTheFirstBoxAndADoubleClickEdits) {
+    addUser("002", "BETTY", "", "SALES");
+    FrmUser form;
+    platform::ScriptedDialogs dialogs;
+    dialogs.on("FrmUserAdd", [](QDialog& d) {
+        auto& add = static_cast<FrmUserAdd&>(d);
+        if (add.Command1->text() != QStringLiteral("添加(&A)")) {
+            EXPECT_EQ(add.txtUserName->text(), QStringLiteral("BETTY"));
+            add.Command2->click();
+            return;
+        }
+        add.cmbUserBM->setEditText("sales");
+        add.txtUserNo->setText("003");
+        add.txtUserName->setText("carol");
+        add.Command1->click();
+        EXPECT_EQ(add.focusWidget(), add.cmbUserBM);
+        add.Command2->click();
+    });
+    form.Toolbar1_ButtonClick("new");
+    select(form, "002");
+    emit form.ListView1->itemDoubleClicked(form.ListView1->currentItem(), 1);
+    EXPECT_EQ(dialogs.shown(), (QStringList{"FrmUserAdd", "FrmUserAdd"}));
+}
+
+// Buttons of different meaning show different pictures, all of one size, so the
+// captions under them sit on one line.
+TEST_F(UserDialogTest, EachButtonHasItsOwnPictureOfOneSize) {
+    const qint64 betty = addUser("002", "BETTY");
+    FrmUser users;
+    platform::Recordset list;
+    shell::OpenUsers(list, Conn);
+    ASSERT_TRUE(shell::FindUser(list, betty));
+    FrmUserQx rights(&list);
+    for (QToolBar* bar : {users.Toolbar1, rights.Toolbar1}) {
+        QList<QImage> pictures;
+        for (QAction* a : bar->actions()) {
+            SCOPED_TRACE(a->text().toStdString());
+            const QImage picture = a->icon().pixmap(bar->iconSize()).toImage();
+            EXPECT_EQ(picture.size(), bar->iconSize());
+            for (const QImage& other : pictures) EXPECT_NE(picture, other);
+            pictures << picture;
+        }
+        QSet<int> captionTops;
+        bar->window()->show();
+        for (QAction* a : bar->actions()) captionTops << bar->widgetForAction(a)->geometry().top();
+        EXPECT_EQ(captionTops.size(), 1);
+    }
 }
 
 TEST_F(UserDialogTest, AnyoneButTheAllRightsUserIsRefused) {
