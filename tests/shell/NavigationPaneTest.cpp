@@ -73,13 +73,13 @@ TEST_F(NavigationPaneTest, InTheMainWindowNodesTakeTheMenuBarsState) {
         ++compared;
     }
     EXPECT_GT(compared, 10);
-    ASSERT_NE(pane->Node("m2s1"), nullptr);
-    EXPECT_TRUE(pane->Node("m2s1")->isDisabled());   // 客户资料: its form is not there yet
+    ASSERT_NE(pane->Node("m3s1"), nullptr);
+    EXPECT_TRUE(pane->Node("m3s1")->isDisabled());   // 进货单: its form is not there yet
     EXPECT_FALSE(pane->Node("m1s3")->isDisabled());  // 软件预设
 
     platform::ScriptedDialogs dialogs;
     dialogs.on("FrmSysCoSet", [](QDialog& d) { d.reject(); });
-    pane->ItemWork->setCurrentItem(pane->Node("m2s1"));
+    pane->ItemWork->setCurrentItem(pane->Node("m3s1"));
     pane->ItemWork_DblClick();
     EXPECT_TRUE(dialogs.shown().isEmpty());
     pane->ItemWork->setCurrentItem(pane->Node("m1s3"));
@@ -88,16 +88,16 @@ TEST_F(NavigationPaneTest, InTheMainWindowNodesTakeTheMenuBarsState) {
     EXPECT_EQ(dialogs.shown(), QStringList{"FrmSysCoSet"});
 
     // The user's shortcuts show the same states.
-    pane->AddMyWork("M2S1");
+    pane->AddMyWork("M3S1");
     pane->AddMyWork("M1S3");
     pane->Image2_MouseDown();
     QHash<QString, bool> shortcutEnabled;
     for (QAction* a : pane->PopMenu->actions())
         if (!a->isSeparator()) shortcutEnabled.insert(a->text(), a->isEnabled());
     pane->PopMenu->hide();
-    EXPECT_FALSE(shortcutEnabled.value(QStringLiteral("客户资料"), true));
+    EXPECT_FALSE(shortcutEnabled.value(QStringLiteral("进货单"), true));
     EXPECT_TRUE(shortcutEnabled.value(QStringLiteral("软件预设"), false));
-    pane->POP_Click(QStringLiteral("客户资料"));
+    pane->POP_Click(QStringLiteral("进货单"));
     EXPECT_EQ(dialogs.shown(), QStringList{"FrmSysCoSet"});
 }
 
