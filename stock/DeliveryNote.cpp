@@ -113,11 +113,11 @@ std::optional<DeliveryNote> ReadDeliveryNote(qint64 deliveryId) {
 
 NoteTable SummaryTable(const DeliveryNote& note) {
     NoteTable t = tableOf({{"ID", "id", 0},           {"MxCode", "MxCode", 0},   {"skID", "skID", 0},
-                           {"", "", 250},             {"入库价", "inPrice", 0},  {"品名", "mName", 1400},
+                           {"", "", 250},             {"入库价", "inPrice", 0},  {"品名", "mName", 1300},
                            {"规格", "mSpec", 1000},   {"颜色", "mColor", 800},   {"幅宽", "mWide", 700},
-                           {"密度", "MDNo", 900},     {"成份", "CFNo", 1000},    {"缸号", "GHNo", 800},
-                           {"总件数", "TotalSM", 700}, {"总数量", "mNum", 900},   {"单位", "Unit", 600},
-                           {"计价数量", "outNum", 900}, {"计价单位", "InUnit", 800}, {"单价", "Price", 800},
+                           {"密度", "MDNo", 900},     {"成份", "CFNo", 900},     {"缸号", "GHNo", 800},
+                           {"总件数", "TotalSM", 1000}, {"总数量", "mNum", 1000}, {"单位", "Unit", 600},
+                           {"计价数量", "outNum", 1100}, {"计价单位", "InUnit", 1100}, {"单价", "Price", 800},
                            {"金额", "mSum", 1000}},
                           4, {0, 1, 2, 4});
     // The delivery form loads its numbers with up to six decimals.
@@ -131,13 +131,13 @@ NoteTable SummaryTable(const DeliveryNote& note) {
 }
 
 NoteTable FineCodeTable(const DeliveryNote& note) {
-    NoteTable t = tableOf({{"ID", "id", 0},           {"", "", 450},            {"品名", "mName", 1400},
-                           {"规格", "mSpec", 1000},   {"颜色", "mColor", 800},  {"幅宽", "mWide", 700},
-                           {"密度", "MDNo", 900},     {"成份", "CFNo", 1000},   {"缸号", "GHNo", 800},
-                           {"细码", "SMNum", 700},    {"件数", "nNum", 600},    {"数量", "SMSum", 800},
-                           {"总件数", "TotalSM", 700}, {"总数量", "mNum", 900},  {"单位", "Unit", 600},
-                           {"计价数量", "outNum", 900}, {"计价单位", "InUnit", 800}, {"单价", "Price", 800},
-                           {"金额", "mSum", 1000}},
+    NoteTable t = tableOf({{"ID", "id", 0},            {"", "", 450},             {"品名", "mName", 1000},
+                           {"规格", "mSpec", 800},     {"颜色", "mColor", 600},   {"幅宽", "mWide", 600},
+                           {"密度", "MDNo", 900},      {"成份", "CFNo", 900},     {"缸号", "GHNo", 600},
+                           {"细码", "SMNum", 700},     {"件数", "nNum", 600},     {"数量", "SMSum", 800},
+                           {"总件数", "TotalSM", 900},  {"总数量", "mNum", 900},   {"单位", "Unit", 600},
+                           {"计价数量", "outNum", 1150}, {"计价单位", "InUnit", 1150}, {"单价", "Price", 800},
+                           {"金额", "mSum", 1100}},
                           2, {0});
     qint64 previousLine = 0;
     bool first = true;
