@@ -59,10 +59,10 @@ QStringList characters(const QString& text) {
 
 // With FABRIC_SCREENSHOT_DIR set (under xvfb-run, QT_QPA_PLATFORM=xcb), keeps a
 // picture of the preview window as the screen shows it.
-void keepScreenshot(QWidget& window, const QString& name) {
+void keepScreenshot(QWidget& window, const QString& name, QSize size = QSize(1000, 760)) {
     const QString dir = qEnvironmentVariable("FABRIC_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
-    window.resize(1000, 760);
+    window.resize(size);
     window.show();
     window.raise();
     QEventLoop settle;
@@ -392,6 +392,7 @@ TEST_F(DeliveryNotePrintTest, ChoiceDialogReportsThroughTheDialogGlobals) {
     sel.Option1_Click(1);
     EXPECT_EQ(DlgResultNo, 1);
     EXPECT_TRUE(DlgCancel);
+    keepScreenshot(sel, QStringLiteral("delivery-note-choice.png"), sel.sizeHint().expandedTo(QSize(260, 150)));
     sel.Command1_Click();
     EXPECT_FALSE(DlgCancel);
 }
@@ -446,6 +447,7 @@ TEST_F(DeliveryNotePrintTest, FineCodeListShowsTheStoredFineCodes) {
     EXPECT_EQ(g.textMatrix(4, 2), QStringLiteral("真丝"));
     EXPECT_EQ(g.textMatrix(5, 1), "5");
     EXPECT_FALSE(dialog.GridWrapper().Edit());
+    keepScreenshot(dialog, QStringLiteral("delivery-note-fine-code-list.png"), QSize(1100, 360));
 }
 
 }  // namespace
