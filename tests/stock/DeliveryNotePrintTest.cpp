@@ -451,3 +451,24 @@ TEST_F(DeliveryNotePrintTest, FineCodeListShowsTheStoredFineCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeliveryNotePrintTest, APrinterFailureIsShownAndNotReportedAsPrinted) {
+    const qint64 id = twoLineDelivery();
+    for (int option : {0, 1}) {
+        SCOPED_TRACE(option);
+        platform::ScriptedDialogs dialogs;
+        platform::ScriptedPrintDialogs printers;
+        platform::ScriptedMessages messages;
+        dialogs.on("FrmOutStockPrintSel", choose(option));
+        dialogs.on("FrmOutStockPrint", fineCodeOk);
+        dialogs.on("FrmPrintCol", tickAllAndOk);
+        printers.printTo(folder() + "/no/such/folder/out.pdf");
+        EXPECT_FALSE(PrintDeliveryNote(nullptr, id, true));
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("无法完成操作")));
+    }
+}
+
+}  // namespace
