@@ -56,15 +56,24 @@ void capitalRefused(const QString& reason) {
 }  // namespace
 
 QString NumToCapital(const QString& amount, int spaces, bool withUnits, const QString& pattern) {
+    QString refusal;
+    const QString result = NumToCapitalQuiet(amount, spaces, withUnits, pattern, refusal);
+    if (!refusal.isEmpty()) capitalRefused(refusal);
+    return result;
+}
+
+QString NumToCapitalQuiet(const QString& amount, int spaces, bool withUnits, const QString& pattern,
+                          QString& refusal) {
+    refusal.clear();
     if (amount.trimmed().isEmpty()) return QString();
     Decimal d;
     if (!parseDecimal(amount, d)) {
-        capitalRefused(QStringLiteral("“%1”不是有效的金额，不能转换为大写！").arg(amount.trimmed()));
+        refusal = QStringLiteral("“%1”不是有效的金额，不能转换为大写！").arg(amount.trimmed());
         return QString();
     }
     const bool isZero = d.whole.isEmpty() && !d.fraction.contains(QRegularExpression(QStringLiteral("[1-9]")));
     if (d.negative && !isZero) {
-        capitalRefused(QStringLiteral("金额不能为负数，不能转换为大写！"));
+        refusal = QStringLiteral("金额不能为负数，不能转换为大写！");
         return QString();
     }
     const QString formatted = applyPattern(d, pattern);
@@ -72,7 +81,7 @@ QString NumToCapital(const QString& amount, int spaces, bool withUnits, const QS
     const int wholeDigits = point < 0 ? static_cast<int>(formatted.size()) : point;
     // The place units reach 万亿 (14 whole digits); a larger amount has no capital form.
     if (wholeDigits >= 15) {
-        capitalRefused(QStringLiteral("数字不能超过亿！"));
+        refusal = QStringLiteral("数字不能超过亿！");
         return QString();
     }
     static const QStringList digitsTable = QStringLiteral("零,壹,贰,叁,肆,伍,陆,柒,捌,玖,").split(u',');

@@ -14,6 +14,10 @@ namespace ModSub {
 // An amount that is no number, below zero, or of 15 or more whole digits gives a
 // message and "", never a wrong amount.
 QString NumToCapital(const QString& amount, int spaces, bool withUnits, const QString& pattern);
+// The same without the message: "" and the reason in `refusal` (cleared when the
+// amount converts), for callers that show the reason their own way.
+QString NumToCapitalQuiet(const QString& amount, int spaces, bool withUnits, const QString& pattern,
+                          QString& refusal);
 
 // The first field of the first row as text; "" for Null or no row. Failures throw.
 QString GetSQLValue(const QString& sql, const QVariantList& params = {});

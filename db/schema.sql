@@ -629,14 +629,15 @@ WHERE h.mState = 'AO';
 -- The delivery note with fine codes, for a delivery in any state: one row per
 -- fine code, carrying its line's stored totals. The note prints the line
 -- columns once per line (ID is the line's ID), so they are not split here.
+-- SMID, the fine code's own ID, keeps a line's fine codes in the order entered.
 CREATE VIEW VI_OutStockMxSM (
   RsID, ID, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo,
-  SMNum, nNum, SMSum, TotalSM, mNum, Unit, OutNum, InUnit, Price, mSum
+  SMNum, nNum, SMSum, TotalSM, mNum, Unit, OutNum, InUnit, Price, mSum, SMID
 ) AS
 SELECT
   mx.RsID, mx.ID, mx.mName, mx.mSpec, mx.mColor, mx.mWide, mx.MDNo, mx.CFNo, mx.GHNo,
   sm.SMNum, sm.nNum, sm.SMSum, mx.TotalSM, mx.mNum, mx.Unit, mx.OutNum, mx.InUnit,
-  mx.Price, mx.mSum
+  mx.Price, mx.mSum, sm.ID
 FROM Out_StockMxSM AS sm
   INNER JOIN OUT_StockMx AS mx ON mx.ID = sm.RsMxID;
 

@@ -1,0 +1,139 @@
+#pragma once
+// What the printed delivery note (送货单) holds and where each piece stands,
+// without any window: the delivery's header, its lines, its fine codes, the
+// tables of both notes (the summary note, one row per line, and the fine-code
+// note, one row per fine code), the head texts, the side text and the foot
+// (total box, amount in capitals and in figures, signatures, remark).
+//
+// Positions are millimetres from the page's top-left corner; a text's position
+// is the top-left corner of its box. The drawing (DeliveryNotePrint.h) only
+// places what these routines give.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace stock {
+
+struct DeliveryNoteHead {
+    qint64 id = 0;
+    QString orderNo;   // mPNo
+    QString customer;  // Customer
+    QString outDate;   // OutDate as stored ("" when not set)
+    QString outMan;    // OutMan
+    QString makeMan;   // MakeMan
+    double total = 0;  // mTotal
+};
+
+// A stored line of the delivery (OUT_StockMx).
+struct DeliveryNoteLine {
+    qint64 id = 0;
+    QString mxCode;
+    qint64 skId = 0;
+    double inPrice = 0;
+    QString name, spec, color;
+    double wide = 0;
+    QString density, composition, lot;
+    double pieces = 0;    // TotalSM
+    double quantity = 0;  // mNum
+    QString unit;
+    double pricingQuantity = 0;  // OutNum
+    QString pricingUnit;         // InUnit
+    double price = 0;
+    double amount = 0;  // mSum
+};
+
+// One fine code with its line, as the view VI_OutStockMxSM gives it.
+struct DeliveryNoteFineCode {
+    DeliveryNoteLine line;
+    double fineCode = 0;  // SMNum: the length of one piece
+    double count = 0;     // nNum: pieces of that length
+    double quantity = 0;  // SMSum
+};
+
+struct DeliveryNote {
+    DeliveryNoteHead head;
+    std::vector<DeliveryNoteLine> lines;          // by line ID
+    std::vector<DeliveryNoteFineCode> fineCodes;  // by line, then as entered
+};
+
+// Reads the delivery with this ID; nothing when there is none. Database
+// failures throw platform::DbError.
+std::optional<DeliveryNote> ReadDeliveryNote(qint64 deliveryId);
+
+// The cells of a note's table, row 0 the captions, ready for a grid.
+struct NoteTable {
+    QStringList captions;
+    QStringList keys;
+    std::vector<double> widths;  // twips on screen; the printed columns share the band in proportion
+    std::vector<bool> hidden;
+    int fixedCols = 0;
+    std::vector<QStringList> rows;  // data rows, one text per column
+};
+
+// The lines as the delivery form's lines grid shows them (19 columns; ID,
+// MxCode, skID and 入库价 hidden), numbers as the form loads them.
+NoteTable SummaryTable(const DeliveryNote& note);
+// One row per fine code (19 columns, ID hidden, row number in column 1): the
+// line's columns only on its first fine-code row; prices with up to four
+// decimals, other numbers with up to three; zero as an empty cell.
+NoteTable FineCodeTable(const DeliveryNote& note);
+
+// A text of the layout.
+struct NoteText {
+    int x = 0, y = 0;
+    QString text;
+    double points = 9;
+    bool bold = false;
+    bool red = false;
+    double width = 0, height = 0;  // 0: the text's own size
+    bool wrap = false;
+    bool centred = false;  // centred across its box (the side text's column)
+};
+
+struct NoteRule {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool box = false;  // a rectangle instead of a line
+};
+
+// Fixed places of the layout.
+inline constexpr int NoteTableLeft = 10;
+inline constexpr int NoteTableTop = 32;
+inline constexpr int NoteTableRightGap = 12;   // the table ends this far from the right edge
+inline constexpr int NoteTableBottomGap = 35;  // ... and this far above the bottom edge
+inline constexpr int NoteNextPageTop = 10;
+inline constexpr double NoteRowHeight = 7;
+inline constexpr int NoteTableFont = 10;
+
+// ShopTitle followed by "(送货单)".
+QString NoteTitle();
+// The head under the title block: address line, order number, customer, date
+// and number, in that order.
+std::vector<NoteText> NoteHead(const DeliveryNoteHead& head);
+// The company's side text (DpSkInfo) down the right edge of a page `pageWidth` mm wide.
+NoteText NoteSideText(double pageWidth);
+// The delivery date as "yyyy年MM月dd日"; "" when not set.
+QString NoteDateText(const QString& stored);
+
+// The amount in Chinese capitals, one blank after each piece with its place
+// unit ("零拾 零万 壹仟 ..."). An amount without a capital form (below zero,
+// too large) gives its figures followed by the reason, never an empty box.
+struct NoteCapitals {
+    QString text;
+    QString refusal;  // "" when the capitals could be written
+};
+NoteCapitals NoteAmountInCapitals(double total);
+// "￥：" and the amount with two decimals.
+QString NoteAmountInFigures(double total);
+
+// The foot under the table, whose bottom is at `tableBottom` (T).
+struct NoteFoot {
+    std::vector<NoteRule> rules;
+    std::vector<NoteText> texts;
+};
+NoteFoot NoteFootAt(const DeliveryNoteHead& head, int tableBottom, double pageWidth);
+
+}  // namespace stock

@@ -1,0 +1,59 @@
+#pragma once
+// "送货单打印": the stored fine codes of one delivery in the list PrintGrid, one
+// row per fine code, the line's columns on its first row only. OK prints the
+// fine-code note from the list and closes; Cancel closes. Set SetRsID (and the
+// print-or-preview request) before showing it.
+
+#include "stock/DeliveryNote.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QPushButton;
+class clsVsGrid;
+
+namespace platform {
+class Grid;
+}
+namespace printing {
+class clsPreview;
+}
+
+namespace stock {
+
+class FrmOutStockPrint : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmOutStockPrint(QWidget* parent = nullptr);
+    ~FrmOutStockPrint() override;
+
+    // The delivery to list; reads it at once. A database failure shows the
+    // standard error box and leaves the list empty.
+    void SetRsID(qint64 id);
+    qint64 SetRsID() const { return rsId_; }
+    void ToPrinter(bool toPrn) { toPrn_ = toPrn; }
+
+    // The page heading of the fine-code note: the side text on each new page.
+    void PubPrintSubTitle();
+
+    platform::Grid* PrintGrid = nullptr;
+    QPushButton* Command1 = nullptr;  // 确定(&OK)
+    QPushButton* Command2 = nullptr;  // 取消(&C)
+    clsVsGrid& GridWrapper() { return *clsGrid_; }
+
+    void Command1_Click();
+    void Command2_Click();
+    // True once OK has previewed or printed the note.
+    bool Printed() const { return printed_; }
+
+private:
+    clsVsGrid* clsGrid_ = nullptr;
+    std::optional<DeliveryNote> note_;
+    printing::clsPreview* preview_ = nullptr;  // while the note is composed
+    qint64 rsId_ = 0;
+    bool toPrn_ = false;
+    bool printed_ = false;
+};
+
+}  // namespace stock
