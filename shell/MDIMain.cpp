@@ -73,7 +73,7 @@ const std::vector<MDIMain::MenuForm>& MDIMain::MenuForms() {
         {"m4s1", FormKind::Child, nullptr},  // FrmOUTStock
         {"m4s2", FormKind::Child, nullptr},  // FrmOUTDReport
         {"m4s5", FormKind::Child, nullptr},  // FrmOutReportProfit
-        {"m5s1", FormKind::Child, nullptr},  // FrmSHInit
+        {"m5s1", FormKind::Child, [] { return new FrmSHInit; }},
         {"m5s2", FormKind::Child, [] { return new FrmSHStock; }},
         {"m5s3", FormKind::Child, nullptr},  // FrmSHCheck
         {"m6s1", FormKind::Child, nullptr},  // FrmMMPay

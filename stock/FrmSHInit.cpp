@@ -7,7 +7,9 @@
 #include "platform/DecimalText.h"
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
+#include "masterdata/FabricRecords.h"
 #include "stock/InitStock.h"
+#include "stock/LineLookup.h"
 #include "stock/StockPostings.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -132,8 +135,8 @@ void FrmSHInit::clsGrid_editQx(bool& Edit) {
         Edit = false;
 }
 
-void FrmSHInit::clsGrid_ListAdd(int, int, const QString&) {
-    // The drop-down of fabric names, specs and colours comes with the line routines.
+void FrmSHInit::clsGrid_ListAdd(int, int Col, const QString&) {
+    ModSub::SetGridComboList(clsGrid, &RsMaterial, clsGrid.colKey(Col), false);
 }
 
 void FrmSHInit::clsGrid_EditGrid(const QString& strTxt, int Row, int Col) {
@@ -145,6 +148,7 @@ void FrmSHInit::clsGrid_EditGrid(const QString& strTxt, int Row, int Col) {
             id = stock::AddInitRow(Conn);
             clsGrid.TextMatrix(Row, 0, QString::number(id));
         }
+        const ModSub::LineFill fill = ModSub::FillGridMaterial(clsGrid, &RsMaterial);
         const QString field = clsGrid.colKey(Col).toLower();
         const double typed = Module1::Val(strTxt);
         stock::FieldValues values;
@@ -168,15 +172,30 @@ void FrmSHInit::clsGrid_EditGrid(const QString& strTxt, int Row, int Col) {
                       {QStringLiteral("mSort"), clsGrid.TextMatrix(Row, ColSort)},
                       {QStringLiteral("Unit"), clsGrid.TextMatrix(Row, ColUnit)},
                       {QStringLiteral("InUnit"), clsGrid.TextMatrix(Row, ColInUnit())}};
+            // The width the fabric record gave is shown, so it is stored too.
+            if (fill.found) values.append({QStringLiteral("mWide"), stock::roundQty(Module1::Val(clsGrid.TextMatrix(Row, 6)))});
         } else if (field == QLatin1String("mwide")) {
             values = {{QStringLiteral("mWide"), stock::roundQty(typed)}};
         } else if (field == QLatin1String("mdno") || field == QLatin1String("cfno") || field == QLatin1String("ghno")) {
             values = {{clsGrid.colKey(Col), strTxt}};
         }
         stock::StoreInitValues(Conn, id, values);
+        // A fabric the records lack is offered for adding once the grid's edit is over.
+        if (fill.looked && !fill.found && !fill.name.isEmpty())
+            QTimer::singleShot(0, this, [this, Row, name = fill.name, spec = fill.spec] { offerMaterial(Row, name, spec); });
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
+}
+
+void FrmSHInit::offerMaterial(int Row, const QString& name, const QString& spec) {
+    if (!ModSub::CkMaterial(name, spec, this)) return;
+    masterdata::RequeryRsMaterial();
+    // The added fabric completes the row it was typed on.
+    if (clsGrid.TextMatrix(Row, ColName) != name || clsGrid.TextMatrix(Row, ColSpec) != spec) return;
+    clsGrid.Row(Row);
+    clsGrid.Col(ColSpec);
+    if (ModSub::FillGridMaterial(clsGrid, &RsMaterial).found) clsGrid_EditGrid(spec, Row, ColSpec);
 }
 
 void FrmSHInit::clsGrid_Dels(int nID, bool& Deled) {

@@ -47,6 +47,7 @@ public:
     platform::Grid* VsGrid = nullptr;
 
 private:
+    void offerMaterial(int Row, const QString& name, const QString& spec);
     void closeForm();
 
     clsDb db_;
