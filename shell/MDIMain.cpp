@@ -75,7 +75,7 @@ const std::vector<MDIMain::MenuForm>& MDIMain::MenuForms() {
         {"m4s5", FormKind::Child, nullptr},  // FrmOutReportProfit
         {"m5s1", FormKind::Child, [] { return new FrmSHInit; }},
         {"m5s2", FormKind::Child, [] { return new FrmSHStock; }},
-        {"m5s3", FormKind::Child, nullptr},  // FrmSHCheck
+        {"m5s3", FormKind::Child, [] { return new FrmSHCheck; }},
         {"m6s1", FormKind::Child, nullptr},  // FrmMMPay
         {"m6s2", FormKind::Child, nullptr},  // FrmMMPayReport
         {"m6s3", FormKind::Child, nullptr},  // FrmMMRec

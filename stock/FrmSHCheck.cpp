@@ -446,6 +446,12 @@ void FrmSHCheck::clsBar_ButtonClick(const QString& key, int) {
                              platform::MsgButtons::OkCancel, kTitle) != platform::MsgResult::Ok)
             return;
         if (!ApplyCountToStock()) return;
+        // The audit wrote the state, checker and date: read the header again.
+        try {
+            rsHead_.requery();
+        } catch (const platform::DbError& e) {
+            Module1::ShowErr(e.message());
+        }
         showCheck(clsBar.EditID());
         return;
     } else if (key == QLatin1String("first")) {
