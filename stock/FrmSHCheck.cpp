@@ -101,6 +101,11 @@ FrmSHCheck::FrmSHCheck(QWidget* parent) : QWidget(parent), switches_(stock::Swit
     clsGrid.ColRule(7, kStateRule);
     clsGrid.SetColSymbol(1);
     clsGrid.ColHidden(0, true);
+    clsGrid.ColWidth(1, 400);
+    clsGrid.ColWidth(2, 1150);
+    for (int col : {3, 5}) clsGrid.ColWidth(col, 900);
+    for (int col : {4, 6}) clsGrid.ColWidth(col, 1150);
+    clsGrid.ColWidth(7, 800);
     clsGrid.Mode(0);
     VsGrid->setSelectionModeCode(platform::Grid::SelectByRow);
     connect(&clsGrid, &clsVsGrid::ItemClick, this, &FrmSHCheck::clsGrid_ItemClick);
@@ -292,9 +297,13 @@ void FrmSHCheck::ShowDocState() {
     clsBar.EnabledToolBar(2, audited, audited);
     clsBar.isHaveQx(state == QLatin1String("IN"));
     clsBar.ActiveRs(&rsHead_);
+    // The list row follows the header as read last (state, checker, check date).
     const int row = clsGrid.Row();
-    if (row >= 1 && Module1::Val(clsGrid.TextMatrix(row, 0)) == clsBar.EditID())
+    if (row >= 1 && Module1::Val(clsGrid.TextMatrix(row, 0)) == clsBar.EditID()) {
+        if (!rsHead_.bof() && !rsHead_.eof() && rsHead_.value(QStringLiteral("ID")).toInt() == clsBar.EditID())
+            db_.ShowRs(rsHead_, clsGrid, row);
         clsGrid.TextMatrix(row, 7, ValueRule::ToText(kStateRule, state));
+    }
     txtRemark->setLocked(true);
     ListBar1->setEnabled(true);
     VsGrid->setEnabled(true);

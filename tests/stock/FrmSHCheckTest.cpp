@@ -131,6 +131,8 @@ TEST_F(FrmSHCheckTest, PickCountSaveAndAuditOverwritesTheStock) {
     EXPECT_EQ(Conn.scalar("Select mState From SH_Check Where ID=?", {id}).toString(), QStringLiteral("AO"));
     EXPECT_EQ(Conn.scalar("Select CheckMan From SH_Check Where ID=?", {id}).toString(), QStringLiteral("ANN"));
     EXPECT_EQ(f.InfoState1->Text(), QStringLiteral("已盘点"));
+    EXPECT_EQ(f.clsGrid.TextMatrix(1, 5), QStringLiteral("ANN")) << "the list row shows the checker";
+    EXPECT_EQ(f.clsGrid.TextMatrix(1, 7), QStringLiteral("已盘点"));
     EXPECT_EQ(f.txtCheckMan->Text(), QStringLiteral("ANN"));
     EXPECT_FALSE(on(f, "apply") || on(f, "edit") || on(f, "del"));
     EXPECT_TRUE(on(f, "new") && on(f, "find"));
