@@ -434,13 +434,16 @@ void FrmSHCheck::clsBar_ButtonClick(const QString& key, int) {
         }
     } else if (key == QLatin1String("del")) {
         const int row = clsGrid.Row();
-        try {
-            ListBar1->DelNode(rsHead_);
-        } catch (const platform::DbError&) {
-        }
         const stock::PostResult result = stock::DeleteCheck(Conn, clsBar.EditID());
         if (result.refused()) inform(result.message);
         else if (result.failed()) Module1::ShowErr(result.message);
+        // The tree lets go of the check's month when no other check holds it.
+        if (result.done()) {
+            try {
+                ListBar1->DelNode(rsHead_);
+            } catch (const platform::DbError&) {
+            }
+        }
         loadList(condition_, row);
         return;
     } else if (key == QLatin1String("selitem")) {
