@@ -248,6 +248,33 @@ TEST_F(FrmSHCheckTest, DeleteFindAndCancel) {
     press(f, "find");
     EXPECT_EQ(f.clsGrid.TextMatrix(2, 0).toLongLong(), second);
 
+    // Date ranges: the making date from today on lists both, from tomorrow none.
+    const QString today = QDate::currentDate().toString("yyyy/MM/dd");
+    const QString tomorrow = QDate::currentDate().addDays(1).toString("yyyy/MM/dd");
+    for (const auto& [from, listed] : {std::pair{today, 2}, std::pair{tomorrow, 0}}) {
+        dialogs.on("FrmSHCheckFind", [from = from](QDialog& d) {
+            auto& find = static_cast<FrmSHCheckFind&>(d);
+            find.txtMakeFrom->setText(from);
+            find.Command1_Click();
+        });
+        press(f, "find");
+        int rows = 0;
+        while (!f.clsGrid.TextMatrix(rows + 1, 0).isEmpty()) ++rows;
+        EXPECT_EQ(rows, listed) << from.toStdString() << " " << FindSQL.toStdString();
+    }
+    // The check date of the audited one: only it.
+    dialogs.on("FrmSHCheckFind", [today](QDialog& d) {
+        auto& find = static_cast<FrmSHCheckFind&>(d);
+        find.txtCheckFrom->setText(today);
+        find.txtCheckTo->setText(today);
+        find.Command1_Click();
+    });
+    press(f, "find");
+    EXPECT_EQ(f.clsGrid.TextMatrix(1, 0).toLongLong(), second);
+    EXPECT_TRUE(f.clsGrid.TextMatrix(2, 0).isEmpty());
+    dialogs.on("FrmSHCheckFind", [](QDialog& d) { static_cast<FrmSHCheckFind&>(d).Command1_Click(); });
+    press(f, "find");
+
     // Cancel of an edit shows the check again from the database.
     f.clsGrid_ItemClick(1, 2, static_cast<int>(first));
     press(f, "edit");

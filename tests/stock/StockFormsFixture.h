@@ -24,6 +24,8 @@ protected:
         IsSPJg = false;
     }
     void TearDown() override {
+        CurUserName.clear();
+        CurUserQx.clear();
         SMIsTotal = false;
         IsSPJg = false;
         ProgramFolderTest::TearDown();
