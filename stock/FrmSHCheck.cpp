@@ -150,6 +150,8 @@ FrmSHCheck::FrmSHCheck(QWidget* parent) : QWidget(parent), switches_(stock::Swit
     clsBar.InitToolBar(Toolbar1);
     clsBar.Mode(0);
     clsBar.EnabledToolBar(0);
+    // Typed counts are changes of the check: closing asks before they are lost.
+    clsBar.WatchGrid(&clsGridMx);
     connect(&clsBar, &clsTBar::ButtonClick, this, &FrmSHCheck::clsBar_ButtonClick);
     connect(&clsBar, &clsTBar::CloseButton, this, &FrmSHCheck::closeForm);
 
@@ -400,7 +402,7 @@ void FrmSHCheck::pickStockRows() {
     if (DlgCancel || DlgResult.isEmpty()) return;
     const QString sql = stock::CheckLinesSql(switches_, DlgResult);
     if (sql.isEmpty()) return;
-    db_.ImportGrid(sql, clsGridMx, false);
+    if (db_.ImportGrid(sql, clsGridMx, false)) clsBar.isChange(true);
 }
 
 void FrmSHCheck::closeForm() {

@@ -304,3 +304,40 @@ TEST_F(FrmSHCheckTest, PickedIdsReachTheQueryOnlyAsWholeNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace stock_forms_test;
+
+class FrmSHCheckGuards : public FrmSHCheckTest {};
+
+TEST_F(FrmSHCheckGuards, ACheckAuditedElsewhereIsNotSavedOver) {
+    const qint64 row = stockRow("棉类", "全棉布", "40S", "红", "G1", 12, 5, 60, 10);
+    FrmSHCheck f;
+    const qint64 id = newCheck(f, {row}, [&] { edit(f, 1, "CnNum", "5"); });
+    press(f, "edit");
+    edit(f, 1, "CnNum", "1");
+    // Another workstation audits it meanwhile.
+    ASSERT_TRUE(stock::ApplyCountToStock(Conn, id, QDate::currentDate(), {}, "BOB").done());
+    press(f, "save");
+    EXPECT_EQ(messages.last().text, stock::MsgCheckAudited);
+    EXPECT_EQ(Conn.scalar("Select CnNum From SH_CheckMx Where RsID=?", {id}).toDouble(), 5);
+    EXPECT_EQ(f.clsBar.TBarState(), 1) << "the edit stays open";
+}
+
+TEST_F(FrmSHCheckGuards, ClosingWithUnsavedLinesAsksFirst) {
+    const qint64 row = stockRow("棉类", "全棉布", "40S", "红", "G1", 12, 5, 60, 10);
+    FrmSHCheck f;
+    f.show();
+    press(f, "new");
+    pickOnNextSelitem({row});
+    press(f, "selitem");
+    edit(f, 1, "CnNum", "2");
+    messages.answer(platform::MsgResult::Cancel);
+    f.close();
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.last().text, QStringLiteral("您修改的内容还未保存,是否保存退出！"));
+    EXPECT_TRUE(f.isVisible());
+}
+
+}  // namespace
