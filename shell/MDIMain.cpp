@@ -28,6 +28,10 @@
 #include "shell/MenuRights.h"
 #include "shell/MenuTable.h"
 #include "shell/workBar.h"
+#include "stock/FrmSHCheck.h"
+#include "stock/FrmSHInit.h"
+#include "stock/FrmSHStock.h"
+#include "stock/InitStock.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -76,9 +80,9 @@ const std::vector<MDIMain::MenuForm>& MDIMain::MenuForms() {
         {"m4s1", FormKind::Child, nullptr},  // FrmOUTStock
         {"m4s2", FormKind::Child, [] { return new FrmOUTDReport; }},
         {"m4s5", FormKind::Child, [] { return new FrmOutReportProfit; }},
-        {"m5s1", FormKind::Child, nullptr},  // FrmSHInit
-        {"m5s2", FormKind::Child, nullptr},  // FrmSHStock
-        {"m5s3", FormKind::Child, nullptr},  // FrmSHCheck
+        {"m5s1", FormKind::Child, [] { return new FrmSHInit; }},
+        {"m5s2", FormKind::Child, [] { return new FrmSHStock; }},
+        {"m5s3", FormKind::Child, [] { return new FrmSHCheck; }},
         {"m6s1", FormKind::Child, [] { return new FrmMMPay; }},
         {"m6s2", FormKind::Child, [] { return new FrmMMPayReport; }},
         {"m6s3", FormKind::Child, [] { return new FrmMMRec; }},
@@ -138,6 +142,12 @@ MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(body);
     BuildMenus();
     BuildStatusBar();
+    // Closing the initial stock (a stock form) hides its item here and in the pane.
+    stock::SetInitClosedHook([window = QPointer<MDIMain>(this)] {
+        if (!window) return;
+        window->CheckInitForm();
+        window->workBar1->ReLoadMenu();
+    });
 }
 
 void MDIMain::BuildMenus() {

@@ -109,7 +109,7 @@ TEST_F(MDIMainTest, StatusBarShowsUserAndDate) {
 
 TEST_F(MDIMainTest, ItemsWhoseFormIsNotThereYetStayDisabled) {
     // The all-rights user: the rights allow everything.
-    for (const char* off : {"m3s1", "m4s1", "m5s2", "m1s1102"})  // 数据恢复 has no handler
+    for (const char* off : {"m3s1", "m4s1", "m1s1102"})  // 数据恢复 has no handler
         EXPECT_FALSE(enabled(off)) << off;
     for (const char* on : {"m1", "m2", "m3", "m2s1", "m2s2", "m2s4", "m1s3", "m1s4", "m1s5", "m1s6", "m1s8", "m1s9", "m1s10",
                            "mHelps1", "mHelp", "frmWin"})

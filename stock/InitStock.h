@@ -1,0 +1,44 @@
+#pragma once
+// The rows of the initial stock (SH_Init) as its form stores them, one cell edit
+// at a time, and the hook through which closing the initial stock reaches the
+// main window. Window-free: a test drives it with a database alone.
+
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+namespace platform {
+class Connection;
+}
+
+namespace stock {
+
+// Adds an unposted row holding only an empty name; returns its ID.
+qint64 AddInitRow(platform::Connection& conn);
+
+// Writes fields of one unposted row. Only the fields a user types or the
+// material fill gives are accepted (a fixed list); any other name throws
+// platform::DbError, so no field name can change what the statement does. A row
+// that is gone or posted in the meantime throws MsgInitRowGone.
+using FieldValues = QVector<QPair<QString, QVariant>>;
+void StoreInitValues(platform::Connection& conn, qint64 id, const FieldValues& values);
+
+// Deletes an unposted row; false when there is none with that ID.
+bool DeleteInitRow(platform::Connection& conn, qint64 id);
+
+// The unposted rows, as the form lists them (oldest first).
+QString UnpostedInitSql();
+
+inline const QString MsgInitRowGone = QStringLiteral("该记录已不存在或已入库,可能已被其他用户修改!");
+
+// What the main window does once the initial stock is closed (hide 初始化库存 in
+// the menus and the navigation pane). The main window installs it; the stock
+// forms sit below it and reach it only through here.
+void SetInitClosedHook(std::function<void()> hook);
+// Runs the hook, when one is installed.
+void InitStockClosed();
+
+}  // namespace stock

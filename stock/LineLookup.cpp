@@ -1,0 +1,145 @@
+#include "stock/LineLookup.h"
+
+#include "core/Globals.h"
+#include "core/FormHelpers.h"
+#include "core/Module1.h"
+#include "framework/clsVsGrid.h"
+#include "masterdata/FrmBMaterialAdd.h"
+#include "platform/Grid.h"
+#include "platform/MessageService.h"
+#include "platform/Recordset.h"
+
+namespace ModSub {
+namespace {
+
+// The column of a key, case ignored; -1 when the grid lacks it (column 0 holds
+// the record id, so a key found there counts as absent).
+int columnOf(const clsVsGrid& grid, const QString& key) {
+    for (int c = 1; c < grid.Cols(); ++c)
+        if (grid.colKey(c).compare(key, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+QString cellOf(const clsVsGrid& grid, int row, const QString& key) {
+    const int c = columnOf(grid, key);
+    return c < 0 ? QString() : grid.TextMatrix(row, c);
+}
+
+bool is(const QString& key, const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+// Removes the source's row filter when it goes out of scope, whatever happened.
+struct FilterScope {
+    platform::Recordset& rs;
+    ~FilterScope() {
+        try {
+            rs.setFilter(QString());
+        } catch (...) {
+        }
+    }
+};
+
+QString fieldText(const platform::Recordset& rs, const QString& field) {
+    return rs.hasField(field) ? Module1::FieldText(rs.value(field)) : QString();
+}
+
+}  // namespace
+
+void SetGridComboList(clsVsGrid& grid, platform::Recordset* source, const QString& columnKey, bool withColour) {
+    if (!source || !source->isOpen() || source->recordCount() == 0) return;
+    grid.ComboList(QString());
+    const int row = grid.Row();
+    QString fields;
+    platform::Recordset stockRows;
+    platform::Recordset* rows = source;
+    FilterScope scope{*source};
+    if (is(columnKey, "mName")) {
+        fields = withColour ? QStringLiteral("*mName,mSpec,mColor") : QStringLiteral("*mName,mSpec");
+    } else if (is(columnKey, "mSpec")) {
+        source->setFilter(QStringLiteral("mName=") + Module1::SqlStr(cellOf(grid, row, QStringLiteral("mName"))));
+        fields = withColour ? QStringLiteral("mName,*mSpec,mColor") : QStringLiteral("mName,*mSpec");
+    } else if (is(columnKey, "mColor") && withColour) {
+        stockRows.open(QStringLiteral("Select * from SH_Stock Where mName=? and mSpec=?"), Conn,
+                       {cellOf(grid, row, QStringLiteral("mName")), cellOf(grid, row, QStringLiteral("mSpec"))});
+        rows = &stockRows;
+        fields = QStringLiteral("mName,mSpec,*mColor");
+    } else {
+        return;
+    }
+    const QString list = rows->recordCount() == 0 ? QString() : grid.BuildComboList(*rows, fields, QStringLiteral("id"));
+    if (!list.isEmpty()) grid.ComboList(QStringLiteral("|") + list);
+}
+
+LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source) {
+    QString chosen;
+    if (platform::Grid* g = grid.VsGrid(); g && g->comboIndex() >= 0) chosen = g->comboItemData();
+    return FillGridMaterial(grid, source, chosen);
+}
+
+LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QString& chosenId) {
+    LineFill fill;
+    if (!source || !source->isOpen()) return fill;
+    const int row = grid.Row();
+    const int col = grid.Col();
+    if (col < 0 || row < grid.FixedRows()) return fill;
+    const QString key = grid.colKey(col);
+    if (!is(key, "mName") && !is(key, "mSpec")) return fill;
+    fill.looked = true;
+    fill.name = cellOf(grid, row, QStringLiteral("mName"));
+    fill.spec = cellOf(grid, row, QStringLiteral("mSpec"));
+    if (source->recordCount() == 0) return fill;
+
+    bool found = false;
+    bool idOk = false;
+    const qint64 id = chosenId.toLongLong(&idOk);
+    if (!chosenId.isEmpty() && idOk) {
+        source->moveFirst();
+        found = source->find(QStringLiteral("id=") + QString::number(id));
+    } else {
+        FilterScope scope{*source};
+        source->setFilter(QStringLiteral("mName=") + Module1::SqlStr(fill.name.trimmed()));
+        if (source->recordCount() > 0) {
+            source->moveFirst();
+            found = source->find(QStringLiteral("mSpec=") + Module1::SqlStr(fill.spec.trimmed()));
+        }
+        // Keep the found row current once the filter is gone.
+        const qint64 foundId = found ? source->value(QStringLiteral("id")).toLongLong() : 0;
+        source->setFilter(QString());
+        if (found) {
+            source->moveFirst();
+            found = source->find(QStringLiteral("id=") + QString::number(foundId));
+        }
+    }
+    if (!found || source->eof() || source->bof()) return fill;
+
+    for (const char* field : {"mName", "mSpec", "Unit", "mWide", "mColor", "mSort", "InUnit"}) {
+        const QString name = QString::fromLatin1(field);
+        const int c = columnOf(grid, name);
+        if (c < 0) continue;
+        grid.TextMatrix(row, c, fieldText(*source, name));
+    }
+    fill.found = true;
+    fill.name = cellOf(grid, row, QStringLiteral("mName"));
+    fill.spec = cellOf(grid, row, QStringLiteral("mSpec"));
+    return fill;
+}
+
+QString MissingMaterialText(const QString& name, const QString& spec) {
+    return QStringList{QStringLiteral("布料档案表里找不到该材料:"), QStringLiteral("品名:") + name,
+                       QStringLiteral("规格:") + spec, QStringLiteral("是否添加该材料!")}
+        .join(QStringLiteral("\r\n"));
+}
+
+bool CkMaterial(const QString& name, const QString& spec, QWidget* parent) {
+    if (name.isEmpty() && spec.isEmpty()) return false;
+    while (true) {
+        const QVariant id = Conn.scalar(
+            QStringLiteral("Select ID From BS_Material Where IFNULL(mName,'')=? and IFNULL(mSpec,'')=? Order by ID"), {name, spec});
+        if (!id.isNull()) return true;
+        if (platform::msgBox(MissingMaterialText(name, spec), platform::MsgIcon::Information,
+                             platform::MsgButtons::OkCancel, QStringLiteral("提示")) != platform::MsgResult::Ok)
+            return false;
+        FrmBMaterialAdd::AddMissingFabric(parent, name, spec);
+    }
+}
+
+}  // namespace ModSub

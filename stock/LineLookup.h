@@ -1,0 +1,54 @@
+#pragma once
+// The drop-down lists and the fabric lookup of a document line while it is
+// typed: names, specs and colours offered from the fabric records (purchases,
+// initial stock) or from the stock rows (deliveries), the line filled from the
+// fabric chosen or typed, and a fabric the catalogue lacks offered for adding.
+
+#include <QString>
+
+class QWidget;
+class clsVsGrid;
+
+namespace platform {
+class Recordset;
+}
+
+namespace ModSub {
+
+// Gives the grid's current cell an editable drop-down of the source's rows for
+// the column key: every name for "mName"; the specs of the line's name for
+// "mSpec"; with `withColour`, the colours of the stock rows of the line's name
+// and spec for "mColor". Each entry shows name and spec (and colour with
+// `withColour`), carries the row's id and puts the column's field into the cell.
+// Any other key, an empty source or no matching row sets no list. The source is
+// left unfiltered.
+void SetGridComboList(clsVsGrid& grid, platform::Recordset* source, const QString& columnKey, bool withColour);
+
+// What filling a line found.
+struct LineFill {
+    bool looked = false;   // the edited column is a name or spec
+    bool found = false;    // a record was found and copied into the line
+    QString name, spec;    // the line's name and spec as typed (for the catalogue check)
+};
+
+// After an edit of the current line's cell: for a name or spec edit, finds the
+// record (the entry chosen from the list by its id, else the first row whose
+// name and spec equal the line's, blanks at the ends ignored) and copies its
+// mName, mSpec, Unit, mWide, mColor, mSort and InUnit into the columns the grid
+// has. A width edit, and any other column, looks nothing up: the width is the
+// user's own. The grid's chosen entry is read from the grid control.
+LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source);
+// The same with the chosen entry's item data given ("" when the text was typed).
+LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QString& chosenId);
+
+// True when a fabric record with that name and spec exists, possibly after the
+// user added it through the fabric dialog (asked first; asked again after every
+// dialog that did not add it); false when the user declines, or when both texts
+// are empty. Never call it from inside a grid's edit event: the dialog must open
+// after the grid's editor has committed (queue it).
+bool CkMaterial(const QString& name, const QString& spec, QWidget* parent = nullptr);
+
+// The question CkMaterial asks.
+QString MissingMaterialText(const QString& name, const QString& spec);
+
+}  // namespace ModSub

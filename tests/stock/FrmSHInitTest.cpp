@@ -1,0 +1,234 @@
+// The initial stock typed cell by cell (each edit stored at once), posted and
+// closed, driven through the form as a user drives it.
+#include "platform/Grid.h"
+#include "platform/Recordset.h"
+#include "stock/FrmSHInit.h"
+#include "stock/InitStock.h"
+#include "stock/StockPostings.h"
+#include "tests/stock/StockFormsFixture.h"
+
+#include <QAction>
+#include <QDate>
+
+namespace {
+
+using namespace stock_forms_test;
+
+class FrmSHInitTest : public StockFormTest {
+protected:
+    void SetUp() override {
+        StockFormTest::SetUp();
+        Conn.execute("Insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                     "('棉类','全棉布','40S',150,'米','码',1.0936)");
+        RsMaterial.requery();
+    }
+    // A user's edit of one cell: the cell takes the text, then the grid reports it.
+    static void edit(FrmSHInit& f, int row, const char* key, const QString& text) {
+        const int col = f.clsGrid.KeyToCol(QString::fromLatin1(key));
+        ASSERT_GE(col, 0) << key;
+        f.clsGrid.Row(row);
+        f.clsGrid.Col(col);
+        f.clsGrid.TextMatrix(row, col, text);
+        f.clsGrid_EditGrid(text, row, col);
+    }
+    static QString cell(const FrmSHInit& f, int row, const char* key) {
+        return f.clsGrid.TextMatrix(row, f.clsGrid.KeyToCol(QString::fromLatin1(key)));
+    }
+    static QVariant stored(qint64 id, const char* field) {
+        return Conn.scalar(QStringLiteral("Select %1 From SH_Init Where ID=?").arg(QString::fromLatin1(field)), {id});
+    }
+    static qint64 idOf(const FrmSHInit& f, int row) { return f.clsGrid.TextMatrix(row, 0).toLongLong(); }
+    static int unposted() { return Conn.scalar("Select Count(*) From SH_Init Where isIn=0").toInt(); }
+};
+
+TEST_F(FrmSHInitTest, EveryCellIsStoredAtOnceAndTheNameFillsTheFabricAttributes) {
+    FrmSHInit f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("初始化库存"));
+    EXPECT_EQ(f.clsGrid.Cols(), 16);
+    EXPECT_EQ(f.Toolbar1->actions()[0]->text(), QStringLiteral("  入库  "));
+    for (QAction* a : f.Toolbar1->actions()) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+
+    // The first edit of a blank row creates its row, even for a number cell.
+    edit(f, 1, "Price", "1.23456");
+    const qint64 id = idOf(f, 1);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(cell(f, 1, "Price"), QStringLiteral("1.235"));
+    EXPECT_EQ(stored(id, "Price").toDouble(), 1.235);
+
+    // The name and spec find the fabric record: category, width, units follow and are stored.
+    edit(f, 1, "mName", "全棉布");
+    edit(f, 1, "mSpec", "40S");
+    EXPECT_EQ(cell(f, 1, "mSort"), QStringLiteral("棉类"));
+    EXPECT_EQ(cell(f, 1, "Unit"), QStringLiteral("米"));
+    EXPECT_EQ(cell(f, 1, "InUnit"), QStringLiteral("码"));
+    EXPECT_EQ(stored(id, "mSort").toString(), QStringLiteral("棉类"));
+    EXPECT_EQ(stored(id, "Unit").toString(), QStringLiteral("米"));
+    EXPECT_EQ(stored(id, "InUnit").toString(), QStringLiteral("码"));
+    EXPECT_EQ(stored(id, "mWide").toDouble(), 150);
+    edit(f, 1, "mColor", "红");
+    edit(f, 1, "GHNo", "G'1");
+    EXPECT_EQ(stored(id, "mColor").toString(), QStringLiteral("红"));
+    EXPECT_EQ(stored(id, "GHNo").toString(), QStringLiteral("G'1"));
+    edit(f, 1, "mWide", "148");
+    EXPECT_EQ(stored(id, "mWide").toDouble(), 148);
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join("\n").toStdString();
+
+    // Leaving without posting keeps the row for the next time.
+    FrmSHInit again;
+    EXPECT_EQ(idOf(again, 1), id);
+    EXPECT_EQ(cell(again, 1, "mName"), QStringLiteral("全棉布"));
+    EXPECT_EQ(idOf(again, 2), 0);
+}
+
+struct QuantityCase {
+    const char* fineCode;
+    const char* pieces;
+    const char* shown;
+    double stored;
+};
+
+class InitQuantities : public FrmSHInitTest, public ::testing::WithParamInterface<QuantityCase> {};
+
+TEST_P(InitQuantities, FineCodeTimesPiecesShowsTwoDecimalsAndIsStoredInFull) {
+    const QuantityCase& c = GetParam();
+    FrmSHInit f;
+    edit(f, 1, "SMNum", c.fineCode);
+    edit(f, 1, "nNum", c.pieces);
+    EXPECT_EQ(cell(f, 1, "mNum"), QString::fromLatin1(c.shown));
+    EXPECT_DOUBLE_EQ(stored(idOf(f, 1), "mNum").toDouble(), c.stored);
+    // Typed the other way round: the same.
+    edit(f, 2, "nNum", c.pieces);
+    edit(f, 2, "SMNum", c.fineCode);
+    EXPECT_EQ(cell(f, 2, "mNum"), QString::fromLatin1(c.shown));
+    EXPECT_DOUBLE_EQ(stored(idOf(f, 2), "mNum").toDouble(), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InitQuantities,
+                         ::testing::Values(QuantityCase{"12.5", "3", "37.5", 37.5},
+                                           QuantityCase{"0.333", "7", "2.33", 2.331},
+                                           QuantityCase{"50", "0", "", 0}));
+
+TEST_F(FrmSHInitTest, MergedStockTypesTheQuantityAndTheComputedCellsStayClosed) {
+    SMIsTotal = true;
+    FrmSHInit f;
+    EXPECT_EQ(f.clsGrid.Cols(), 14);
+    edit(f, 1, "mNum", "10.12345");
+    EXPECT_EQ(cell(f, 1, "mNum"), QStringLiteral("10.123"));
+    EXPECT_DOUBLE_EQ(stored(idOf(f, 1), "mNum").toDouble(), 10.123);
+    for (const char* key : {"mSort", "Unit", "InUnit"}) {
+        f.clsGrid.Row(1);
+        f.clsGrid.Col(f.clsGrid.KeyToCol(key));
+        bool editable = true;
+        f.clsGrid_editQx(editable);
+        EXPECT_FALSE(editable) << key;
+    }
+    f.clsGrid.Col(f.clsGrid.KeyToCol("mNum"));
+    bool editable = true;
+    f.clsGrid_editQx(editable);
+    EXPECT_TRUE(editable) << "typed in merged stock";
+    SMIsTotal = false;
+    FrmSHInit fine;
+    fine.clsGrid.Col(fine.clsGrid.KeyToCol("mNum"));
+    editable = true;
+    fine.clsGrid_editQx(editable);
+    EXPECT_FALSE(editable) << "computed from fine code and pieces";
+}
+
+TEST_F(FrmSHInitTest, TheLastRowGrowsTheGridAndADeletedRowLeavesTheTable) {
+    FrmSHInit f;
+    const int rows = f.clsGrid.Rows();
+    edit(f, rows - 1, "MDNo", "133x72");
+    EXPECT_EQ(f.clsGrid.Rows(), rows + 1);
+    edit(f, 1, "MDNo", "A");
+    const qint64 id = idOf(f, 1);
+    bool deleted = false;
+    f.clsGrid_Dels(0, deleted);
+    EXPECT_FALSE(deleted) << "a blank row is not deleted";
+    f.clsGrid_Dels(static_cast<int>(id), deleted);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(Conn.scalar("Select Count(*) From SH_Init Where ID=?", {id}).toInt(), 0);
+    // An edit of a row deleted elsewhere shows the error and changes nothing.
+    edit(f, 3, "MDNo", "B");
+    const qint64 gone = idOf(f, 3);
+    Conn.execute("Delete From SH_Init Where ID=?", {gone});
+    edit(f, 3, "CFNo", "棉");
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_TRUE(messages.last().text.contains(stock::MsgInitRowGone));
+    EXPECT_EQ(cell(f, 3, "CFNo"), QStringLiteral("棉")) << "the grid keeps the typed text";
+}
+
+TEST_F(FrmSHInitTest, PostingTakesEveryWorkstationsRowsAndEmptiesTheGrid) {
+    FrmSHInit f;
+    edit(f, 1, "mName", "全棉布");
+    edit(f, 1, "mSpec", "40S");
+    edit(f, 1, "SMNum", "50");
+    edit(f, 1, "nNum", "3");
+    edit(f, 1, "Price", "10");
+    // Typed on another workstation after this grid was filled.
+    Conn.execute("Insert into SH_Init (mSort, mName, mSpec, mWide, SMNum, nNum, mNum, Price, Unit, InUnit) "
+                 "values ('棉类','全棉布','40S',150,50,2,100,11,'米','码')");
+
+    messages.answer(platform::MsgResult::Cancel);
+    f.clsBar.Button("apply")->trigger();
+    EXPECT_EQ(messages.last().text, QStringLiteral("确定材料入库吗!"));
+    EXPECT_EQ(unposted(), 2) << "Cancel posts nothing";
+
+    messages.answer(platform::MsgResult::Ok);
+    f.clsBar.Button("apply")->trigger();
+    EXPECT_EQ(unposted(), 0);
+    EXPECT_EQ(Conn.scalar("Select nNum From SH_Stock").toDouble(), 5);
+    EXPECT_EQ(Conn.scalar("Select mNum From SH_Stock").toDouble(), 250);
+    EXPECT_EQ(Conn.scalar("Select Price From SH_Stock").toDouble(), 11) << "the price of the row posted last";
+    EXPECT_EQ(Conn.scalar("Select OPMan From SH_Init Order by ID").toString(), QStringLiteral("ANN"));
+    EXPECT_TRUE(f.clsGrid.TextMatrix(1, 0).isEmpty()) << "posted rows leave the grid";
+}
+
+TEST_F(FrmSHInitTest, ClosingAsksToPostFirstThenClosesForGood) {
+    int hooked = 0;
+    stock::SetInitClosedHook([&hooked] { ++hooked; });
+    {
+        FrmSHInit f;
+        edit(f, 1, "mName", "全棉布");
+        // Cancel to posting, Cancel to closing: nothing changes.
+        messages.answer(platform::MsgResult::Cancel);
+        messages.answer(platform::MsgResult::Cancel);
+        f.clsBar.Button("check")->trigger();
+        EXPECT_EQ(messages.texts(), QStringList({"有录入的材料未入库,是否要入库!", "确定要结束初始化库存,将关闭该初始化功能!"}));
+        EXPECT_EQ(messages.shown()[0].title, AppTitle);
+        EXPECT_FALSE(stock::IsInitStockClosed(Conn));
+        EXPECT_EQ(hooked, 0);
+        // Cancel to posting, OK to closing: closed with the row left unposted.
+        messages.answer(platform::MsgResult::Cancel);
+        messages.answer(platform::MsgResult::Ok);
+        f.show();
+        f.clsBar.Button("check")->trigger();
+        EXPECT_TRUE(stock::IsInitStockClosed(Conn));
+        EXPECT_EQ(Conn.scalar("Select NavHidden From sysMenu Where MenuName='m5s1'").toInt(), -1);
+        EXPECT_EQ(hooked, 1);
+        EXPECT_FALSE(f.isVisible()) << "the form closes";
+        EXPECT_EQ(unposted(), 1);
+    }
+    stock::SetInitClosedHook(nullptr);
+    // A second posting is refused.
+    FrmSHInit late;
+    messages.answer(platform::MsgResult::Ok);
+    late.clsBar.Button("apply")->trigger();
+    EXPECT_EQ(messages.last().text, stock::MsgInitClosed);
+    EXPECT_EQ(unposted(), 1);
+    EXPECT_EQ(Conn.scalar("Select Count(*) From SH_Stock").toInt(), 0);
+}
+
+TEST_F(FrmSHInitTest, AFabricTheRecordsLackIsOfferedOnceTheEditIsOver) {
+    FrmSHInit f;
+    edit(f, 1, "mName", "新布");
+    edit(f, 1, "mSpec", "60S");
+    EXPECT_TRUE(messages.shown().empty()) << "never from inside the grid's edit";
+    messages.answer(platform::MsgResult::Cancel);
+    messages.answer(platform::MsgResult::Cancel);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("布料档案表里找不到该材料")));
+    EXPECT_EQ(stored(idOf(f, 1), "mSpec").toString(), QStringLiteral("60S"));
+}
+
+}  // namespace
