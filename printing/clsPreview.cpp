@@ -301,7 +301,7 @@ int clsPreview::PrintSelTable(const platform::Grid& grid, double X1, double X2, 
         Y1 = nNewPageY1;
         if (pageHeight - 10 < Y2) Y2 = static_cast<int>(roundEven(pageHeight - 10));
     }
-    if (!IsPrintSpaceRow) {
+    if (!IsPrintSpaceRow && endAtEmptyColumn0_) {
         for (int r = sRow; r <= eRow; ++r) {
             if (grid.textMatrix(r, 0).isEmpty()) {
                 eRow = r - 1;
@@ -320,7 +320,7 @@ int clsPreview::PrintSelTable(const platform::Grid& grid, double X1, double X2, 
             startTable(grid, c, X1, X2, nNewPageY1, nHeight);
             y = nNewPageY1 + nHeight;
         }
-        if (CheckID && grid.textMatrix(r, 0).isEmpty()) break;
+        if (CheckID && endAtEmptyColumn0_ && grid.textMatrix(r, 0).isEmpty()) break;
         addDataRow(grid, c, r, nHeight, y);
     }
     if (IsPrintSpaceRow && VsView->tableOpen()) {
@@ -348,7 +348,7 @@ double clsPreview::PrintTable(const platform::Grid& grid, double X1, double X2, 
     VsView->fontSize = FontSize;
     VsView->textAlign = 0;
     if (pageHeight - 10 < Y2) Y2 = static_cast<int>(roundEven(pageHeight - 10));
-    if (CheckID) {
+    if (CheckID && endAtEmptyColumn0_) {
         for (int r = sRow; r <= eRow; ++r) {
             if (grid.textMatrix(r, 0).isEmpty()) {
                 eRow = r - 1;
@@ -368,7 +368,7 @@ double clsPreview::PrintTable(const platform::Grid& grid, double X1, double X2, 
     for (int r = sRow; r <= eRow; ++r) {
         if (y >= breakAt) {
             VsView->endTable();
-            if (CheckID && grid.textMatrix(r, 0).isEmpty()) {
+            if (CheckID && endAtEmptyColumn0_ && grid.textMatrix(r, 0).isEmpty()) {
                 stopped = true;
                 break;
             }
@@ -376,7 +376,7 @@ double clsPreview::PrintTable(const platform::Grid& grid, double X1, double X2, 
             start(nNewPageY1);
             y = nNewPageY1 + nHeight;
         }
-        if (CheckID && grid.textMatrix(r, 0).isEmpty()) break;
+        if (CheckID && endAtEmptyColumn0_ && grid.textMatrix(r, 0).isEmpty()) break;
         addDataRow(grid, c, r, nHeight, y);
     }
     if (!stopped && IsPrintSpaceRow && VsView->tableOpen()) {

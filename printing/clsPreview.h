@@ -113,6 +113,11 @@ public:
                       const QString& SpanCols = QString());
     // The height (twips) a table row's texts ask for, at most its present height.
     double GetTableRowHeight(int row) const;
+    // The table printers end a grid's rows at the first one whose column-0 text
+    // is empty (the ID column of a list). A printout whose rows may leave column
+    // 0 empty (a report's 合计 and 总计 rows) turns this off and passes its last
+    // row as eRow: every row up to it prints.
+    void EndAtEmptyColumn0(bool on) { endAtEmptyColumn0_ = on; }
 
     // The print column chooser for a grid; "" when nothing is to be printed.
     QString SelPrintCol(const platform::Grid& grid, bool bSetPaperSize, bool bSetOrientation, bool bSetTableFont,
@@ -145,6 +150,7 @@ private:
     std::function<void()> pageHeading_;
     QString error_;
     bool failed_ = false;
+    bool endAtEmptyColumn0_ = true;
 };
 
 }  // namespace printing

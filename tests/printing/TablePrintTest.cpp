@@ -105,6 +105,22 @@ TEST_F(TablePrintTest, AnEmptyFirstRowPrintsTheCaptionRowAlone) {
     EXPECT_EQ(dataRowsPerPage(), (std::vector<int>{0}));
 }
 
+// A report's total row keeps its label out of column 0: with the stop at an
+// empty column 0 turned off, every row to eRow prints, in both printers.
+TEST_F(TablePrintTest, AnEmptyColumn0EndsTheRowsUnlessTurnedOff) {
+    GridForm f(4);
+    f.grid->setTextMatrix(2, 0, QString());
+    selTable(*f.grid, 30, 280, 5);
+    pv.PrintTable(*f.grid, 10, 190, 100, 280, 1, 4, 5, 9, "1,2,3", true, 0, false);
+    EXPECT_EQ(dataRowsPerPage(), (std::vector<int>{1, 1}));
+    pv.StartDoc();
+    pv.EndAtEmptyColumn0(false);
+    selTable(*f.grid, 30, 280, 5);
+    pv.PrintTable(*f.grid, 10, 190, 100, 280, 1, 4, 5, 9, "1,2,3", true, 0, false);
+    EXPECT_EQ(dataRowsPerPage(), (std::vector<int>{4, 4}));
+    EXPECT_EQ(pv.VsView->tablesOn(0)[0].cells[2][0], "客户2");
+}
+
 TEST_F(TablePrintTest, SpaceRowsPrintEveryRowThenFillThePage) {
     GridForm f(2, 2);
     // Rows 1 and 2 hold data, 3 and 4 are empty: all four print, then fillers down to 100.
