@@ -6,6 +6,7 @@
 #include "platform/DbError.h"
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
+#include "printing/clsPreview.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +17,9 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -205,6 +209,51 @@ void ReportForm::ShowColumns() { clsGrid.SetGridCols(IsSPJg ? report_.chooserExc
 QString ReportForm::PrintFilterLine() const {
     if (report_.yearMonth) return QString();
     return ReportModes::FilterLine(report_, Combo1->currentText(), DFind->date(), DFind2->date());
+}
+
+int ReportForm::LastWrittenRow() const {
+    for (int r = clsGrid.Rows() - 1; r >= 1; --r)
+        for (int c = 0; c < clsGrid.Cols(); ++c)
+            if (!clsGrid.TextMatrix(r, c).isEmpty()) return r;
+    return 0;
+}
+
+void ReportForm::SubPrint(bool toPrn) {
+    printing::clsPreview pv(this);
+    // Hidden columns are offered too; the paper is always A4, so its list stays hidden.
+    if (pv.SelPrintCol(*VsGrid, false, true, true, true).isEmpty()) return;
+    pv.PaperSize(9);
+    pv.docName(windowTitle());
+    pv.StartDoc();
+    pv.VsView->textAlign = 7;
+    pv.Title(ShopTitle, report_.printTitle);
+    // Lines go 20 mm down, or under a title block that reaches further.
+    const double underTitle = std::ceil(pv.VsView->currentY / printing::TwipsY);
+    double top = std::max(20.0, underTitle);
+    if (!report_.yearMonth) {
+        pv.VsView->fontBold = false;
+        pv.PrintText(10, static_cast<int>(top), PrintFilterLine());
+        pv.VsView->fontBold = true;
+        top += 10;
+    }
+    const double left = 10, right = pv.PaperWidth() - 10;
+    if (report_.tablePrinter == ReportModes::TablePrinter::Table) {
+        // Every row of the grid; its column 0 is the empty fixed column.
+        pv.PrintTable(*VsGrid, left, right, top, static_cast<int>(std::round(pv.PaperHeight() - 15)), 1,
+                      clsGrid.Rows() - 1, 5, 8, PrintSelCols, false, 10, false);
+    } else {
+        // The rows end with the last written one, not at the first empty column 0:
+        // a 合计 or 总计 row whose label stands in another column still prints.
+        pv.EndAtEmptyColumn0(false);
+        pv.PrintSelTable(*VsGrid, left, right, top, 270, 1, LastWrittenRow(), 5, 8, PrintSelCols, true, 10, false,
+                         false);
+    }
+    if (pv.Failed()) return;  // the table printer showed why
+    if (!toPrn) {
+        pv.EndDoc();
+    } else if (!pv.ToPrinter()) {
+        Module1::ShowErr(pv.ErrorText());
+    }
 }
 
 void ReportForm::onButton(const QString& key) {

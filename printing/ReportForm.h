@@ -40,6 +40,12 @@ public:
     QString FilterCondition() const;
     // What a printout of the report shows under its title.
     QString PrintFilterLine() const;
+    // 打印预览 (false) and 打印 (true) of the main window: the chosen columns of
+    // the grid under the title block and the filter line, 合计 and 总计 rows
+    // included. Nothing prints when the column chooser is cancelled.
+    Q_INVOKABLE void SubPrint(bool toPrn);
+    // The last grid row holding any text; 0 when the grid is empty.
+    int LastWrittenRow() const;
 
     QToolBar* Toolbar1 = nullptr;
     QToolBar* gsTBar = nullptr;

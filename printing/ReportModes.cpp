@@ -298,6 +298,7 @@ const Report& PayablesReport() {
             QStringLiteral("Select Distinct Supplier From MM_PayAccount Where mState='AO'  Order by Supplier");
         r.filterPartyLabel = QStringLiteral("供应商:");
         r.filterDateLabel = QStringLiteral("日期: ");
+        r.tablePrinter = TablePrinter::Table;
         r.initialCaptions =
             QStringLiteral(",付款单,付款日期,经办人,供应商,订单号,应付金额,折扣金额,实付金额,未付金额,备注,审核日期,审核人");
         r.initialKeys = QString(12, u',');
@@ -339,6 +340,7 @@ const Report& ReceivablesReport() {
         r.partyListSql = QStringLiteral("Select Distinct CusName From MM_RecAccount Where mState='AO'  Order by CusName");
         r.filterPartyLabel = QStringLiteral("客户:");
         r.filterDateLabel = QStringLiteral("日期: ");
+        r.tablePrinter = TablePrinter::Table;
         r.initialCaptions =
             QStringLiteral(",客户,收款单,收款日期,经办人,订单号,应收金额,折扣金额,实收金额,余额金额,备注,审核日期,审核人");
         r.initialKeys = QString(12, u',');

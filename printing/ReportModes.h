@@ -43,6 +43,10 @@ struct Mode {
     int columnCount() const { return static_cast<int>(captions.split(u',').size()); }
 };
 
+// The table printer of a report's printout: PrintSelTable, or PrintTable over
+// every row of the grid (the payables and receivables reports).
+enum class TablePrinter { SelTable, Table };
+
 // A report form's own values.
 struct Report {
     QString formName;
@@ -53,6 +57,7 @@ struct Report {
     QString printTitle;
     QString filterPartyLabel;  // the printed filter line (供应商:)
     QString filterDateLabel;   // (进货日期: )
+    TablePrinter tablePrinter = TablePrinter::SelTable;
     QString chooserExcludedUnderSPJg;  // keys the column chooser leaves out then
     QList<Mode> modes;
     // The layout shown before the first 统计.

@@ -1,6 +1,16 @@
 // The payables and receivables reports on settlements of June 2012 whose totals
 // are worked out by hand.
+#include "accounts/FrmMMPayReport.h"
+#include "accounts/FrmMMRecReport.h"
+#include "printing/FrmPreview.h"
+#include "printing/clsPreview.h"
 #include "tests/printing/ReportFixture.h"
+#include "tests/printing/ReportPrint.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+
+#include <functional>
 
 namespace {
 
@@ -118,6 +128,64 @@ TEST_F(PayRecReport, ReceiptsAndOpenDeliveries) {
 TEST_F(PayRecReport, PartyListsHoldPartiesWithAuditedSettlements) {
     EXPECT_EQ(ModSub::ComboItems(ReportModes::PayablesReport().partyListSql), (QStringList{"乙", "甲"}));
     EXPECT_EQ(ModSub::ComboItems(ReportModes::ReceivablesReport().partyListSql), (QStringList{"O'Brien", "张三"}));
+}
+
+// Both reports print every grid row through the second table printer, the
+// party's 合计 rows and the 总计 with their summed columns only.
+TEST_F(PayRecReport, ReportsPrintTitleFilterRowsAndTotals) {
+    ShopTitle = QStringLiteral("泓岚布料店");
+    const struct {
+        const char* name;
+        std::function<ReportForm*()> make;
+        const char* mode;
+        QStringList columns;
+        QStringList expected;  // in this order in the printout
+    } cases[] = {
+        {"payments", [] { return new FrmMMPayReport; }, "付款报表", {"供应商", "付款单", "订单号", "折扣金额", "实付金额"},
+         {"泓岚布料店", "应付报表", "供应商:<全部> 日期: 2012/06/01 至 2012/06/30", "供应商", "付款单", "订单号",
+          "折扣金额", "实付金额", "乙", "MD2", "RK3", "100", "合计", "100", "甲", "MD1", "RK1", "0.1", "0.7", "甲",
+          "MD1", "RK2", "10", "200", "合计", "10.1", "200.7", "总计", "10.1", "300.7"}},
+        {"open deliveries", [] { return new FrmMMRecReport; }, "未收汇总",
+         {"客户", "订单号", "应收金额", "已收金额", "未收金额"},
+         {"泓岚布料店", "收款报表", "客户:<全部> 日期: 2012/06/01 至 2012/06/30", "客户", "订单号", "应收金额",
+          "已收金额", "未收金额", "张三", "TK1", "1000", "100", "900", "合计", "1000", "100", "900", "总计", "1000",
+          "100", "900"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ReportForm> f(c.make());
+        f->DFind->setDate(QDate(2012, 6, 1));
+        f->DFind2->setDate(QDate(2012, 6, 30));
+        f->Combo2->setCurrentText(QString::fromUtf8(c.mode));
+        f->Count();
+        const QString text =
+            printing_tests::printToPdf(*f, c.columns, folder() + QStringLiteral("/payrec%1.pdf").arg(++n));
+        EXPECT_TRUE(printing_tests::inOrder(text, c.expected)) << text.toStdString();
+        // Every 合计 and 总计 row of the grid (their labels stand in the party column).
+        for (const QString label : {"合计", "总计"}) {
+            int rows = 0;
+            for (int r = 1; r < f->clsGrid.Rows(); ++r) rows += f->clsGrid.TextMatrix(r, 1) == label;
+            EXPECT_EQ(text.count(label), rows) << label.toStdString();
+        }
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    }
+}
+
+// Before the first 统计 the printout holds the captions and the initial grid's
+// empty rows: column 0 of these grids is always empty and ends nothing.
+TEST_F(PayRecReport, BeforeCountingTheEmptyRowsPrint) {
+    FrmMMPayReport f;
+    platform::ScriptedDialogs dialogs;
+    dialogs.on("FrmPrintCol", printing_tests::tickColumns({"付款单", "供应商", "实付金额"}));
+    std::vector<platform::PrintEngine::DrawnTable> tables;
+    dialogs.on("FrmPreview", [&](QDialog& d) { tables = static_cast<printing::FrmPreview&>(d).VsView().tablesOn(0); });
+    f.SubPrint(false);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].cells.size(), 50u);
+    EXPECT_EQ(tables[0].cells[0], (QStringList{"付款单", "供应商", "实付金额"}));
+    EXPECT_NEAR(tables[0].y, 30 * printing::TwipsY, 1e-6);
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 }  // namespace
