@@ -7,6 +7,7 @@
 #include "platform/ModalDialogs.h"
 #include "shell/FrmAbout.h"
 #include "shell/FrmLogin.h"
+#include "printing/FrmINMReport.h"
 #include "shell/MDIMain.h"
 #include "tests/support/TestSupport.h"
 
@@ -242,6 +243,33 @@ TEST_F(MDIMainTest, PrintAndPreviewGoToTheActiveChild) {
     window_->ShowChild("m2s2", [] { return new QWidget; });
     window_->RunMenuItem("m1s9");  // a child without SubPrint is left alone
     EXPECT_EQ(printable->asked.size(), 2u);
+    EXPECT_TRUE(messages.shown().empty());
+}
+
+// 打印预览 and 打印 reach the SubPrint of every report form by name: its column
+// chooser opens (and, cancelled, prints nothing).
+TEST_F(MDIMainTest, PrintMenusReachEveryReportForm) {
+    platform::ScriptedMessages messages;
+    const struct {
+        const char* menu;
+        const char* form;
+    } reports[] = {{"m3s2", "FrmINDReport"},       {"m4s2", "FrmOUTDReport"}, {"m4s5", "FrmOutReportProfit"},
+                   {"m6s2", "FrmMMPayReport"},     {"m6s4", "FrmMMRecReport"}, {"m3s3", "FrmINMReport"}};
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.menu);
+        // The monthly report's menu item is kept hidden: its form opens directly.
+        if (QString::fromLatin1(r.menu) == "m3s3") window_->ShowChild("m3s3", [] { return new FrmINMReport; });
+        else window_->RunMenuItem(r.menu);
+        QMdiSubWindow* active = window_->MdiArea()->activeSubWindow();
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->widget()->objectName(), QString::fromLatin1(r.form));
+        for (const char* item : {"m1s8", "m1s9"}) {
+            platform::ScriptedDialogs dialogs;
+            dialogs.on("FrmPrintCol", [](QDialog& d) { d.reject(); });
+            window_->RunMenuItem(item);
+            EXPECT_EQ(dialogs.shown(), QStringList{"FrmPrintCol"}) << item;
+        }
+    }
     EXPECT_TRUE(messages.shown().empty());
 }
 
