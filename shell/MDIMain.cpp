@@ -21,6 +21,8 @@
 #include "shell/MenuRights.h"
 #include "shell/MenuTable.h"
 #include "shell/workBar.h"
+#include "stock/FrmINStock.h"
+#include "stock/FrmOUTStock.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -63,10 +65,10 @@ const std::vector<MDIMain::MenuForm>& MDIMain::MenuForms() {
         {"m2s2", FormKind::Child, [] { return new FrmBSupplier; }},
         {"m2s4", FormKind::Child, [] { return new FrmBase; }},
         {"m2s5", FormKind::Child, [] { return new FrmBMaterial; }},
-        {"m3s1", FormKind::Child, nullptr},  // FrmINStock
+        {"m3s1", FormKind::Child, [] { return new FrmINStock; }},
         {"m3s2", FormKind::Child, nullptr},  // FrmINDReport
         {"m3s3", FormKind::Child, nullptr},  // FrmINMReport
-        {"m4s1", FormKind::Child, nullptr},  // FrmOUTStock
+        {"m4s1", FormKind::Child, [] { return new FrmOUTStock; }},
         {"m4s2", FormKind::Child, nullptr},  // FrmOUTDReport
         {"m4s5", FormKind::Child, nullptr},  // FrmOutReportProfit
         {"m5s1", FormKind::Child, nullptr},  // FrmSHInit
