@@ -229,7 +229,7 @@ void StockDocForm::buildControls() {
     // the lines with the fine codes beside them, the strip and the badge.
     auto* top = new QHBoxLayout;
     top->setSpacing(4);
-    top->addWidget(Frame1, 0);
+    top->addWidget(Frame1, 0, Qt::AlignTop);
     top->addWidget(bgPict, 1);
     auto* middle = new QHBoxLayout;
     middle->setSpacing(4);
@@ -256,6 +256,7 @@ void StockDocForm::buildControls() {
     main->addWidget(Toolbar1);
     main->addLayout(body, 1);
     Frame1->setFixedHeight(Frame1->sizeHint().height());
+    bgPict->setFixedHeight(Frame1->sizeHint().height());
 }
 
 void StockDocForm::setUpGrids() {
@@ -272,6 +273,7 @@ void StockDocForm::setUpGrids() {
                         : QStringLiteral("ID,,ID,mPNO,Supplier,MakeMan,MakeDate,AuditingMan,AuditingDate,mState"));
     clsGrid.ColTypeList(QStringLiteral("n,,c,c,c,c,d,c,d,c"));
     clsGrid.ColHidden(0, true);
+    clsGrid.ColWidth(1, 200);
     clsGrid.Mode(0);
     clsGrid.ShowFormat(2, QStringLiteral("00000000"));
     clsGrid.ColRule(9, spec_.stateRule);
@@ -308,6 +310,7 @@ void StockDocForm::setUpGrids() {
         }
     }
     clsGridMx.SetColSymbol(0);
+    clsGridMx.ColWidth(clsGridMx.FixedCols() - 1, 200);
     clsGridMx.Mode(1);
     connect(&clsGridMx, &clsVsGrid::ItemClick, this, &StockDocForm::clsGridMx_ItemClick);
     connect(&clsGridMx, &clsVsGrid::EditGrid, this, &StockDocForm::clsGridMx_EditGrid);
@@ -339,6 +342,7 @@ void StockDocForm::fillTree() {
     ListBar1->LineStyle(1);
     ListBar1->AddNodeItem(QString(), spec_.formName, spec_.caption, QStringLiteral("erp"));
     ListBar1->AddToTree(spec_.treeQuery, kTreeIcons);
+    if (QTreeWidgetItem* root = ListBar1->Node(spec_.formName)) root->setExpanded(true);
 }
 
 iTDB* StockDocForm::Box(const QString& field) const {
@@ -354,7 +358,9 @@ void StockDocForm::resizeEvent(QResizeEvent* event) {
 
 void StockDocForm::ArrangeControls() {
     // The layouts place every part; the frame keeps the height its boxes need.
-    if (Frame1) Frame1->setFixedHeight(Frame1->sizeHint().height());
+    if (!Frame1) return;
+    Frame1->setFixedHeight(Frame1->sizeHint().height());
+    bgPict->setFixedHeight(Frame1->sizeHint().height());
 }
 
 void StockDocForm::closeForm() {
@@ -390,6 +396,7 @@ void StockDocForm::LoadDB(const QString& condition) {
     clsGrid.Rows(headerRs_.recordCount() + 1);
     clsGrid.Clear(1, 0);
     db_.LoadGrid(headerRs_, clsGrid, 0, false);
+    VsGrid->autoSize(2, clsGrid.Cols() - 1);
     clsGrid.MoveFirst();
 }
 
@@ -413,6 +420,7 @@ void StockDocForm::LoadData() {
     if (linesRs_.recordCount() > 0) {
         clsGridMx.Rows(std::max(clsGridMx.Rows(), linesRs_.recordCount() + 2));
         db_.LoadGrid(linesRs_, clsGridMx, 1, false);
+        VsGridMx->autoSize(clsGridMx.FixedCols(), clsGridMx.Cols() - 1);
     }
     clsGridMx.Row(1);
     clsGridMx_ItemClick(1, clsGridMx.Col(), static_cast<int>(num(clsGridMx.TextMatrix(1, 0))));
