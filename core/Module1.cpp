@@ -176,7 +176,8 @@ QString FormatNum(double value, int decimals, bool pad) {
         while (text.endsWith(u'0')) text.chop(1);
         if (text.endsWith(u'.')) text.chop(1);
     }
-    const bool isZero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    static const QRegularExpression nonZeroDigit(QStringLiteral("[1-9]"));
+    const bool isZero = !text.contains(nonZeroDigit);
     return (value < 0 && !isZero) ? u'-' + text : text;
 }
 

@@ -420,7 +420,12 @@ void StockDocForm::LoadData() {
     if (linesRs_.recordCount() > 0) {
         clsGridMx.Rows(std::max(clsGridMx.Rows(), linesRs_.recordCount() + 2));
         db_.LoadGrid(linesRs_, clsGridMx, 1, false);
-        VsGridMx->autoSize(clsGridMx.FixedCols(), clsGridMx.Cols() - 1);
+        // Fitted once, to the first document with lines: measuring every column
+        // again at each step through the list costs more than the step itself.
+        if (!linesFitted_) {
+            VsGridMx->autoSize(clsGridMx.FixedCols(), clsGridMx.Cols() - 1);
+            linesFitted_ = true;
+        }
     }
     clsGridMx.Row(1);
     clsGridMx_ItemClick(1, clsGridMx.Col(), static_cast<int>(num(clsGridMx.TextMatrix(1, 0))));
@@ -774,17 +779,31 @@ void StockDocForm::partyChanged() {
 void StockDocForm::clsGrid_ItemClick(int, int, int nID) {
     // Moving within the row shown reloads nothing.
     if (nID > 0 && nID == shownId_ && !editing()) return;
-    Module1::ClearForm(this);
-    clsGridMx.Clear(1, 0);
-    clsGridMxSM.Clear(1, 0);
     shownId_ = 0;
     if (nID <= 0) {
+        Module1::ClearForm(this);
+        clsGridMx.Clear(1, 0);
+        clsGridMxSM.Clear(1, 0);
         clsBar.EnabledToolBar(0, false, false, false);
         InfoState1->hide();
         return;
     }
-    if (headerRs_.recordCount() > 0) headerRs_.moveFirst();
-    if (!headerRs_.find(QStringLiteral("ID=") + QString::number(nID)) || headerRs_.eof()) {
+    // The list's rows are the recordset's in its order, so the row's position is
+    // tried first; a list sorted by a header click falls back to the search.
+    const int row = clsGrid.Row();
+    bool onRow = false;
+    if (row >= 1 && row <= headerRs_.recordCount()) {
+        headerRs_.setAbsolutePosition(row);
+        onRow = !headerRs_.eof() && headerRs_.value(QStringLiteral("ID")).toInt() == nID;
+    }
+    if (!onRow && headerRs_.recordCount() > 0) {
+        headerRs_.moveFirst();
+        onRow = headerRs_.find(QStringLiteral("ID=") + QString::number(nID)) && !headerRs_.eof();
+    }
+    if (!onRow) {
+        Module1::ClearForm(this);
+        clsGridMx.Clear(1, 0);
+        clsGridMxSM.Clear(1, 0);
         clsBar.EnabledToolBar(0, false, false, false);
         InfoState1->hide();
         return;

@@ -138,4 +138,5 @@ private:
     QList<QWidget*> editBoxes_;
     QString listCondition_;
     int shownId_ = 0;
+    bool linesFitted_ = false;
 };

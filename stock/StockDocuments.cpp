@@ -27,7 +27,7 @@ const DocSpec& Spec(DocKind kind) {
                                   QStringLiteral("确定审核入库吗!"),
                                   QStringLiteral("确定反审入库单吗!"),
                                   QStringLiteral("YDSort,MDSort,Supplier"),
-                                  QStringLiteral("Select YDSort,MDSort,Supplier From IN_Stock ")};
+                                  QStringLiteral("Select Distinct YDSort,MDSort,Supplier From IN_Stock ")};
     static const DocSpec delivery{DocKind::Delivery,
                                   QStringLiteral("FrmOUTStock"),
                                   QStringLiteral("FrmOUTStockFind"),
@@ -45,7 +45,7 @@ const DocSpec& Spec(DocKind kind) {
                                   QStringLiteral("确定审核出库吗!"),
                                   QStringLiteral("确定反审出库单吗!"),
                                   QStringLiteral("YDSort,MDSort,Customer"),
-                                  QStringLiteral("Select YDSort,MDSort,Customer From OUT_Stock ")};
+                                  QStringLiteral("Select Distinct YDSort,MDSort,Customer From OUT_Stock ")};
     return kind == DocKind::Purchase ? purchase : delivery;
 }
 

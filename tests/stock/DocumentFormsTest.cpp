@@ -436,6 +436,60 @@ TEST_F(DocumentForms, ASaveOfADocumentAuditedElsewhereIsRefused) {
     EXPECT_TRUE(form.clsBar.Edited());
 }
 
+TEST_F(DocumentForms, TheToolbarFollowsTheDocumentsState) {
+    const struct {
+        const char* state;
+        QStringList on;
+        const char* badge;
+    } cases[] = {
+        {"IN", {"new", "edit", "del", "apply", "find", "close"}, "未出库"},
+        {"AO", {"new", "unapply", "find", "close"}, "已出库"},
+        {"DO", {"new", "find", "close"}, "已收款"},
+        {"KO", {"new", "find", "close"}, "收款完成"},
+    };
+    for (const auto& c : cases) {
+        Conn.execute("delete from OUT_Stock");
+        Conn.execute("insert into OUT_Stock (mPNo, MakeDate, mState) values ('TK1', ?, ?)",
+                     {QDate::currentDate(), QString::fromLatin1(c.state)});
+        FrmOUTStock form;
+        show(form);
+        EXPECT_EQ(enabledButtons(form), (QStringList{"new", "find", "close"}));
+        form.LoadDB(QString());
+        EXPECT_EQ(enabledButtons(form), c.on) << c.state;
+        EXPECT_EQ(form.InfoState1->Text(), QString::fromUtf8(c.badge)) << c.state;
+    }
+}
+
+TEST_F(DocumentForms, NewThenCancelStoresNothingAndEmptiesTheForm) {
+    FrmOUTStock form;
+    show(form);
+    press(form, "new");
+    form.Box("Customer")->setText("某客户");
+    messages.answer(platform::MsgResult::Ok);
+    press(form, "cancel");
+    EXPECT_EQ(count("select count(*) from OUT_Stock"), 0);
+    EXPECT_TRUE(form.Box("mPNo")->Text().isEmpty());
+    EXPECT_EQ(enabledButtons(form), (QStringList{"new", "find", "close"}));
+    // The number was not used up.
+    press(form, "new");
+    EXPECT_EQ(form.Box("mPNo")->Text(), todayStem("TK") + "001");
+}
+
+TEST_F(DocumentForms, PartyLookUpTrimsSupplierNamesButNotCustomerNames) {
+    Conn.execute("insert into BS_Customer (CusName) values ('锦绣')");
+    FrmOUTStock delivery;
+    delivery.Box("Customer")->setText("锦绣 ");
+    EXPECT_TRUE(delivery.Box("CusID")->Text().isEmpty());
+    delivery.Box("Customer")->setText("O'Hara布行");
+    EXPECT_FALSE(delivery.Box("CusID")->Text().isEmpty());
+    FrmINStock purchase;
+    purchase.Box("Supplier")->setText("华纺 ");
+    EXPECT_EQ(purchase.Box("SupplierNo")->Text(), "S01");
+    purchase.Box("Supplier")->setText("无此人");
+    EXPECT_TRUE(purchase.Box("SupplierID")->Text().isEmpty());
+    EXPECT_TRUE(purchase.Box("SupplierNo")->Text().isEmpty());
+}
+
 TEST_F(DocumentForms, TwoFormsSavingAtOnceGetDifferentNumbers) {
     FrmINStock first;
     FrmINStock second;
