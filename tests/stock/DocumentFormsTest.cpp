@@ -475,6 +475,50 @@ TEST_F(DocumentForms, NewThenCancelStoresNothingAndEmptiesTheForm) {
     EXPECT_EQ(form.Box("mPNo")->Text(), todayStem("TK") + "001");
 }
 
+TEST_F(DocumentForms, ADeliveryShortOfStockIsRefusedAndStaysEntered) {
+    Conn.execute("insert into SH_Stock (mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum, nNum, mNum) values "
+                 "('全棉布','40S','红',150,'','','',50,2,100)");
+    Conn.execute("insert into OUT_Stock (mPNo, Customer, OutMan, OutDate, MakeDate, mState) values "
+                 "('TK1','某客户','张三',?,?,'IN')",
+                 {QDate::currentDate(), QDate::currentDate()});
+    const qint64 doc = Conn.lastInsertId();
+    Conn.execute("insert into OUT_StockMx (RsID, mName, mSpec, mColor, mWide, mNum) values (?,'全棉布','40S','红',150,150)",
+                 {doc});
+    Conn.execute("insert into Out_StockMxSM (RsID, RsMxID, SMNum, nNum, SMSum) values (?,?,50,3,150)",
+                 {doc, Conn.lastInsertId()});
+    FrmOUTStock form;
+    show(form);
+    form.LoadDB(QString());
+    messages.answer(platform::MsgResult::Ok);
+    press(form, "apply");
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_TRUE(messages.last().text.startsWith("库存数量不足:")) << messages.last().text.toStdString();
+    EXPECT_EQ(messages.last().title, "提示");
+    EXPECT_EQ(messages.last().icon, platform::MsgIcon::None);
+    EXPECT_EQ(Conn.scalar("select mState from OUT_Stock").toString(), "IN");
+    EXPECT_DOUBLE_EQ(number("select nNum from SH_Stock"), 2);
+    EXPECT_EQ(form.InfoState1->Text(), "未出库");
+    EXPECT_TRUE(form.clsBar.Button("apply")->isEnabled());
+}
+
+TEST_F(DocumentForms, ClosingWithUnsavedChangesAsksFirst) {
+    FrmINStock form;
+    show(form);
+    press(form, "new");
+    form.Box("Remark")->setText("未保存");
+    messages.answer(platform::MsgResult::Cancel);
+    form.close();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, "您修改的内容还未保存,是否保存退出！");
+    EXPECT_EQ(messages.last().buttons, platform::MsgButtons::YesNoCancel);
+    EXPECT_TRUE(form.isVisible());
+    // Yes saves, then closes.
+    messages.answer(platform::MsgResult::Yes);
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(Conn.scalar("select Remark from IN_Stock").toString(), "未保存");
+}
+
 TEST_F(DocumentForms, PartyLookUpTrimsSupplierNamesButNotCustomerNames) {
     Conn.execute("insert into BS_Customer (CusName) values ('锦绣')");
     FrmOUTStock delivery;
