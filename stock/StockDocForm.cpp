@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -278,6 +280,9 @@ void StockDocForm::setUpGrids() {
     clsGrid.ShowFormat(2, QStringLiteral("00000000"));
     clsGrid.ColRule(9, spec_.stateRule);
     VsGrid->setSelectionModeCode(platform::Grid::SelectByRow);
+    // Years of documents: a header that asks, at every paint, whether each of
+    // its columns is wholly selected walks every row.
+    VsGrid->view()->horizontalHeader()->setHighlightSections(false);
     connect(&clsGrid, &clsVsGrid::ItemClick, this, &StockDocForm::clsGrid_ItemClick);
     connect(&clsGrid, &clsVsGrid::Dels, this, &StockDocForm::clsGrid_Dels);
 
