@@ -48,7 +48,8 @@ namespace Module1 {
 
 double Val(const QString& text) {
     QString s = text;
-    s.remove(QRegularExpression(QStringLiteral("\\s")));
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    s.remove(blanks);
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
     const QRegularExpressionMatch m = number.match(s);
     return m.hasMatch() ? m.captured(0).toDouble() : 0.0;

@@ -187,7 +187,17 @@ bool ListBar::ckNode(const QString& key) const { return nodes_.contains(key); }
 
 void ListBar::setNodeImage(QTreeWidgetItem* node, const QString& image) {
     node->setData(0, ImageRole, image);
-    node->setIcon(0, imageIcon(image));
+    // A tree over years of documents has thousands of nodes: each picture is
+    // made once per style, not read from the style's files for every node.
+    static QHash<QString, QIcon> icons;
+    static const QStyle* iconStyle = nullptr;
+    if (iconStyle != QApplication::style()) {
+        icons.clear();
+        iconStyle = QApplication::style();
+    }
+    auto it = icons.find(image);
+    if (it == icons.end()) it = icons.insert(image, imageIcon(image));
+    node->setIcon(0, *it);
 }
 
 QTreeWidgetItem* ListBar::AddNodeItem(const QString& parentKey, const QString& key, const QString& text,

@@ -32,6 +32,8 @@
 #include "stock/FrmSHInit.h"
 #include "stock/FrmSHStock.h"
 #include "stock/InitStock.h"
+#include "stock/FrmINStock.h"
+#include "stock/FrmOUTStock.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -74,10 +76,10 @@ const std::vector<MDIMain::MenuForm>& MDIMain::MenuForms() {
         {"m2s2", FormKind::Child, [] { return new FrmBSupplier; }},
         {"m2s4", FormKind::Child, [] { return new FrmBase; }},
         {"m2s5", FormKind::Child, [] { return new FrmBMaterial; }},
-        {"m3s1", FormKind::Child, nullptr},  // FrmINStock
+        {"m3s1", FormKind::Child, [] { return new FrmINStock; }},
         {"m3s2", FormKind::Child, [] { return new FrmINDReport; }},
         {"m3s3", FormKind::Child, [] { return new FrmINMReport; }},
-        {"m4s1", FormKind::Child, nullptr},  // FrmOUTStock
+        {"m4s1", FormKind::Child, [] { return new FrmOUTStock; }},
         {"m4s2", FormKind::Child, [] { return new FrmOUTDReport; }},
         {"m4s5", FormKind::Child, [] { return new FrmOutReportProfit; }},
         {"m5s1", FormKind::Child, [] { return new FrmSHInit; }},

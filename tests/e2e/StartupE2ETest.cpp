@@ -136,7 +136,7 @@ TEST_F(StartupE2ETest, FreshFolderThroughFirstRunSplashAndLoginToTheMainWindow) 
     const int rc = runProgram([&](MDIMain& window) {
         EXPECT_TRUE(window.isVisible());
         user = window.BarMsg("user");
-        for (const char* id : {"m1", "m2", "m3", "m4", "m5", "m6", "m1s6", "m1s10", "mHelps1", "m2s1", "m3s1"})
+        for (const char* id : {"m1", "m2", "m3", "m4", "m5", "m6", "m1s6", "m1s10", "mHelps1", "m2s1", "m6s1", "m1s1102"})
             menus[QString::fromLatin1(id)] = window.MenuItem(id)->isEnabled();
         const QByteArray shot = qgetenv("FABRIC_SCREENSHOT");
         if (!shot.isEmpty()) saveScreenshot(window, QString::fromLocal8Bit(shot));
@@ -148,9 +148,9 @@ TEST_F(StartupE2ETest, FreshFolderThroughFirstRunSplashAndLoginToTheMainWindow) 
     EXPECT_EQ(storedFolder(), shopFolder_);
     EXPECT_TRUE(QFile::exists(QDir(shopFolder_).filePath("ZQUserData.mdb")));
     EXPECT_EQ(user, QStringLiteral("ADMIN"));
-    for (const char* on : {"m1", "m2", "m3", "m4", "m5", "m6", "m1s6", "m1s10", "mHelps1", "m2s1"})
+    for (const char* on : {"m1", "m2", "m3", "m4", "m5", "m6", "m1s6", "m1s10", "mHelps1", "m2s1", "m6s1"})
         EXPECT_TRUE(menus[QString::fromLatin1(on)]) << on;
-    EXPECT_FALSE(menus[QStringLiteral("m3s1")]);  // its form is not part of the program yet
+    EXPECT_FALSE(menus[QStringLiteral("m1s1102")]);  // 数据恢复: nothing behind it
     EXPECT_FALSE(Conn.isOpen());                   // released on exit
     EXPECT_EQ(shell::MainWindow(), nullptr);
 

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QComboBox>
+#include <tuple>
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(MDIMainTest, StatusBarShowsUserAndDate) {
 
 TEST_F(MDIMainTest, ItemsWhoseFormIsNotThereYetStayDisabled) {
     // The all-rights user: the rights allow everything.
-    for (const char* off : {"m3s1", "m4s1", "m1s1102"})  // 数据恢复 has no handler
+    for (const char* off : {"m1s1102"})  // 数据恢复 has no handler
         EXPECT_FALSE(enabled(off)) << off;
     for (const char* on : {"m1", "m2", "m3", "m2s1", "m2s2", "m2s4", "m1s3", "m1s4", "m1s5", "m1s6", "m1s8", "m1s9", "m1s10",
                            "mHelps1", "mHelp", "frmWin"})
@@ -144,7 +145,7 @@ TEST_F(MDIMainTest, DispatchOpensOnlyWhatTheMenusOffer) {
         {Module1::AllQxString(), "m1s1103", "FrmSysSetDBPath"},  // for the all-rights user only
         {"m1-S", "m1s1103", ""},
         {Module1::AllQxString(), "m1s1", ""},     // server mode is never on
-        {Module1::AllQxString(), "m3s1", ""},     // form not there yet
+        {Module1::AllQxString(), "m1s1102", ""},  // no form and no handler
         {Module1::AllQxString(), "nosuchid", ""},
     };
     for (const auto& c : cases) {
@@ -213,6 +214,17 @@ TEST_F(MDIMainTest, PaymentAndReceiptMenusOpenTheirForms) {
         QMdiSubWindow* sub = window_->MdiArea()->activeSubWindow();
         ASSERT_NE(sub, nullptr) << id;
         EXPECT_EQ(sub->widget()->objectName(), form);
+    }
+}
+
+TEST_F(MDIMainTest, TheDocumentItemsOpenTheirForms) {
+    for (const auto& [id, form, title] : {std::tuple{"m3s1", "FrmINStock", "进货单"}, {"m4s1", "FrmOUTStock", "送货单"}}) {
+        EXPECT_TRUE(enabled(id)) << id;
+        window_->RunMenuItem(id);
+        QMdiSubWindow* active = window_->MdiArea()->activeSubWindow();
+        ASSERT_NE(active, nullptr) << id;
+        EXPECT_EQ(active->widget()->objectName(), form) << id;
+        EXPECT_EQ(active->windowTitle(), QString::fromUtf8(title)) << id;
     }
 }
 

@@ -63,6 +63,10 @@ TEST_F(NavigationPaneTest, InTheMainWindowNodesTakeTheMenuBarsState) {
     MDIMain window;
     window.Load();
     workBar* pane = window.workBar1;
+    // Every form is there now: an item the menu bar greys (as it greys a form still
+    // to come) stands in for one, and the pane is built again from the menu bar.
+    window.MenuItem("m3s1")->setEnabled(false);
+    pane->ReLoadMenu();
     int compared = 0;
     for (QTreeWidgetItemIterator it(pane->ItemWork); *it; ++it) {
         if ((*it)->childCount() > 0) continue;

@@ -1,0 +1,1059 @@
+#include "stock/StockDocForm.h"
+
+#include "core/FormHelpers.h"
+#include "core/Globals.h"
+#include "core/ModSub.h"
+#include "core/Module1.h"
+#include "framework/InfoState.h"
+#include "framework/ListBar.h"
+#include "platform/DbError.h"
+#include "platform/Grid.h"
+#include "platform/MessageService.h"
+#include "platform/ModalDialogs.h"
+#include "platform/iTDB.h"
+#include "stock/DocFindDialog.h"
+#include "stock/DocNumbers.h"
+#include "stock/LineLookup.h"
+#include "stock/StockPostings.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTreeIcons = QStringLiteral("fclose,fclose,item");
+
+// Unwinds a save whose step has already told the user why.
+struct SaveRefused {};
+
+bool isKey(const QString& key, const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
+
+double num(const QString& text) { return Module1::Val(text); }
+
+// A line's quantity and pieces: the plain decimal text of a sum, rounded to the
+// stored decimals so that 0.1 + 0.2 shows 0.3.
+QString plainSum(double value) {
+    const double rounded = stock::roundQty(value);
+    return rounded == 0 ? QStringLiteral("0") : stock::plainNumber(rounded);
+}
+
+struct BoxSpec {
+    const char* field;
+    const char* caption;
+    int type;       // iTDB::ValueType
+    int kind;       // iTDB::Kind
+    bool editable;  // one of the boxes opened while editing
+    bool saved;
+    bool visible;
+    const char* format;
+};
+
+}  // namespace
+
+StockDocForm::StockDocForm(stock::DocKind kind, QWidget* parent) : QWidget(parent), spec_(stock::Spec(kind)) {
+    setObjectName(spec_.formName);
+    setWindowTitle(spec_.caption);
+    resize(1100, 680);
+    buildControls();
+
+    // 1-2. grids
+    setUpGrids();
+
+    // 3. toolbar, document mode, nothing shown
+    clsBar.InitToolBar(Toolbar1);
+    clsBar.Mode(ToolbarStates::DocumentForm);
+    clsBar.EnabledToolBar(0, false, false, false);
+    connect(&clsBar, &clsTBar::ButtonClick, this, &StockDocForm::clsBar_ButtonClick);
+    connect(&clsBar, &clsTBar::CloseButton, this, &StockDocForm::closeForm);
+    clsBar.WatchGrid(&clsGridMx);
+    clsBar.WatchGrid(&clsGridMxSM);
+
+    // 4. an empty list
+    LoadDB(QStringLiteral("id=0"));
+
+    // 5-6. binding and tree
+    db_.setInitForm(this);
+    db_.setInitRs(&headerRs_);
+    db_.InitListBar(ListBar1, true, spec_.treeFields, kTreeIcons);
+    fillTree();
+    connect(ListBar1, &ListBar::NodeClick, this, &StockDocForm::ListBar1_NodeClick);
+    connect(ListBar1, &ListBar::Resize, this, &StockDocForm::ArrangeControls);
+
+    // 7-8. locked boxes, badge rule
+    Module1::LockControls(editBoxes_, true);
+    InfoState1->ShowRule(spec_.stateRule);
+    InfoState1->hide();
+
+    // 9-10. drop-down lists
+    try {
+        if (spec_.delivery())
+            Box(QStringLiteral("OutMan"))
+                ->BindComboList(QStringLiteral("Select Distinct Item1 From BS_Base Where cType='送货人' Order by Item1"),
+                                QStringLiteral("cType:送货人"), QStringLiteral("Item1"),
+                                QStringLiteral("cType='送货人'"), true, &Conn);
+        ModSub::FillCombo(Box(spec_.partyField), spec_.partyList);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    connect(Box(spec_.partyField), &iTDB::Change, this, &StockDocForm::partyChanged);
+}
+
+StockDocForm::~StockDocForm() = default;
+
+// ---------------------------------------------------------------- controls
+
+void StockDocForm::buildControls() {
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QList<std::pair<const char*, const char*>> buttons = {
+        {"new", " 新建 "}, {"edit", "编缉"}, {"del", "删除"}, {"save", "保存"}, {"cancel", "取消"}};
+    if (spec_.delivery()) buttons.append(std::pair<const char*, const char*>{"selitem", "选料"});
+    buttons += QList<std::pair<const char*, const char*>>{
+        {"apply", "审核"}, {"unapply", "反审"}, {"find", "查找"}, {"first", "首条"},
+        {"prev", "上条"},  {"next", "下条"},    {"last", "末条"}, {"close", "退出"}};
+    for (const auto& [key, caption] : buttons)
+        clsTBar::AddButton(Toolbar1, QString::fromLatin1(key), QString::fromUtf8(caption));
+
+    ListBar1 = new ListBar(this);
+    ListBar1->setObjectName(QStringLiteral("ListBar1"));
+
+    Frame1 = new QGroupBox(spec_.caption, this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: blue; font-weight: bold; }"));
+    auto* frameLayout = new QGridLayout(Frame1);
+    frameLayout->setContentsMargins(6, 4, 6, 4);
+    frameLayout->setHorizontalSpacing(10);
+    frameLayout->setVerticalSpacing(4);
+
+    bgPict = new QWidget(this);
+    bgPict->setObjectName(QStringLiteral("bgPict"));
+    VsGrid = new platform::Grid(bgPict);
+    VsGrid->setObjectName(QStringLiteral("VsGrid"));
+    auto* bgLayout = new QVBoxLayout(bgPict);
+    bgLayout->setContentsMargins(0, 0, 0, 0);
+    bgLayout->addWidget(VsGrid);
+
+    VsGridMx = new platform::Grid(this);
+    VsGridMx->setObjectName(QStringLiteral("VsGridMx"));
+    VsGridMxSM = new platform::Grid(this);
+    VsGridMxSM->setObjectName(QStringLiteral("VsGridMxSM"));
+
+    PictInfo = new QWidget(this);
+    PictInfo->setObjectName(QStringLiteral("PictInfo"));
+    auto* strip = new QHBoxLayout(PictInfo);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(16);
+
+    InfoState1 = new InfoState(this);
+    InfoState1->setObjectName(QStringLiteral("InfoState"));
+    InfoState1->setFixedSize(90, 22);
+
+    const bool delivery = spec_.delivery();
+    const QString party = spec_.partyField;
+    // Header boxes: the frame's in reading order, two to a row; then the strip's.
+    std::vector<BoxSpec> frame;
+    std::vector<BoxSpec> stripBoxes;
+    frame.push_back({"mPNo", "订 单 号:", iTDB::TextValue, iTDB::TextBox, true, true, true, nullptr});
+    frame.push_back({"ID", "   NO.:", iTDB::TextValue, iTDB::TextBox, false, false, true, "00000000"});
+    if (delivery) {
+        frame.push_back({"Customer", "客    户:", iTDB::TextValue, iTDB::DropDown, true, true, true, nullptr});
+        frame.push_back({"OutMan", "送 货 人:", iTDB::TextValue, iTDB::DropDown, true, true, true, nullptr});
+        frame.push_back({"OutDate", "送货日期:", iTDB::DateValue, iTDB::DateBox, true, true, true, nullptr});
+        frame.push_back({"SignForMan", "签 收 人:", iTDB::TextValue, iTDB::TextBox, true, true, true, nullptr});
+        frame.push_back({"Remark", "备    注:", iTDB::TextValue, iTDB::TextBox, true, true, true, nullptr});
+        frame.push_back({"CusID", "客户ID:", iTDB::NumberValue, iTDB::TextBox, false, true, false, nullptr});
+        frame.push_back({"MDSort", "月份分类:", iTDB::TextValue, iTDB::TextBox, false, true, false, nullptr});
+        frame.push_back({"YDSort", "年份分类:", iTDB::TextValue, iTDB::TextBox, false, true, false, nullptr});
+        stripBoxes.push_back({"MakeMan", "制单人:", iTDB::TextValue, iTDB::TextBox, false, true, true, nullptr});
+        stripBoxes.push_back({"MakeDate", "制单日期:", iTDB::DateValue, iTDB::TextBox, false, true, true,
+                              "yyyy/mm/dd"});
+        stripBoxes.push_back({"mTotal", "总金额:", iTDB::NumberValue, iTDB::TextBox, false, true, true, nullptr});
+    } else {
+        frame.push_back({"Supplier", "供 应 商:", iTDB::TextValue, iTDB::DropDown, true, true, true, nullptr});
+        frame.push_back({"MakeDate", "制单日期:", iTDB::DateValue, iTDB::TextBox, false, true, true, "yyyy/mm/dd"});
+        frame.push_back({"AuditingDate", "审核期:", iTDB::DateValue, iTDB::TextBox, false, false, true,
+                         "yyyy/mm/dd"});
+        frame.push_back({"Remark", "备    注:", iTDB::TextValue, iTDB::TextBox, true, true, true, nullptr});
+        frame.push_back({"SupplierID", "供应商ID:", iTDB::NumberValue, iTDB::TextBox, false, true, false, nullptr});
+        frame.push_back({"SupplierNo", "供应商编号:", iTDB::TextValue, iTDB::TextBox, false, true, false, nullptr});
+        frame.push_back({"MDSort", "月份分类:", iTDB::NumberValue, iTDB::TextBox, false, true, false, nullptr});
+        frame.push_back({"YDSort", "年份分类:", iTDB::NumberValue, iTDB::TextBox, false, true, false, nullptr});
+        stripBoxes.push_back({"MakeMan", "制单人:", iTDB::TextValue, iTDB::TextBox, false, true, true, nullptr});
+        stripBoxes.push_back({"AuditingMan", "审核人:", iTDB::TextValue, iTDB::TextBox, false, false, true, nullptr});
+        stripBoxes.push_back({"mTotal", "总金额:", iTDB::NumberValue, iTDB::TextBox, false, true, true, nullptr});
+    }
+    frame.push_back({"mState", "状态:", iTDB::TextValue, iTDB::TextBox, false, true, false, nullptr});
+
+    const auto make = [&](const BoxSpec& s, QWidget* owner) {
+        auto* box = new iTDB(owner);
+        box->setObjectName(QStringLiteral("box_") + QString::fromLatin1(s.field));
+        box->setFName(QString::fromLatin1(s.field));
+        box->setFType(s.type);
+        box->setiType(s.kind);
+        box->setCaption(QString::fromUtf8(s.caption));
+        box->setCaptionWidth(64);
+        box->setIsSave(s.saved);
+        if (s.format) box->setShowFormat(QString::fromLatin1(s.format));
+        if (!s.editable) box->setLocked(true);
+        if (!s.visible) box->setVisible(false);
+        boxes_ << box;
+        if (s.editable) editBoxes_ << box;
+        return box;
+    };
+    int slot = 0;
+    for (const BoxSpec& s : frame) {
+        iTDB* box = make(s, Frame1);
+        if (!s.visible) continue;
+        frameLayout->addWidget(box, slot / 2, slot % 2);
+        ++slot;
+    }
+    if (delivery) Box(party)->setIsAllowNull(false);
+    // The document's number and total are shown on light blue.
+    for (const char* field : {"ID", "mTotal"})
+        if (iTDB* box = Box(QString::fromLatin1(field)))
+            box->setStyleSheet(QStringLiteral("QLineEdit { background: #C0FFFF; }"));
+    for (const BoxSpec& s : stripBoxes) strip->addWidget(make(s, PictInfo));
+    strip->addStretch(1);
+
+    // Layout: tree on the left; on the right the frame with the list beside it,
+    // the lines with the fine codes beside them, the strip and the badge.
+    auto* top = new QHBoxLayout;
+    top->setSpacing(4);
+    top->addWidget(Frame1, 0, Qt::AlignTop);
+    top->addWidget(bgPict, 1);
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(4);
+    middle->addWidget(VsGridMx, 1);
+    middle->addWidget(VsGridMxSM, 0);
+    VsGridMxSM->setFixedWidth(330);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(PictInfo, 1);
+    bottom->addWidget(InfoState1, 0);
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 4, 4);
+    right->setSpacing(4);
+    right->addLayout(top, 0);
+    right->addLayout(middle, 1);
+    right->addLayout(bottom, 0);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(4);
+    body->addWidget(ListBar1, 0);
+    body->addLayout(right, 1);
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(2);
+    main->addWidget(Toolbar1);
+    main->addLayout(body, 1);
+    Frame1->setFixedHeight(Frame1->sizeHint().height());
+    bgPict->setFixedHeight(Frame1->sizeHint().height());
+}
+
+void StockDocForm::setUpGrids() {
+    // The list of documents.
+    clsGrid.InitGrid(VsGrid);
+    clsGrid.Rows(10);
+    clsGrid.Cols(10);
+    clsGrid.FixedCols(2);
+    clsGrid.FixedStyle(14);
+    clsGrid.Caption(spec_.delivery() ? QStringLiteral("ID,,单据号,订单号,客户,制单人,制单日期,送货人,送货日期,状态")
+                                     : QStringLiteral("ID,,单据号,订单号,供应商,制单人,制单日期,审核人,审核日期,状态"));
+    clsGrid.ColsKey(spec_.delivery()
+                        ? QStringLiteral("ID,,ID,mPNO,Customer,MakeMan,MakeDate,OutMan,OutDate,mState")
+                        : QStringLiteral("ID,,ID,mPNO,Supplier,MakeMan,MakeDate,AuditingMan,AuditingDate,mState"));
+    clsGrid.ColTypeList(QStringLiteral("n,,c,c,c,c,d,c,d,c"));
+    clsGrid.ColHidden(0, true);
+    clsGrid.ColWidth(1, 200);
+    clsGrid.Mode(0);
+    clsGrid.ShowFormat(2, QStringLiteral("00000000"));
+    clsGrid.ColRule(9, spec_.stateRule);
+    VsGrid->setSelectionModeCode(platform::Grid::SelectByRow);
+    // Years of documents: a header that asks, at every paint, whether each of
+    // its columns is wholly selected walks every row.
+    VsGrid->view()->horizontalHeader()->setHighlightSections(false);
+    connect(&clsGrid, &clsVsGrid::ItemClick, this, &StockDocForm::clsGrid_ItemClick);
+    connect(&clsGrid, &clsVsGrid::Dels, this, &StockDocForm::clsGrid_Dels);
+
+    // The lines.
+    clsGridMx.InitGrid(VsGridMx);
+    if (spec_.delivery()) {
+        clsGridMx.Rows(30);
+        clsGridMx.Cols(19);
+        clsGridMx.FixedCols(4);
+        clsGridMx.Caption(QStringLiteral("ID,MxCode,skID,,入库价,品名,规格,颜色,幅宽,密度,成份,缸号,总件数,总数量,单位,"
+                                         "计价数量,计价单位,单价,金额"));
+        clsGridMx.ColsKey(QStringLiteral("id,MxCode,skID,,inPrice,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,TotalSM,"
+                                         "mNum,Unit,outNum,InUnit,Price,mSum"));
+        clsGridMx.ColTypeList(QStringLiteral("n,c,n,,n,c,c,c,n,c,c,c,n,n,c,n,c,n,n"));
+        for (int c : {0, 1, 2, 4}) clsGridMx.ColHidden(c, true);
+    } else {
+        clsGridMx.Rows(20);
+        clsGridMx.Cols(17);
+        clsGridMx.FixedCols(3);
+        clsGridMx.Caption(QStringLiteral("ID,MxCode,,品名,规格,颜色,幅宽,密度,成份,缸号,总件数,总数量,单位,计价数量,"
+                                         "计价单位,单价,金额"));
+        clsGridMx.ColsKey(QStringLiteral("id,MxCode,,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,TotalSM,mNum,Unit,"
+                                         "InNum,InUnit,Price,mSum"));
+        clsGridMx.ColTypeList(QStringLiteral("n,c,,c,c,c,n,c,c,c,n,n,c,n,c,n,n"));
+        clsGridMx.ColHidden(0, true);
+        clsGridMx.ColHidden(1, true);
+        if (IsSPJg) {
+            clsGridMx.ColHidden(colMx("mColor"), true);
+            clsGridMx.ColHidden(colMx("GHNo"), true);
+        }
+    }
+    clsGridMx.SetColSymbol(0);
+    clsGridMx.ColWidth(clsGridMx.FixedCols() - 1, 200);
+    clsGridMx.Mode(1);
+    connect(&clsGridMx, &clsVsGrid::ItemClick, this, &StockDocForm::clsGridMx_ItemClick);
+    connect(&clsGridMx, &clsVsGrid::EditGrid, this, &StockDocForm::clsGridMx_EditGrid);
+    connect(&clsGridMx, &clsVsGrid::editQx, this, &StockDocForm::clsGridMx_editQx);
+    connect(&clsGridMx, QOverload<int, int, const QString&>::of(&clsVsGrid::ListAdd), this,
+            &StockDocForm::clsGridMx_ListAdd);
+    connect(&clsGridMx, &clsVsGrid::Dels, this, &StockDocForm::clsGridMx_Dels);
+    connect(&clsGridMx, &clsVsGrid::DelRowLast, this, &StockDocForm::clsGridMx_DelRowLast);
+
+    // The fine codes of the current line.
+    clsGridMxSM.InitGrid(VsGridMxSM);
+    clsGridMxSM.Rows(15);
+    clsGridMxSM.Cols(6);
+    clsGridMxSM.FixedCols(2);
+    clsGridMxSM.Caption(QStringLiteral("ID,,细码,件数,数量,计价数量"));
+    clsGridMxSM.ColsKey(QStringLiteral("id,,SMNum,nNum,SMSum,SMWSum"));
+    clsGridMxSM.ColTypeList(QStringLiteral("n,,n,n,n,n"));
+    clsGridMxSM.ColHidden(0, true);
+    clsGridMxSM.SetColSymbol(1);
+    clsGridMxSM.ReRowNO(1, true);
+    clsGridMxSM.Mode(1);
+    connect(&clsGridMxSM, &clsVsGrid::EditGrid, this, &StockDocForm::clsGridMxSM_EditGrid);
+    connect(&clsGridMxSM, &clsVsGrid::editQx, this, &StockDocForm::clsGridMxSM_editQx);
+    connect(&clsGridMxSM, &clsVsGrid::Dels, this, &StockDocForm::clsGridMxSM_Dels);
+    connect(&clsGridMxSM, &clsVsGrid::DelRowLast, this, &StockDocForm::clsGridMxSM_DelRowLast);
+}
+
+void StockDocForm::fillTree() {
+    ListBar1->LineStyle(1);
+    ListBar1->AddNodeItem(QString(), spec_.formName, spec_.caption, QStringLiteral("erp"));
+    ListBar1->AddToTree(spec_.treeQuery, kTreeIcons);
+    if (QTreeWidgetItem* root = ListBar1->Node(spec_.formName)) root->setExpanded(true);
+}
+
+iTDB* StockDocForm::Box(const QString& field) const {
+    for (iTDB* box : boxes_)
+        if (box->FName().compare(field, Qt::CaseInsensitive) == 0) return box;
+    return nullptr;
+}
+
+void StockDocForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ArrangeControls();
+}
+
+void StockDocForm::ArrangeControls() {
+    // The layouts place every part; the frame keeps the height its boxes need.
+    if (!Frame1) return;
+    Frame1->setFixedHeight(Frame1->sizeHint().height());
+    bgPict->setFixedHeight(Frame1->sizeHint().height());
+}
+
+void StockDocForm::closeForm() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
+
+// ---------------------------------------------------------------- listing and showing
+
+void StockDocForm::LoadDB(const QString& condition) {
+    listCondition_ = condition;
+    QString sql = QStringLiteral("Select * from ") + spec_.header + u' ';
+    if (!condition.isEmpty()) sql += QStringLiteral(" Where ") + condition;
+    try {
+        headerRs_.open(sql, Conn);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        return;
+    }
+    shownId_ = 0;
+    if (headerRs_.recordCount() == 0) {
+        try {
+            linesRs_.open(QStringLiteral("Select * from ") + spec_.lines + QStringLiteral(" Where id=0"), Conn);
+        } catch (const platform::DbError& e) {
+            Module1::ShowErr(e.message());
+        }
+        clsBar.EnabledToolBar(0, false, false, false);
+        clsBar.ActiveRs(nullptr);
+        clsBar.EditID(0);
+        ClearDoc(true);
+        return;
+    }
+    clsGrid.Rows(headerRs_.recordCount() + 1);
+    clsGrid.Clear(1, 0);
+    db_.LoadGrid(headerRs_, clsGrid, 0, false);
+    VsGrid->autoSize(2, clsGrid.Cols() - 1);
+    clsGrid.MoveFirst();
+}
+
+void StockDocForm::LoadData() {
+    Module1::ClearForm(this);
+    clsGridMx.Clear(1, 0);
+    clsBar.EnabledToolBar(2, false, false, false);
+    clsBar.ActiveRs(&headerRs_);
+    const int id = headerRs_.value(QStringLiteral("ID")).toInt();
+    clsBar.EditID(id);
+    db_.setInitRs(&headerRs_);
+    db_.LoadDB(0);
+    shownId_ = id;
+    ShowDocState();
+    try {
+        linesRs_.open(QStringLiteral("Select * from ") + spec_.lines + QStringLiteral(" Where RsID=?"), Conn, {id});
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        return;
+    }
+    if (linesRs_.recordCount() > 0) {
+        clsGridMx.Rows(std::max(clsGridMx.Rows(), linesRs_.recordCount() + 2));
+        db_.LoadGrid(linesRs_, clsGridMx, 1, false);
+        // Fitted once, to the first document with lines: measuring every column
+        // again at each step through the list costs more than the step itself.
+        if (!linesFitted_) {
+            VsGridMx->autoSize(clsGridMx.FixedCols(), clsGridMx.Cols() - 1);
+            linesFitted_ = true;
+        }
+    }
+    clsGridMx.Row(1);
+    clsGridMx_ItemClick(1, clsGridMx.Col(), static_cast<int>(num(clsGridMx.TextMatrix(1, 0))));
+}
+
+void StockDocForm::ShowDocState() {
+    const QString state = headerRs_.isOpen() && !headerRs_.eof() && !headerRs_.bof()
+                              ? headerRs_.text(QStringLiteral("mState")).trimmed()
+                              : Box(QStringLiteral("mState"))->Text().trimmed();
+    InfoState1->Text(state);
+    InfoState1->show();
+    const bool audited = state.compare(QLatin1String("AO"), Qt::CaseInsensitive) == 0;
+    const bool settled = state.compare(QLatin1String("DO"), Qt::CaseInsensitive) == 0 ||
+                         state.compare(QLatin1String("KO"), Qt::CaseInsensitive) == 0;
+    clsBar.EnabledToolBar(2, audited, settled, false);
+    clsBar.ActiveRs(&headerRs_);
+    clsBar.isHaveQx(state.compare(QLatin1String("IN"), Qt::CaseInsensitive) == 0);
+    if (clsGrid.Row() >= 1) clsGrid.TextMatrix(clsGrid.Row(), clsGrid.Cols() - 1, state);
+}
+
+void StockDocForm::ClearDoc(bool bAll) {
+    Module1::ClearForm(this);
+    if (bAll) clsGrid.Clear(1, 0);
+    clsGridMx.Clear(1, 0);
+    clsGridMxSM.Clear(1, 0);
+    InfoState1->hide();
+    shownId_ = 0;
+}
+
+void StockDocForm::ListBar1_NodeClick(QTreeWidgetItem*) { LoadDB(ListBar1->SelNodeSQL()); }
+
+// ---------------------------------------------------------------- commands
+
+void StockDocForm::matchEditing() {
+    const bool edited = clsBar.Edited();
+    Module1::LockControls(editBoxes_, !edited);
+    ListBar1->ReadOnly(!edited);
+    bgPict->setEnabled(!edited);
+}
+
+void StockDocForm::clsBar_ButtonClick(const QString& key, int) {
+    ListBar1->setFocus();
+    if (isKey(key, "new")) newDoc();
+    else if (isKey(key, "edit")) editDoc();
+    else if (isKey(key, "del")) deleteDoc();
+    else if (isKey(key, "selitem")) SelectStockLines();
+    else if (isKey(key, "save")) saveCommand();
+    else if (isKey(key, "cancel")) cancelDoc();
+    else if (isKey(key, "find")) findDocs();
+    else if (isKey(key, "first")) clsGrid.MoveFirst();
+    else if (isKey(key, "prev")) clsGrid.MovePrevious();
+    else if (isKey(key, "next")) clsGrid.MoveNext();
+    else if (isKey(key, "last")) clsGrid.MoveLast();
+    else if (isKey(key, "apply")) auditDoc();
+    else if (isKey(key, "unapply")) unauditDoc();
+    else return;
+    matchEditing();
+}
+
+void StockDocForm::prepareScratch(bool isNew, qint64 docId) {
+    ModSub::PrepareFineCodeTemp(Conn, isNew, spec_.fineCodes, spec_.scratch, docId, CurUserID,
+                                [&] {
+                                    QList<qint64> ids;
+                                    for (const ModSub::LineCode& l : lineCodes()) ids << l.id;
+                                    return ids;
+                                }());
+    // The lines take their codes: line n is "An".
+    for (int r = 1; r < clsGridMx.Rows() && !clsGridMx.TextMatrix(r, 0).isEmpty(); ++r)
+        clsGridMx.TextMatrix(r, 1, ModSub::MxCode(r));
+    requeryScratch();
+}
+
+void StockDocForm::requeryScratch() {
+    scratchRs_.open(QStringLiteral("Select * from ") + spec_.scratch + QStringLiteral(" Where UserID=?"), Conn,
+                    {CurUserID});
+}
+
+void StockDocForm::newDoc() {
+    ClearDoc(false);
+    clsBar.EnabledToolBar(1, false, false, false);
+    clsBar.EditID(0);
+    const QDate today = QDate::currentDate();
+    try {
+        Box(QStringLiteral("mPNo"))->setText(ModSub::NewDocNo(Conn, spec_.prefix, spec_.header,
+                                                              QStringLiteral("mPNo"), today));
+        Box(QStringLiteral("MakeDate"))->setText(today.toString(QStringLiteral("yyyy/MM/dd")));
+        Box(QStringLiteral("mState"))->setText(QStringLiteral("IN"));
+        Box(QStringLiteral("MDSort"))->setText(spec_.delivery() ? today.toString(QStringLiteral("MM"))
+                                                                : QString::number(today.month()));
+        Box(QStringLiteral("YDSort"))->setText(today.toString(QStringLiteral("yyyy")));
+        Box(QStringLiteral("MakeMan"))->setText(CurUserName);
+        if (spec_.delivery()) Box(QStringLiteral("OutDate"))->setText(QString());
+        linesRs_.open(QStringLiteral("Select * from ") + spec_.lines + QStringLiteral(" Where id=0"), Conn);
+        prepareScratch(true, 0);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    clsGridMx.Row(1);
+}
+
+void StockDocForm::editDoc() {
+    try {
+        prepareScratch(false, clsBar.EditID());
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        LoadData();
+        return;
+    }
+    clsBar.EnabledToolBar(1, false, false, false);
+    clsGridMx_ItemClick(clsGridMx.Row(), clsGridMx.Col(), 0);
+}
+
+void StockDocForm::deleteDoc() {
+    const int id = clsBar.EditID();
+    if (id <= 0) return;
+    const stock::PostResult result = stock::DeleteDocument(Conn, spec_, id);
+    if (result.failed()) {
+        Module1::ShowErr(result.message);
+        LoadData();
+        return;
+    }
+    if (result.refused()) {
+        platform::msgBox(result.message, platform::MsgIcon::Information, platform::MsgButtons::Ok,
+                         QStringLiteral("提示"));
+        LoadDB(listCondition_);
+        return;
+    }
+    // The tree loses the paths the document alone held.
+    if (headerRs_.recordCount() > 0) {
+        headerRs_.moveFirst();
+        if (headerRs_.find(QStringLiteral("ID=") + QString::number(id))) {
+            ListBar1->DelNode(headerRs_);
+            headerRs_.deleteCurrent();
+        }
+    }
+    // The list row goes; its neighbour is shown (none left: the form empties).
+    clsGrid.DelRowNotMsg(clsGrid.Row());
+    int row = std::min(clsGrid.Row(), clsGrid.Rows() - 1);
+    if (row >= 1 && clsGrid.TextMatrix(row, 0).isEmpty() && row > 1) --row;
+    if (row >= 1 && !clsGrid.TextMatrix(row, 0).isEmpty()) {
+        clsGrid.Row(row);
+        shownId_ = 0;
+        clsGrid_ItemClick(row, clsGrid.Col(), static_cast<int>(num(clsGrid.TextMatrix(row, 0))));
+    } else {
+        ClearDoc(false);
+        clsBar.EnabledToolBar(0, false, false, false);
+        clsBar.ActiveRs(nullptr);
+        clsBar.EditID(0);
+    }
+}
+
+void StockDocForm::saveCommand() {
+    if (!SaveDoc(clsBar.EditID() == 0)) {
+        // Refused or failed: still editing, with everything typed.
+        clsBar.EnabledToolBar(1, false, false, false);
+        clsBar.isChange(true);
+        return;
+    }
+    db_.setInitRs(&headerRs_);
+    ShowDocState();
+}
+
+bool StockDocForm::SaveDoc(bool AddRs) {
+    // What the grid held before, to put back when nothing was stored.
+    QStringList ids, codes, deleted;
+    for (int r = 0; r < clsGridMx.Rows(); ++r) {
+        ids << clsGridMx.TextMatrix(r, 0);
+        codes << clsGridMx.TextMatrix(r, 1);
+    }
+    for (int i = 1; i <= clsGridMx.DelCount(); ++i) deleted << clsGridMx.DelItem(i);
+    const QString shownNo = Box(QStringLiteral("mPNo"))->Text();
+    const int oldId = clsBar.EditID();
+
+    int id = 0;
+    try {
+        platform::Transaction transaction(Conn);
+        if (!AddRs) {
+            const QString refusal = stock::EnteredRefusal(Conn, spec_, oldId);
+            if (!refusal.isEmpty()) {
+                platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok,
+                                 QStringLiteral("提示"));
+                throw SaveRefused{};
+            }
+        }
+        // The number is decided here, where no other workstation can take it meanwhile.
+        Box(QStringLiteral("mPNo"))->setText(ModSub::ClaimDocNo(Conn, spec_.prefix, spec_.header,
+                                                                QStringLiteral("mPNo"), QDate::currentDate(),
+                                                                shownNo.trimmed(), AddRs ? 0 : oldId));
+        db_.setInitRs(&headerRs_);
+        if (!db_.SaveDB(AddRs, AddRs ? 0 : oldId)) throw SaveRefused{};
+        id = db_.EditID;
+        if (!AddRs && linesRs_.isOpen() == false)
+            linesRs_.open(QStringLiteral("Select * from ") + spec_.lines + QStringLiteral(" Where RsID=?"), Conn, {id});
+        if (!db_.SaveGrid(linesRs_, clsGridMx, QStringLiteral("RsID:") + QString::number(id))) throw SaveRefused{};
+        ModSub::CommitFineCodeTemp(Conn, spec_.scratch, spec_.fineCodes, id, CurUserID, lineCodes());
+        transaction.commit();
+    } catch (const SaveRefused&) {
+        id = 0;
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        id = 0;
+    }
+    if (id == 0) {
+        // Nothing was stored: the grid, the lists and the tree as they were.
+        for (int r = 0; r < clsGridMx.Rows() && r < ids.size(); ++r) {
+            clsGridMx.TextMatrix(r, 0, ids[r]);
+            clsGridMx.TextMatrix(r, 1, codes[r]);
+        }
+        clsGridMx.DelClear();
+        for (const QString& d : deleted) clsGridMx.DelAddItem(d);
+        Box(QStringLiteral("mPNo"))->setText(shownNo);
+        try {
+            headerRs_.requery();
+            if (oldId > 0 && headerRs_.recordCount() > 0) {
+                headerRs_.moveFirst();
+                headerRs_.find(QStringLiteral("ID=") + QString::number(oldId));
+            }
+            linesRs_.open(QStringLiteral("Select * from ") + spec_.lines + QStringLiteral(" Where RsID=?"), Conn,
+                          {oldId});
+            ListBar1->ClearNodes();
+            fillTree();
+        } catch (const platform::DbError& e) {
+            Module1::ShowErr(e.message());
+        }
+        clsBar.EditID(oldId);
+        return false;
+    }
+
+    clsBar.EditID(id);
+    if (AddRs) {
+        Box(QStringLiteral("ID"))->setText(QString::number(id));
+        const int row = clsGrid.LastRow(true);
+        db_.ShowRs(headerRs_, clsGrid, row);
+        shownId_ = 0;
+        clsGrid.MoveLast();
+    } else {
+        if (clsGrid.Row() >= 1) db_.ShowRs(headerRs_, clsGrid, clsGrid.Row());
+        shownId_ = 0;
+        LoadData();
+    }
+    return true;
+}
+
+void StockDocForm::cancelDoc() {
+    if (clsBar.EditID() < 1) {
+        Module1::ClearForm(this);
+        clsGridMx.Clear(1, 0);
+        clsGridMxSM.Clear(1, 0);
+        InfoState1->hide();
+        clsBar.EnabledToolBar(0, false, false, false);
+        clsBar.ActiveRs(nullptr);
+        return;
+    }
+    LoadData();
+}
+
+void StockDocForm::findDocs() {
+    std::unique_ptr<DocFindDialog> dialog(DocFindDialog::Create(spec_.kind, this));
+    platform::showModal(*dialog);
+    if (!IsFind) return;
+    ListBar1->SelectItem(nullptr);
+    LoadDB(FindSQL);
+}
+
+void StockDocForm::refreshHeaderRow(qint64 id) {
+    // The posting changed state, auditor and date inside its transaction; the
+    // list's row takes the stored values.
+    const QStringList fields = spec_.delivery()
+                                   ? QStringList{QStringLiteral("mState"), QStringLiteral("ApplyMan"),
+                                                 QStringLiteral("ApplyDate")}
+                                   : QStringList{QStringLiteral("mState"), QStringLiteral("AuditingMan"),
+                                                 QStringLiteral("AuditingDate")};
+    platform::Recordset stored;
+    stored.open(QStringLiteral("Select ID,%1 from %2 Where ID=?").arg(fields.join(u','), spec_.header), Conn, {id});
+    if (stored.recordCount() == 0) return;
+    for (const QString& f : fields) headerRs_.setValue(f, stored.value(f));
+    headerRs_.update();
+    Box(QStringLiteral("mState"))->setText(stored.text(QStringLiteral("mState")));
+}
+
+void StockDocForm::auditDoc() {
+    const int id = clsBar.EditID();
+    if (id <= 0 || !AuditChecks()) return;
+    if (platform::msgBox(spec_.auditQuestion, platform::MsgIcon::Information, platform::MsgButtons::OkCancel,
+                         QStringLiteral("提示")) != platform::MsgResult::Ok)
+        return;
+    const stock::Switches switches = stock::Switches::current();
+    const stock::PostResult result =
+        spec_.delivery() ? stock::PostStockOut(Conn, id, QDate::currentDate(), switches, CurUserName)
+                         : stock::PostStockIn(Conn, id, QDate::currentDate(), switches, CurUserName);
+    if (result.failed()) {
+        Module1::ShowErr(result.message);
+        return;
+    }
+    if (result.refused()) {
+        platform::msgBox(result.message, platform::MsgIcon::None, platform::MsgButtons::Ok, QStringLiteral("提示"));
+        return;
+    }
+    try {
+        refreshHeaderRow(id);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    ShowDocState();
+}
+
+void StockDocForm::unauditDoc() {
+    const int id = clsBar.EditID();
+    if (id <= 0) return;
+    if (platform::msgBox(spec_.unauditQuestion, platform::MsgIcon::Information, platform::MsgButtons::OkCancel,
+                         QStringLiteral("提示")) != platform::MsgResult::Ok)
+        return;
+    const stock::Switches switches = stock::Switches::current();
+    const stock::PostResult result = spec_.delivery()
+                                         ? stock::UnpostStockOut(Conn, id, QDate::currentDate(), switches)
+                                         : stock::UnpostStockIn(Conn, id, switches);
+    if (result.failed()) {
+        Module1::ShowErr(result.message);
+        return;
+    }
+    if (result.refused()) {
+        platform::msgBox(result.message, platform::MsgIcon::Information, platform::MsgButtons::Ok,
+                         spec_.delivery() ? QStringLiteral("提示") : AppTitle);
+        return;
+    }
+    try {
+        refreshHeaderRow(id);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    ShowDocState();
+}
+
+void StockDocForm::partyChanged() {
+    iTDB* box = Box(spec_.partyField);
+    try {
+        const stock::Party party = stock::LookUpParty(Conn, spec_, box->Text());
+        if (spec_.delivery()) {
+            Box(QStringLiteral("CusID"))->setText(party.found ? QString::number(party.id) : QString());
+        } else {
+            Box(QStringLiteral("SupplierID"))->setText(party.found ? QString::number(party.id) : QString());
+            Box(QStringLiteral("SupplierNo"))->setText(party.found ? party.code : QString());
+        }
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+}
+
+// ---------------------------------------------------------------- the list grid
+
+void StockDocForm::clsGrid_ItemClick(int, int, int nID) {
+    // Moving within the row shown reloads nothing.
+    if (nID > 0 && nID == shownId_ && !editing()) return;
+    shownId_ = 0;
+    if (nID <= 0) {
+        Module1::ClearForm(this);
+        clsGridMx.Clear(1, 0);
+        clsGridMxSM.Clear(1, 0);
+        clsBar.EnabledToolBar(0, false, false, false);
+        InfoState1->hide();
+        return;
+    }
+    // The list's rows are the recordset's in its order, so the row's position is
+    // tried first; a list sorted by a header click falls back to the search.
+    const int row = clsGrid.Row();
+    bool onRow = false;
+    if (row >= 1 && row <= headerRs_.recordCount()) {
+        headerRs_.setAbsolutePosition(row);
+        onRow = !headerRs_.eof() && headerRs_.value(QStringLiteral("ID")).toInt() == nID;
+    }
+    if (!onRow && headerRs_.recordCount() > 0) {
+        headerRs_.moveFirst();
+        onRow = headerRs_.find(QStringLiteral("ID=") + QString::number(nID)) && !headerRs_.eof();
+    }
+    if (!onRow) {
+        Module1::ClearForm(this);
+        clsGridMx.Clear(1, 0);
+        clsGridMxSM.Clear(1, 0);
+        clsBar.EnabledToolBar(0, false, false, false);
+        InfoState1->hide();
+        return;
+    }
+    LoadData();
+}
+
+void StockDocForm::clsGrid_Dels(int, bool& Deled) { Deled = true; }
+
+// ---------------------------------------------------------------- lines
+
+QList<ModSub::LineCode> StockDocForm::lineCodes() const {
+    QList<ModSub::LineCode> lines;
+    for (int r = 1; r < clsGridMx.Rows(); ++r) {
+        const QString id = clsGridMx.TextMatrix(r, 0);
+        if (id.isEmpty()) break;
+        lines.append({static_cast<qint64>(num(id)), clsGridMx.TextMatrix(r, 1)});
+    }
+    return lines;
+}
+
+void StockDocForm::clsGridMx_editQx(bool& Edit) {
+    if (!editing()) {
+        Edit = false;
+        return;
+    }
+    if (!Edit) return;
+    const int row = clsGridMx.Row();
+    const QString key = clsGridMx.colKey(clsGridMx.Col());
+    const bool unitsDiffer = clsGridMx.TextMatrix(row, colMx("Unit")) != clsGridMx.TextMatrix(row, colMx("InUnit"));
+    if (isKey(key, "Price")) return;
+    if (key.compare(spec_.pricingKey, Qt::CaseInsensitive) == 0) {
+        Edit = unitsDiffer;
+        return;
+    }
+    if (spec_.delivery()) {
+        Edit = (isKey(key, "mColor") || isKey(key, "GHNo")) && IsSPJg;
+        return;
+    }
+    static const char* typed[] = {"mName", "mSpec", "mColor", "mWide", "MDNo", "CFNo", "GHNo"};
+    Edit = std::any_of(std::begin(typed), std::end(typed), [&](const char* k) { return isKey(key, k); });
+}
+
+void StockDocForm::clsGridMx_ListAdd(int, int, const QString&) {
+    clsGridMx.ListClear();
+    if (spec_.delivery()) return;
+    try {
+        ModSub::SetGridComboList(clsGridMx, &RsMaterial, clsGridMx.colKey(clsGridMx.Col()), false);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+}
+
+void StockDocForm::clsGridMx_EditGrid(const QString& strTxt, int, int) {
+    const int row = clsGridMx.Row();
+    if (row == clsGridMx.Rows() - 1 && !strTxt.isEmpty()) clsGridMx.AddRow();
+    if (clsGridMx.TextMatrix(row, 0).isEmpty() && !strTxt.isEmpty()) {
+        clsGridMx.TextMatrix(row, 0, QStringLiteral("*"));
+        clsGridMx.TextMatrix(row, 1, ModSub::MxCode(row));
+    }
+    if (!spec_.delivery()) {
+        try {
+            const ModSub::LineFill fill = ModSub::FillGridMaterial(clsGridMx, &RsMaterial);
+            if (fill.looked && !fill.found) checkMaterialLater(row, fill.name, fill.spec);
+        } catch (const platform::DbError& e) {
+            Module1::ShowErr(e.message());
+        }
+    }
+    const QString key = clsGridMx.colKey(clsGridMx.Col());
+    if (isKey(key, "Price")) {
+        clsGridMx.TextMatrix(row, clsGridMx.Col(), Module1::FormatNum(num(strTxt), 4));
+        CalcLineAmount();
+    } else if (key.compare(spec_.pricingKey, Qt::CaseInsensitive) == 0) {
+        CalcLineAmount();
+    }
+}
+
+void StockDocForm::checkMaterialLater(int row, const QString& name, const QString& spec) {
+    // The fabric dialog opens once the grid's editor has committed, never inside
+    // the edit event.
+    QPointer<StockDocForm> self(this);
+    QTimer::singleShot(0, this, [self, row, name, spec] {
+        if (!self || !self->editing()) return;
+        try {
+            if (!ModSub::CkMaterial(name, spec, self)) return;
+            // Added (or found): the line takes the fabric's units and width,
+            // unless the user has changed its name or spec meanwhile.
+            if (self->clsGridMx.TextMatrix(row, self->colMx("mName")) != name ||
+                self->clsGridMx.TextMatrix(row, self->colMx("mSpec")) != spec)
+                return;
+            const int savedRow = self->clsGridMx.Row(), savedCol = self->clsGridMx.Col();
+            self->clsGridMx.Row(row);
+            self->clsGridMx.Col(self->colMx("mSpec"));
+            ModSub::FillGridMaterial(self->clsGridMx, &RsMaterial, QString());
+            self->clsGridMx.Row(savedRow);
+            self->clsGridMx.Col(savedCol);
+        } catch (const platform::DbError& e) {
+            Module1::ShowErr(e.message());
+        }
+    });
+}
+
+void StockDocForm::CalcLineAmount() {
+    const int row = clsGridMx.Row();
+    if (row < 1) return;
+    const double amount = num(clsGridMx.TextMatrix(row, colMx("Price"))) *
+                          num(clsGridMx.TextMatrix(row, clsGridMx.KeyToCol(spec_.pricingKey)));
+    clsGridMx.TextMatrix(row, colMx("mSum"), Module1::FormatNum(stock::roundAmount(amount), 2));
+    const double total = clsGridMx.TotalRow(colMx("mSum"), -1, 1).toDouble();
+    Box(QStringLiteral("mTotal"))->setText(Module1::FormatNum(stock::roundAmount(total), 2));
+}
+
+void StockDocForm::clsGridMx_ItemClick(int, int, int) {
+    clsGridMxSM.Clear(1, 0);
+    const int row = clsGridMx.Row();
+    if (row < 1) return;
+    try {
+        if (editing()) {
+            const QString code = clsGridMx.TextMatrix(row, 1);
+            if (code.isEmpty()) return;
+            db_.LoadGridSQL(QStringLiteral("Select * from ") + spec_.scratch +
+                                QStringLiteral(" Where UserID=? and MxCode=? Order by ID"),
+                            clsGridMxSM, 1, false, {CurUserID, code});
+        } else {
+            const qint64 lineId = static_cast<qint64>(num(clsGridMx.TextMatrix(row, 0)));
+            if (clsBar.EditID() <= 0 || lineId <= 0) return;
+            db_.LoadGridSQL(QStringLiteral("Select * from ") + spec_.fineCodes +
+                                QStringLiteral(" Where RsMxID=? Order by ID"),
+                            clsGridMxSM, 1, false, {lineId});
+        }
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+}
+
+void StockDocForm::clsGridMx_Dels(int, bool& Deled) {
+    const QString code = clsGridMx.TextMatrix(clsGridMx.Row(), 1);
+    try {
+        Conn.execute(QStringLiteral("Delete From %1 Where UserID=? and MxCode=?").arg(spec_.scratch),
+                     {CurUserID, code});
+        requeryScratch();
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        return;
+    }
+    clsGridMxSM.Clear(1, 0);
+    Deled = true;
+}
+
+void StockDocForm::clsGridMx_DelRowLast(int Row) {
+    try {
+        platform::Transaction transaction(Conn);
+        for (int i = std::max(Row, 1); i < clsGridMx.Rows(); ++i) {
+            const QString present = clsGridMx.TextMatrix(i, 1);
+            if (spec_.delivery() ? clsGridMx.TextMatrix(i, 0).isEmpty() : present.isEmpty()) break;
+            const QString code = ModSub::MxCode(i);
+            Conn.execute(QStringLiteral("Update %1 Set MxCode=? Where UserID=? and MxCode=?").arg(spec_.scratch),
+                         {code, CurUserID, present});
+            clsGridMx.TextMatrix(i, 1, code);
+        }
+        transaction.commit();
+        requeryScratch();
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    clsGridMx_ItemClick(clsGridMx.Row(), clsGridMx.Col(), 0);
+    CalcLineAmount();
+}
+
+// ---------------------------------------------------------------- fine codes
+
+void StockDocForm::clsGridMxSM_editQx(bool& Edit) {
+    const int line = clsGridMx.Row();
+    if (!editing() || line < 1 || clsGridMx.TextMatrix(line, 0).isEmpty() ||
+        clsGridMx.TextMatrix(line, colMx("mName")).isEmpty()) {
+        Edit = false;
+        return;
+    }
+    if (!Edit) return;
+    const QString key = clsGridMxSM.colKey(clsGridMxSM.Col());
+    if (isKey(key, "SMSum")) Edit = false;
+    else if (isKey(key, "SMNum")) Edit = !spec_.delivery() || SMIsTotal;
+    else Edit = isKey(key, "nNum") || isKey(key, "SMWSum");
+}
+
+void StockDocForm::lineTotalsFromFineCodes(int line) {
+    const QString name = clsGridMx.TextMatrix(line, colMx("mName"));
+    const QString spec = clsGridMx.TextMatrix(line, colMx("mSpec"));
+    const double quantity = clsGridMxSM.TotalRow(colSM("SMSum"), -1, 1).toDouble();
+    clsGridMx.TextMatrix(line, colMx("mNum"), plainSum(quantity));
+    clsGridMx.TextMatrix(line, clsGridMx.KeyToCol(spec_.pricingKey),
+                         Module1::FormatNum(ModSub::ToPricingQty(Conn, name, spec, stock::roundQty(quantity)), 4));
+}
+
+void StockDocForm::clsGridMxSM_EditGrid(const QString& strTxt, int, int) {
+    const int r = clsGridMxSM.Row();
+    const int line = clsGridMx.Row();
+    if (r < 1 || line < 1) return;
+    if (r == clsGridMxSM.Rows() - 1 && !strTxt.isEmpty()) clsGridMxSM.AddRow();
+    if (clsGridMxSM.TextMatrix(r, 0).isEmpty() && !strTxt.isEmpty()) clsGridMxSM.TextMatrix(r, 0, QStringLiteral("*"));
+    if (spec_.delivery() && clsGridMx.TextMatrix(line, 1).isEmpty())
+        clsGridMx.TextMatrix(line, 1, ModSub::MxCode(line));
+    const QString key = clsGridMxSM.colKey(clsGridMxSM.Col());
+    try {
+        if (isKey(key, "SMNum") || isKey(key, "nNum")) {
+            const double p = num(clsGridMxSM.TextMatrix(r, colSM("SMNum"))) * num(clsGridMxSM.TextMatrix(r, colSM("nNum")));
+            const QString name = clsGridMx.TextMatrix(line, colMx("mName"));
+            const QString spec = clsGridMx.TextMatrix(line, colMx("mSpec"));
+            clsGridMxSM.TextMatrix(r, colSM("SMSum"), Module1::FormatNum(p, 2));
+            clsGridMxSM.TextMatrix(r, colSM("SMWSum"), Module1::FormatNum(ModSub::ToPricingQty(Conn, name, spec, p), 2));
+            lineTotalsFromFineCodes(line);
+        }
+        if (isKey(key, "nNum"))
+            clsGridMx.TextMatrix(line, colMx("TotalSM"),
+                                 plainSum(clsGridMxSM.TotalRow(colSM("nNum"), -1, 1).toDouble()));
+        CalcLineAmount();
+        if (!scratchRs_.isOpen()) requeryScratch();
+        db_.SaveGridRow(scratchRs_, clsGridMxSM, r,
+                        QStringLiteral("MxCode:") + clsGridMx.TextMatrix(line, 1) + QStringLiteral("\tUserID:") +
+                            CurUserID,
+                        QStringLiteral("ID"));
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+}
+
+void StockDocForm::clsGridMxSM_Dels(int nID, bool& Deled) {
+    if (nID <= 0) return;
+    try {
+        Conn.execute(QStringLiteral("Delete From %1 Where ID=? and UserID=?").arg(spec_.scratch), {nID, CurUserID});
+        requeryScratch();
+        Deled = true;
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+}
+
+void StockDocForm::clsGridMxSM_DelRowLast(int) {
+    const int line = clsGridMx.Row();
+    if (line < 1) return;
+    try {
+        clsGridMx.TextMatrix(line, colMx("TotalSM"), plainSum(clsGridMxSM.TotalRow(colSM("nNum"), -1, 1).toDouble()));
+        lineTotalsFromFineCodes(line);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    CalcLineAmount();
+}
