@@ -1,5 +1,7 @@
 #include "stock/FrmOUTStock.h"
 
+#include "stock/DeliveryNotePrint.h"
+
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
@@ -72,3 +74,5 @@ bool FrmOUTStock::AuditChecks() {
     }
     return true;
 }
+
+void FrmOUTStock::SubPrint(bool toPrn) { stock::PrintDeliveryNote(this, EditID(), toPrn); }

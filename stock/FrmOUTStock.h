@@ -14,6 +14,9 @@ public:
     // Appends the stock rows of the ids ("12,15": whole numbers only, anything
     // else imports nothing) as lines, and seeds their fine codes.
     void ImportStockMxSM(const QString& ids);
+    // Prints the shown delivery as stored: the summary note or the fine-code
+    // note, as the choice dialog says; the main window's print menus call it.
+    Q_INVOKABLE void SubPrint(bool toPrn);
 
 protected:
     bool AuditChecks() override;

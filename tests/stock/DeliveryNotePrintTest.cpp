@@ -12,7 +12,10 @@
 #include "tests/printing/PrintFixture.h"
 #include "tests/stock/DeliveryNoteFixture.h"
 
+#include "core/Module1.h"
 #include "framework/clsVsGrid.h"
+#include "platform/MessageService.h"
+#include "stock/FrmOUTStock.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -124,6 +127,32 @@ TEST_F(DeliveryNotePrintTest, SummaryNotePrintsLinesTotalsCapitalsAndSideTextInO
     EXPECT_TRUE(inOrder(p[0], characters(DpSkInfo)));
     // One row per line: no fine code of the list stands on the summary note.
     EXPECT_FALSE(p[0].contains("细码"));
+}
+
+// The print menus call SubPrint by name on the delivery form: the delivery it
+// shows prints; with none shown, the message and nothing else.
+TEST_F(DeliveryNotePrintTest, TheDeliveryFormPrintsTheDeliveryItShows) {
+    CurUserQx = Module1::AllQxString();
+    {
+        platform::ScriptedMessages messages;
+        platform::ScriptedDialogs dialogs;
+        FrmOUTStock empty;
+        ASSERT_TRUE(QMetaObject::invokeMethod(&empty, "SubPrint", Q_ARG(bool, false)));
+        EXPECT_EQ(messages.texts(), QStringList{"请选择一个送货单!"});
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+    }
+    const qint64 id = twoLineDelivery();
+    FrmOUTStock form;
+    form.LoadDB(QString());  // as a click on the tree's root lists every delivery
+    ASSERT_EQ(form.EditID(), id);
+    platform::ScriptedDialogs dialogs;
+    platform::ScriptedPrintDialogs printers;
+    dialogs.on("FrmOutStockPrintSel", choose(-1));
+    dialogs.on("FrmPrintCol", tickAllAndOk);
+    const QString pdf = pdfPath("form.pdf");
+    printers.printTo(pdf);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, true)));
+    EXPECT_TRUE(inOrder(pdfText(pdf), {"泓岚布料店(送货单)", "订单号:TK261217001", "全棉布", "真丝", "￥：5693.75"}));
 }
 
 TEST_F(DeliveryNotePrintTest, FineCodeNotePrintsEachFineCodeWithTheLineOnItsFirstRow) {
