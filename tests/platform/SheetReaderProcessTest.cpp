@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,7 +53,12 @@ TEST(ReaderProcessTest, ARunPastItsLimitsIsRefusedAsUnreadable) {
     const platform::ReaderLimits tooSmall{platform::ReaderTimeLimitMs, 4 * 1024 * 1024};
     const auto excel = platform::SheetSource::Kind::Excel;
     EXPECT_EQ(refusal([&] { return platform::openInReaderProcess(path, excel); }), QString());
-    for (const auto& limits : {tooShort, tooSmall}) {
+    std::vector<platform::ReaderLimits> limitsTried{tooShort};
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // A sanitizer build sets no address-space limit (its shadow memory needs terabytes).
+    limitsTried.push_back(tooSmall);
+#endif
+    for (const auto& limits : limitsTried) {
         const QString message = refusal([&] { return platform::openInReaderProcess(path, excel, limits); });
         EXPECT_TRUE(message.contains(QStringLiteral("不是有效的Excel工作簿"))) << message.toStdString();
     }
