@@ -158,6 +158,21 @@ public:
         std::vector<QString> texts;
         // What the last text came from, so a repeat costs no comparison of texts.
         QDate lastDay;
+        // The recordset's key of the bytes behind the last text, when it has one.
+        quint64 lastKey = 0;
+        bool hasLastKey = false;
+
+        // A record sharing the bytes of the one before shows the same text.
+        bool repeats(const platform::Recordset::QuickCell& quick) {
+            if (!hasLastKey || quick.kind != platform::Recordset::QuickCell::Text || quick.textKey != lastKey)
+                return false;
+            textIndex.push_back(static_cast<quint32>(texts.size() - 1));
+            return true;
+        }
+        void keepKey(const platform::Recordset::QuickCell& quick) {
+            hasLastKey = quick.kind == platform::Recordset::QuickCell::Text;
+            lastKey = quick.textKey;
+        }
     };
 
     explicit LoadedCells(int cols) : columns_(std::max(cols, 0)) {}
@@ -515,11 +530,29 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
             for (int c : totals) objGrid.TextMatrix(row, c, Module1::FormatNum(sums[c], SumDecimals));
         };
 
+        using Quick = platform::Recordset::QuickCell;
+        auto quick = [&](int c) { return columns[c].field >= 0 ? RsGrid.quickCell(columns[c].field) : Quick{}; };
+        // The key of the bytes behind each group column's text: a record that
+        // shares them needs no text made to be compared.
+        std::vector<Quick> groupKey(cols);
+        auto takeGroupText = [&](int c) {
+            groupKey[c] = quick(c);
+            groupText[c] = fieldText(c);
+        };
+        auto sameGroup = [&](int g) {
+            const Quick q = quick(g);
+            if (q.kind == Quick::Text && groupKey[g].kind == Quick::Text && q.textKey == groupKey[g].textKey)
+                return true;
+            if (fieldText(g) != groupText[g]) return false;
+            groupKey[g] = q;
+            return true;
+        };
+
         RsGrid.moveFirst();
         int row = objGrid.FixedRows();
         objGrid.Clear(1, 0);
         objGrid.Rows(objGrid.FixedRows() + RsGrid.recordCount());
-        for (int c : groups) groupText[c] = fieldText(c);
+        for (int c : groups) takeGroupText(c);
 
         // A report of many records keeps its number, text and date columns as
         // values and lets the grid make each cell's text when it is read. A column
@@ -567,12 +600,12 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
 
         for (; !RsGrid.eof(); RsGrid.moveNext(), ++row) {
             for (int g : groups) {
-                if (fieldText(g) == groupText[g]) continue;
+                if (sameGroup(g)) continue;
                 // A change in any one group column closes the group.
                 objGrid.TextMatrix(row, objGrid.FixedCols(), SubtotalLabel);
                 objGrid.RowBackColor(row, SubtotalBackColor);
                 writeSums(row, subtotal);
-                for (int c : groups) groupText[c] = fieldText(c);
+                for (int c : groups) takeGroupText(c);
                 std::fill(subtotal.begin(), subtotal.end(), 0.0);
                 ++row;
                 objGrid.AddRow();
@@ -580,6 +613,20 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
             }
             for (int c = 0; c < cols; ++c) {
                 const BoundColumn& column = columns[c];
+                // Numbers and repeated texts of columns kept as values are taken
+                // without a QVariant; everything else is read in full.
+                Quick q;
+                if (column.field >= 0 && (fromValues[c] || (isTotal[c] && !column.takesPart())))
+                    q = RsGrid.quickCell(column.field);
+                if (q.kind == Quick::Number && (!fromValues[c] || column.type == u'n')) {
+                    if (isTotal[c]) {
+                        subtotal[c] += q.number;
+                        total[c] += q.number;
+                    }
+                    if (fromValues[c]) loaded->column(c).numbers.push_back(q.number);
+                    continue;
+                }
+                if (fromValues[c] && column.type != u'n' && !isTotal[c] && loaded->column(c).repeats(q)) continue;
                 QVariant v;
                 if (column.takesPart() || isTotal[c]) attempt(IsErrNext, [&] { v = columnValue(RsGrid, column); });
                 if (isTotal[c]) {
@@ -588,7 +635,9 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
                     total[c] += n;
                 }
                 if (fromValues[c]) {
-                    LoadedCells::add(loaded->column(c), v);
+                    LoadedCells::Column& kept = loaded->column(c);
+                    LoadedCells::add(kept, v);
+                    if (kept.type != u'n') kept.keepKey(q);
                     continue;
                 }
                 if (column.type == u'n') {

@@ -219,6 +219,20 @@ TEST_F(TotalGrid, ANewLoadOrAChangeOfColumnsKeepsWhatIsShown) {
     EXPECT_EQ(cell(3, 1), "合计");
 }
 
+TEST_F(TotalGrid, TextsThatDifferOnlyInCaseOrHoldNumbersShowAsTheyAre) {
+    wrapper->ColTypeList(",c,d,c,n,n");  // colour read as a number: its leading digits
+    add("A", 1, "棉布", "12.5kg");
+    add("A", 2, "棉布", "12.5kg");
+    add("a", 3, "棉布", "x");
+    add(QVariant(), 4, "棉布", "");
+    ASSERT_TRUE(load("1", "4,5"));
+    EXPECT_EQ(summary(), (QStringList{"A 1", "A 2", "合计 3", "a 3", "合计 3", " 4", "合计 4", "总计 10"}));
+    EXPECT_EQ(rowTexts(2), (QStringList{"A", "2012/06/01", "棉布", "12.5", "2"}));
+    EXPECT_EQ(cell(3, 4), "25");
+    EXPECT_EQ(cell(4, 4), "");
+    EXPECT_EQ(cell(8, 4), "25");
+}
+
 TEST_F(TotalGrid, ColumnsWithAValueRuleOrAColourRuleStillApplyThem) {
     add("A", 1, "IN", "红");
     add("A", 2, "AO", "白");
