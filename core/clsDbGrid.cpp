@@ -192,7 +192,7 @@ public:
         switch (c.type.unicode()) {
         case u'n': c.numbers.push_back(numericValue(v)); return;
         case u'd': {
-            if (v.typeId() == QMetaType::QDate && !c.texts.empty() && v.toDate() == c.lastDay) {
+            if (v.typeId() == QMetaType::QDate && c.lastDay.isValid() && v.toDate() == c.lastDay) {
                 c.textIndex.push_back(static_cast<quint32>(c.texts.size() - 1));
                 return;
             }
