@@ -48,6 +48,7 @@ void GridModel::bindRows(int firstRow, int firstSourceRow, int count) {
         // Cells the row holds in covered columns give way to the source's.
         for (int c = 0; c < static_cast<int>(r.cells.size()) && c < static_cast<int>(covered_.size()); ++c)
             if (covered_[c]) r.cells[c].clear();
+        if (r.source < 0) ++boundRows_;
         r.source = firstSourceRow + i;
     }
     if (count > 0) touch(firstRow < fixedRows_);
@@ -59,6 +60,17 @@ void GridModel::materialize(RowData& r) {
     for (int c = 0; c < cols_ && c < static_cast<int>(covered_.size()); ++c)
         if (covered_[c]) r.cells[c] = source_->text(r.source, c);
     r.source = -1;
+    unbind(1);
+}
+
+void GridModel::unbind(int count) {
+    boundRows_ -= count;
+    // Once no row shows it, the source's values go.
+    if (boundRows_ <= 0) {
+        boundRows_ = 0;
+        source_.reset();
+        covered_.clear();
+    }
 }
 
 void GridModel::dropSource() {
@@ -88,7 +100,10 @@ void GridModel::clearTexts(int row1, int col1, int row2, int col2) {
         auto& cells = rows_[r].cells;
         if (wholeRows) {
             cells.clear();
-            rows_[r].source = -1;
+            if (rows_[r].source >= 0) {
+                rows_[r].source = -1;
+                unbind(1);
+            }
             continue;
         }
         materialize(rows_[r]);
@@ -125,6 +140,11 @@ void GridModel::setRows(int n) {
         return k;
     };
     if (n < rows()) hiddenRows_ -= hiddenRows_ > 0 ? countHidden(n, rows()) : 0;
+    if (n < rows() && boundRows_ > 0) {
+        int bound = 0;
+        for (int r = n; r < rows(); ++r) bound += rows_[r].source >= 0 ? 1 : 0;
+        if (bound > 0) unbind(bound);
+    }
     if (newView > oldView) {
         beginInsertRows(QModelIndex(), oldView, newView - 1);
         rows_.resize(n);
@@ -287,6 +307,7 @@ void GridModel::insertRow(int at) {
 void GridModel::removeRow(int row) {
     if (row < 0 || row >= rows()) return;
     if (rows_[row].hidden) --hiddenRows_;
+    if (rows_[row].source >= 0) unbind(1);
     if (row < fixedRows_) {
         beginResetModel();
         rows_.erase(rows_.begin() + row);

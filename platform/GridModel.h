@@ -50,8 +50,9 @@ public:
     // its own texts. Rows still showing an earlier source take their texts first.
     void setCellSource(std::shared_ptr<const CellSource> source);
     void bindRows(int firstRow, int firstSourceRow, int count);
-    // Whether some row shows the cell source (for tests).
+    // Whether a row shows the cell source, and whether the model holds one (for tests).
     bool rowBound(int row) const { return row >= 0 && row < rows() && rows_[row].source >= 0; }
+    bool holdsCellSource() const { return source_ != nullptr; }
 
     // Empties the texts of a block.
     void clearTexts(int row1, int col1, int row2, int col2);
@@ -123,6 +124,8 @@ private:
     void materialize(RowData& r);
     // Every row does, and the source goes.
     void dropSource();
+    // `count` rows no longer show the source.
+    void unbind(int count);
     const CellStyle* style(int row, int col) const;
     CellStyle& styleFor(int row, int col);
     // Cell writes only mark the view for one repaint per turn of the event loop, so
@@ -134,6 +137,7 @@ private:
     std::vector<RowData> rows_;
     std::shared_ptr<const CellSource> source_;
     std::vector<char> covered_;  // per column: shown from the source
+    int boundRows_ = 0;          // rows showing the source
     int cols_ = 0;
     int fixedRows_ = 0;
     int fixedCols_ = 0;

@@ -171,6 +171,7 @@ TEST_F(TotalGrid, LoadedCellsReadBackEditAndMoveAsTheirTexts) {
     ASSERT_TRUE(load("1", "5"));
     const platform::GridModel& model = *grid->model();
     ASSERT_TRUE(model.rowBound(1));
+    EXPECT_TRUE(model.holdsCellSource());
     EXPECT_EQ(rowTexts(1), (QStringList{"A", "2012/06/01", "棉布", "白", "1234.5678"}));
     EXPECT_EQ(rowTexts(2), (QStringList{"A", "2012/06/01", "麻布", "红", "0.1"}));
     EXPECT_EQ(rowTexts(3), (QStringList{"合计", "", "", "", "1234.668"}));
@@ -202,6 +203,11 @@ TEST_F(TotalGrid, LoadedCellsReadBackEditAndMoveAsTheirTexts) {
     EXPECT_EQ(rowTexts(4), (QStringList{"", "", "", "", ""}));
     wrapper->TextMatrix(4, 4, "黑");
     EXPECT_EQ(rowTexts(4), (QStringList{"", "", "", "黑", ""}));
+
+    // Once no row shows the loaded values, the grid lets them go.
+    wrapper->Clear(1, 0);
+    EXPECT_FALSE(model.holdsCellSource());
+    EXPECT_EQ(summary(), (QStringList{" ", " ", " ", " ", " ", " "}));
 }
 
 TEST_F(TotalGrid, ANewLoadOrAChangeOfColumnsKeepsWhatIsShown) {
@@ -212,8 +218,10 @@ TEST_F(TotalGrid, ANewLoadOrAChangeOfColumnsKeepsWhatIsShown) {
     add("B", 4, "麻布");
     ASSERT_TRUE(load("1", "5"));
     EXPECT_EQ(summary(), (QStringList{"B 3", "B 4", "合计 7", "总计 7"}));
+    EXPECT_TRUE(grid->model()->holdsCellSource());
     // Fewer and then more columns: the kept columns keep their texts, new ones are empty.
     wrapper->Cols(4);
+    EXPECT_FALSE(grid->model()->holdsCellSource());
     wrapper->Cols(6);
     EXPECT_EQ(rowTexts(2), (QStringList{"B", "2012/06/01", "麻布", "", ""}));
     EXPECT_EQ(cell(3, 1), "合计");
