@@ -38,7 +38,8 @@ TEST_F(RepeatedText, QuickCellsShareKeysOnlyForTheSameText) {
     Conn.execute("CREATE TABLE T_Quick (ID INTEGER PRIMARY KEY AUTOINCREMENT, mName TEXT COLLATE NOCASE,"
                  " mOk YESNO INTEGER NOT NULL DEFAULT 0, mNum REAL NOT NULL DEFAULT 0, mCount INTEGER)");
     for (const char* name : {"棉", "棉", "麻", "棉", "A", "a"})
-        Conn.execute("insert into T_Quick (mName, mOk, mNum, mCount) values (?, -1, 2.5, 3)", {QString::fromUtf8(name)});
+        Conn.execute("insert into T_Quick (mName, mOk, mNum, mCount) values (?, -1, 2.5, 3)",
+                     {QString::fromUtf8(name)});
     platform::Recordset rs;
     rs.open("Select ID, mName, mOk, mNum, mCount from T_Quick order by ID", Conn);
     using Quick = platform::Recordset::QuickCell;
