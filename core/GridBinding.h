@@ -11,6 +11,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
+namespace platform {
+class CellSource;
+}
+
 class GridBinding {
 public:
     virtual ~GridBinding() = default;
@@ -35,6 +41,14 @@ public:
     // reading gives the text as the grid holds it.
     virtual QString TextMatrix(int row, int col) const = 0;
     virtual void TextMatrix(int row, int col, const QString& value) = 0;
+    // Whether a written text is kept as it is (no value rule, colour rule or
+    // display format of the column changes it or acts on it).
+    virtual bool ShowsWrittenText(int /*col*/) const { return false; }
+    // Cells shown from a source instead of written one by one: the grid takes the
+    // source, then rows are bound to its rows. False when the grid cannot; the
+    // caller then writes the cells.
+    virtual bool SetCellSource(std::shared_ptr<const platform::CellSource> /*source*/) { return false; }
+    virtual void BindRows(int /*firstRow*/, int /*firstSourceRow*/, int /*count*/) {}
     virtual bool CellChecked(int row, int col) const = 0;
     virtual void CellChecked(int row, int col, bool checked) = 0;
     // Lets equal neighbouring cells of a row show merged, where the grid merges.

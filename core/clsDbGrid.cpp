@@ -7,13 +7,16 @@
 #include "core/Module1.h"
 #include "core/clsDb.h"
 #include "platform/DbError.h"
+#include "platform/GridModel.h"
 #include "platform/GridPattern.h"
 #include "platform/Recordset.h"
 
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -113,24 +116,23 @@ QString dayText(const QDate& day) {
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
+// The texts a date column shows: a day as "yyyy/mm/dd", any other text as it is.
+QString dateCellText(const QVariant& v) {
+    QDate day;
+    if (v.typeId() == QMetaType::QDate) day = v.toDate();
+    else if (v.typeId() == QMetaType::QDateTime) day = v.toDateTime().date();
+    if (day.isValid()) return dayText(day);
+    const QString text = Module1::FieldText(v);
+    day = Module1::ParseDate(text);
+    return day.isValid() ? dayText(day) : text;
+}
+
 // Writes a loaded value into a cell by the column's type letter.
 void showCell(GridBinding& grid, int row, int col, const BoundColumn& column, const QVariant& v) {
     switch (column.type.unicode()) {
     case u'c': grid.TextMatrix(row, col, Module1::FieldText(v)); break;
     case u'n': grid.TextMatrix(row, col, Module1::FormatNum(numericValue(v), CellDecimals)); break;
-    case u'd': {
-        QDate day;
-        if (v.typeId() == QMetaType::QDate) day = v.toDate();
-        else if (v.typeId() == QMetaType::QDateTime) day = v.toDateTime().date();
-        if (day.isValid()) {
-            grid.TextMatrix(row, col, dayText(day));
-            break;
-        }
-        const QString text = Module1::FieldText(v);
-        day = Module1::ParseDate(text);
-        grid.TextMatrix(row, col, day.isValid() ? dayText(day) : text);
-        break;
-    }
+    case u'd': grid.TextMatrix(row, col, dateCellText(v)); break;
     case u'b': {
         const QString text = Module1::FieldText(v);
         if (column.checkBox) grid.CellChecked(row, col, text == QStringLiteral("True"));
@@ -142,6 +144,74 @@ void showCell(GridBinding& grid, int row, int col, const BoundColumn& column, co
     default: break;
     }
 }
+
+// The values of a loaded report, one compact column per grid column it covers,
+// made into the texts the grid shows only when a cell is read: numbers as the
+// value, texts and dates as an index into the column's run of distinct texts
+// (neighbouring records mostly repeat them).
+class LoadedCells : public platform::CellSource {
+public:
+    struct Column {
+        QChar type;  // n, c or d; null for a column not covered
+        std::vector<double> numbers;
+        std::vector<quint32> textIndex;
+        std::vector<QString> texts;
+        // What the last text came from, so a repeat costs no comparison of texts.
+        QDate lastDay;
+        // The recordset's key of the bytes behind the last text, when it has one.
+        quint64 lastKey = 0;
+        bool hasLastKey = false;
+
+        // A record sharing the bytes of the one before shows the same text.
+        bool repeats(const platform::Recordset::QuickCell& quick) {
+            if (!hasLastKey || quick.kind != platform::Recordset::QuickCell::Text || quick.textKey != lastKey)
+                return false;
+            textIndex.push_back(static_cast<quint32>(texts.size() - 1));
+            return true;
+        }
+        void keepKey(const platform::Recordset::QuickCell& quick) {
+            hasLastKey = quick.kind == platform::Recordset::QuickCell::Text;
+            lastKey = quick.textKey;
+        }
+    };
+
+    explicit LoadedCells(int cols) : columns_(std::max(cols, 0)) {}
+    Column& column(int col) { return columns_[col]; }
+
+    bool covers(int col) const override {
+        return col >= 0 && col < static_cast<int>(columns_.size()) && !columns_[col].type.isNull();
+    }
+    QString text(int sourceRow, int col) const override {
+        const Column& c = columns_[col];
+        if (c.type == u'n') return Module1::FormatNum(c.numbers[sourceRow], CellDecimals);
+        return c.texts[c.textIndex[sourceRow]];
+    }
+
+    // Keeps one record's value of a covered column; the text is as showCell writes it.
+    static void add(Column& c, const QVariant& v) {
+        switch (c.type.unicode()) {
+        case u'n': c.numbers.push_back(numericValue(v)); return;
+        case u'd': {
+            if (v.typeId() == QMetaType::QDate && c.lastDay.isValid() && v.toDate() == c.lastDay) {
+                c.textIndex.push_back(static_cast<quint32>(c.texts.size() - 1));
+                return;
+            }
+            c.lastDay = v.typeId() == QMetaType::QDate ? v.toDate() : QDate();
+            addText(c, dateCellText(v));
+            return;
+        }
+        default: addText(c, Module1::FieldText(v)); return;
+        }
+    }
+
+private:
+    static void addText(Column& c, const QString& text) {
+        if (c.texts.empty() || c.texts.back() != text) c.texts.push_back(text);
+        c.textIndex.push_back(static_cast<quint32>(c.texts.size() - 1));
+    }
+
+    std::vector<Column> columns_;
+};
 
 // One record into one row, every column from 0.
 void showRecord(const platform::Recordset& rs, GridBinding& grid, int row,
@@ -460,20 +530,82 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
             for (int c : totals) objGrid.TextMatrix(row, c, Module1::FormatNum(sums[c], SumDecimals));
         };
 
+        using Quick = platform::Recordset::QuickCell;
+        auto quick = [&](int c) { return columns[c].field >= 0 ? RsGrid.quickCell(columns[c].field) : Quick{}; };
+        // The key of the bytes behind each group column's text: a record that
+        // shares them needs no text made to be compared.
+        std::vector<Quick> groupKey(cols);
+        auto takeGroupText = [&](int c) {
+            groupKey[c] = quick(c);
+            groupText[c] = fieldText(c);
+        };
+        auto sameGroup = [&](int g) {
+            const Quick q = quick(g);
+            if (q.kind == Quick::Text && groupKey[g].kind == Quick::Text && q.textKey == groupKey[g].textKey)
+                return true;
+            if (fieldText(g) != groupText[g]) return false;
+            groupKey[g] = q;
+            return true;
+        };
+
         RsGrid.moveFirst();
         int row = objGrid.FixedRows();
         objGrid.Clear(1, 0);
         objGrid.Rows(objGrid.FixedRows() + RsGrid.recordCount());
-        for (int c : groups) groupText[c] = fieldText(c);
+        for (int c : groups) takeGroupText(c);
+
+        // A report of many records keeps its number, text and date columns as
+        // values and lets the grid make each cell's text when it is read. A column
+        // whose texts the grid rewrites is written cell by cell, and so is every
+        // column when a field is missing (the load fails where it always did).
+        const int records = RsGrid.recordCount();
+        auto loaded = std::make_shared<LoadedCells>(cols);
+        std::vector<char> fromValues(cols, 0);
+        bool anyFromValues = false, fieldMissing = false;
+        for (int c = 0; c < cols; ++c) {
+            const BoundColumn& column = columns[c];
+            if ((column.takesPart() || isTotal[c]) && column.field == BoundColumn::Missing) fieldMissing = true;
+            if (!column.takesPart() || column.type == u'b' || !objGrid.ShowsWrittenText(c)) continue;
+            fromValues[c] = 1;
+            anyFromValues = true;
+        }
+        if (fieldMissing) std::fill(fromValues.begin(), fromValues.end(), 0);
+        // The grid reads which columns the source covers when it takes it.
+        for (int c = 0; c < cols; ++c)
+            if (fromValues[c]) loaded->column(c).type = columns[c].type;
+        if (fieldMissing || !anyFromValues || !objGrid.SetCellSource(loaded))
+            std::fill(fromValues.begin(), fromValues.end(), 0);
+        for (int c = 0; c < cols; ++c) {
+            if (!fromValues[c]) continue;
+            LoadedCells::Column& column = loaded->column(c);
+            if (column.type == u'n') column.numbers.reserve(records);
+            else column.textIndex.reserve(records);
+        }
+        // The grid row of each record kept, bound in runs once the records are in.
+        std::vector<int> rowOfRecord;
+        if (anyFromValues && !fieldMissing) rowOfRecord.reserve(records);
+        struct BindOnExit {
+            GridBinding& grid;
+            const std::vector<int>& rows;
+            ~BindOnExit() {
+                for (size_t i = 0; i < rows.size();) {
+                    size_t j = i + 1;
+                    while (j < rows.size() && rows[j] == rows[j - 1] + 1) ++j;
+                    grid.BindRows(rows[i], static_cast<int>(i), static_cast<int>(j - i));
+                    i = j;
+                }
+            }
+        } bindOnExit{objGrid, rowOfRecord};
+        const bool keepValues = std::find(fromValues.begin(), fromValues.end(), 1) != fromValues.end();
 
         for (; !RsGrid.eof(); RsGrid.moveNext(), ++row) {
             for (int g : groups) {
-                if (fieldText(g) == groupText[g]) continue;
+                if (sameGroup(g)) continue;
                 // A change in any one group column closes the group.
                 objGrid.TextMatrix(row, objGrid.FixedCols(), SubtotalLabel);
                 objGrid.RowBackColor(row, SubtotalBackColor);
                 writeSums(row, subtotal);
-                for (int c : groups) groupText[c] = fieldText(c);
+                for (int c : groups) takeGroupText(c);
                 std::fill(subtotal.begin(), subtotal.end(), 0.0);
                 ++row;
                 objGrid.AddRow();
@@ -481,12 +613,32 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
             }
             for (int c = 0; c < cols; ++c) {
                 const BoundColumn& column = columns[c];
+                // Numbers and repeated texts of columns kept as values are taken
+                // without a QVariant; everything else is read in full.
+                Quick q;
+                if (column.field >= 0 && (fromValues[c] || (isTotal[c] && !column.takesPart())))
+                    q = RsGrid.quickCell(column.field);
+                if (q.kind == Quick::Number && (!fromValues[c] || column.type == u'n')) {
+                    if (isTotal[c]) {
+                        subtotal[c] += q.number;
+                        total[c] += q.number;
+                    }
+                    if (fromValues[c]) loaded->column(c).numbers.push_back(q.number);
+                    continue;
+                }
+                if (fromValues[c] && column.type != u'n' && !isTotal[c] && loaded->column(c).repeats(q)) continue;
                 QVariant v;
                 if (column.takesPart() || isTotal[c]) attempt(IsErrNext, [&] { v = columnValue(RsGrid, column); });
                 if (isTotal[c]) {
                     const double n = numericValue(v);
                     subtotal[c] += n;
                     total[c] += n;
+                }
+                if (fromValues[c]) {
+                    LoadedCells::Column& kept = loaded->column(c);
+                    LoadedCells::add(kept, v);
+                    if (kept.type != u'n') kept.keepKey(q);
+                    continue;
                 }
                 if (column.type == u'n') {
                     // Quantities and prices repeat down a report: a column's last
@@ -503,6 +655,7 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
                 showCell(objGrid, row, c, column, v);
             }
             objGrid.RowMerge(row, true);
+            if (keepValues) rowOfRecord.push_back(row);
         }
 
         RsGrid.moveLast();

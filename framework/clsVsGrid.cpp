@@ -6,6 +6,7 @@
 #include "core/Module1.h"
 #include "framework/FrmGridColset.h"
 #include "platform/ModalDialogs.h"
+#include "platform/GridModel.h"
 #include "platform/GridPattern.h"
 #include "platform/MessageService.h"
 #include "platform/Recordset.h"
@@ -397,6 +398,28 @@ void clsVsGrid::TextMatrix(int Row, int Col, const QString& value) {
         grid_->setTextMatrix(Row, Col, formats_[Col].formatText(*shown));
     else
         grid_->setTextMatrix(Row, Col, *shown);
+    if (hiddenSelected_) grid_->select(0, 0, 0, 0);
+}
+
+bool clsVsGrid::ShowsWrittenText(int col) const {
+    if (!grid_ || col < 0 || col >= Cols()) return false;
+    if (col < static_cast<int>(colorCache_.size()) && !colorCache_[col].empty()) return false;
+    if (col < static_cast<int>(ruleCache_.size()) && !ruleCache_[col].empty()) return false;
+    if (col < static_cast<int>(formats_.size()) && !formats_[col].isEmpty()) return false;
+    // The row-number column is rewritten as rows come and go.
+    return !(symbolMode_ == 1 && col == symbolCol_);
+}
+
+bool clsVsGrid::SetCellSource(std::shared_ptr<const platform::CellSource> source) {
+    if (!grid_) return false;
+    grid_->model()->setCellSource(std::move(source));
+    return true;
+}
+
+void clsVsGrid::BindRows(int firstRow, int firstSourceRow, int count) {
+    if (!grid_ || count <= 0) return;
+    grid_->model()->bindRows(firstRow, firstSourceRow, count);
+    // As after a written cell.
     if (hiddenSelected_) grid_->select(0, 0, 0, 0);
 }
 

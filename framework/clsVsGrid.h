@@ -98,6 +98,9 @@ public:
 
     // Cells, symbol column, sums and value lists.
     QString TextMatrix(int Row, int Col) const override;
+    bool ShowsWrittenText(int col) const override;
+    bool SetCellSource(std::shared_ptr<const platform::CellSource> source) override;
+    void BindRows(int firstRow, int firstSourceRow, int count) override;
     void TextMatrix(int Row, int Col, const QString& value) override;
     // The check mark of a cell of a check-box column.
     bool CellChecked(int Row, int Col) const override;

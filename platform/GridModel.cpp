@@ -23,14 +23,66 @@ bool numberOf(const QString& text, double* value) {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), fixedBack_(QColor(0xEC, 0xEC, 0xEC)) {}
 
-const QString& GridModel::text(int row, int col) const {
+QString GridModel::text(int row, int col) const {
     if (!validCell(row, col)) return EmptyText;
-    const auto& cells = rows_[row].cells;
+    const RowData& r = rows_[row];
+    if (fromSource(r, col)) return source_->text(r.source, col);
+    const auto& cells = r.cells;
     return col < static_cast<int>(cells.size()) ? cells[col] : EmptyText;
+}
+
+void GridModel::setCellSource(std::shared_ptr<const CellSource> source) {
+    dropSource();
+    source_ = std::move(source);
+    if (!source_) return;
+    covered_.assign(cols_, 0);
+    for (int c = 0; c < cols_; ++c) covered_[c] = source_->covers(c) ? 1 : 0;
+}
+
+void GridModel::bindRows(int firstRow, int firstSourceRow, int count) {
+    if (!source_) return;
+    for (int i = 0; i < count; ++i) {
+        const int row = firstRow + i;
+        if (row < 0 || row >= rows()) continue;
+        RowData& r = rows_[row];
+        // Cells the row holds in covered columns give way to the source's.
+        for (int c = 0; c < static_cast<int>(r.cells.size()) && c < static_cast<int>(covered_.size()); ++c)
+            if (covered_[c]) r.cells[c].clear();
+        if (r.source < 0) ++boundRows_;
+        r.source = firstSourceRow + i;
+    }
+    if (count > 0) touch(firstRow < fixedRows_);
+}
+
+void GridModel::materialize(RowData& r) {
+    if (r.source < 0) return;
+    if (static_cast<int>(r.cells.size()) < cols_) r.cells.resize(cols_);
+    for (int c = 0; c < cols_ && c < static_cast<int>(covered_.size()); ++c)
+        if (covered_[c]) r.cells[c] = source_->text(r.source, c);
+    r.source = -1;
+    unbind(1);
+}
+
+void GridModel::unbind(int count) {
+    boundRows_ -= count;
+    // Once no row shows it, the source's values go.
+    if (boundRows_ <= 0) {
+        boundRows_ = 0;
+        source_.reset();
+        covered_.clear();
+    }
+}
+
+void GridModel::dropSource() {
+    if (!source_) return;
+    for (RowData& r : rows_) materialize(r);
+    source_.reset();
+    covered_.clear();
 }
 
 bool GridModel::setText(int row, int col, const QString& value) {
     if (!validCell(row, col)) return false;
+    if (fromSource(rows_[row], col)) materialize(rows_[row]);
     auto& cells = rows_[row].cells;
     if (static_cast<int>(cells.size()) <= col) {
         if (value.isEmpty()) return true;
@@ -48,8 +100,13 @@ void GridModel::clearTexts(int row1, int col1, int row2, int col2) {
         auto& cells = rows_[r].cells;
         if (wholeRows) {
             cells.clear();
+            if (rows_[r].source >= 0) {
+                rows_[r].source = -1;
+                unbind(1);
+            }
             continue;
         }
+        materialize(rows_[r]);
         for (int c = col1; c <= col2 && c < static_cast<int>(cells.size()); ++c) cells[c].clear();
     }
     touch(row1 < fixedRows_);
@@ -83,6 +140,11 @@ void GridModel::setRows(int n) {
         return k;
     };
     if (n < rows()) hiddenRows_ -= hiddenRows_ > 0 ? countHidden(n, rows()) : 0;
+    if (n < rows() && boundRows_ > 0) {
+        int bound = 0;
+        for (int r = n; r < rows(); ++r) bound += rows_[r].source >= 0 ? 1 : 0;
+        if (bound > 0) unbind(bound);
+    }
     if (newView > oldView) {
         beginInsertRows(QModelIndex(), oldView, newView - 1);
         rows_.resize(n);
@@ -100,6 +162,8 @@ void GridModel::setRows(int n) {
 void GridModel::setCols(int n) {
     n = std::max(0, n);
     if (n == cols_) return;
+    // The source covers the columns it was given: rows keep what they show.
+    dropSource();
     if (n > cols_) {
         beginInsertColumns(QModelIndex(), cols_, n - 1);
         cols_ = n;
@@ -243,6 +307,7 @@ void GridModel::insertRow(int at) {
 void GridModel::removeRow(int row) {
     if (row < 0 || row >= rows()) return;
     if (rows_[row].hidden) --hiddenRows_;
+    if (rows_[row].source >= 0) unbind(1);
     if (row < fixedRows_) {
         beginResetModel();
         rows_.erase(rows_.begin() + row);

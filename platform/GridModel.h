@@ -8,6 +8,17 @@
 
 namespace platform {
 
+// Texts a grid shows without holding them: a loaded report keeps its values in
+// compact columns and makes a cell's text only when the cell is read.
+class CellSource {
+public:
+    virtual ~CellSource() = default;
+    // Whether the source gives the texts of this grid column.
+    virtual bool covers(int col) const = 0;
+    // The text of a covered column in one of the source's rows.
+    virtual QString text(int sourceRow, int col) const = 0;
+};
+
 // The cells of a Grid. Grid rows and columns count from the top-left cell, fixed
 // rows included; the item view sees only the rows below the fixed ones (the fixed
 // rows are drawn as the header). Texts live in one vector per row, allocated on the
@@ -30,9 +41,18 @@ public:
 
     bool validCell(int row, int col) const { return row >= 0 && row < rows() && col >= 0 && col < cols_; }
     // "" for a cell that does not exist.
-    const QString& text(int row, int col) const;
+    QString text(int row, int col) const;
     // False (and nothing written) for a cell that does not exist.
     bool setText(int row, int col, const QString& text);
+
+    // Rows from `firstRow` on show the source's rows from `firstSourceRow` on in the
+    // columns it covers, until a cell of the row is written; the row then holds
+    // its own texts. Rows still showing an earlier source take their texts first.
+    void setCellSource(std::shared_ptr<const CellSource> source);
+    void bindRows(int firstRow, int firstSourceRow, int count);
+    // Whether a row shows the cell source, and whether the model holds one (for tests).
+    bool rowBound(int row) const { return row >= 0 && row < rows() && rows_[row].source >= 0; }
+    bool holdsCellSource() const { return source_ != nullptr; }
 
     // Empties the texts of a block.
     void clearTexts(int row1, int col1, int row2, int col2);
@@ -93,9 +113,19 @@ private:
     struct RowData {
         std::vector<QString> cells;
         std::unique_ptr<std::vector<CellStyle>> styles;
+        int source = -1;  // row of the cell source shown, or -1
         bool hidden = false;
         bool merge = false;
     };
+    bool fromSource(const RowData& r, int col) const {
+        return r.source >= 0 && col < static_cast<int>(covered_.size()) && covered_[col];
+    }
+    // The row takes the source's texts as its own.
+    void materialize(RowData& r);
+    // Every row does, and the source goes.
+    void dropSource();
+    // `count` rows no longer show the source.
+    void unbind(int count);
     const CellStyle* style(int row, int col) const;
     CellStyle& styleFor(int row, int col);
     // Cell writes only mark the view for one repaint per turn of the event loop, so
@@ -105,6 +135,9 @@ private:
     void clampBlock(int& row1, int& col1, int& row2, int& col2) const;
 
     std::vector<RowData> rows_;
+    std::shared_ptr<const CellSource> source_;
+    std::vector<char> covered_;  // per column: shown from the source
+    int boundRows_ = 0;          // rows showing the source
     int cols_ = 0;
     int fixedRows_ = 0;
     int fixedCols_ = 0;

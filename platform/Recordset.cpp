@@ -565,6 +565,32 @@ QVariant Recordset::currentValue(int column) const {
     return cellValue(view_[pos_], column);
 }
 
+Recordset::QuickCell Recordset::quickCell(int index) const {
+    QuickCell quick;
+    if (!open_ || mode_ != Mode::None || index < 0 || index >= columns_ || bof() || eof() || currentDeleted_)
+        return quick;
+    const Cell& cell = cells_.rowAt(static_cast<size_t>(view_[pos_]))[index];
+    const FieldKind kind = fields_[index].kind;
+    switch (cell.type) {
+    case Cell::Int:
+        if (kind == FieldKind::YesNo) break;
+        quick.kind = QuickCell::Number;
+        quick.number = static_cast<double>(cell.i);
+        break;
+    case Cell::Real:
+        if (kind == FieldKind::YesNo) break;
+        quick.kind = QuickCell::Number;
+        quick.number = cell.d;
+        break;
+    case Cell::Text:
+        quick.kind = QuickCell::Text;
+        quick.textKey = quint64{cell.bytes.offset} << 32 | cell.bytes.length;
+        break;
+    default: break;
+    }
+    return quick;
+}
+
 QVariant Recordset::value(const QString& name) const { return currentValue(checkField(name)); }
 
 QVariant Recordset::value(int index) const {

@@ -80,6 +80,18 @@ public:
     QString text(const QString& name) const;
     double number(const QString& name) const;
 
+    // A quick look at a field of the current record, for loads that read a column
+    // down many records: its number when it holds one (a yes/no field never
+    // does), or for text a key that two records share when they share the bytes
+    // of the text (equal texts of neighbouring records do). Other otherwise, and
+    // whenever value() is the only reading (no current record, a pending edit).
+    struct QuickCell {
+        enum Kind : quint8 { Other, Number, Text } kind = Other;
+        double number = 0;
+        quint64 textKey = 0;
+    };
+    QuickCell quickCell(int index) const;
+
     // Changing a value starts an edit of the current row; update() writes it.
     void setValue(const QString& name, const QVariant& value);
     void setValue(int index, const QVariant& value);

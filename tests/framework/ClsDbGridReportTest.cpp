@@ -1,5 +1,6 @@
 // Report grids with group subtotals, and query results imported as new rows.
 #include "ClsDbGridFixture.h"
+#include "platform/GridModel.h"
 
 namespace {
 
@@ -159,6 +160,99 @@ TEST_F(TotalGrid, ColumnListsThatNameNoColumn) {
         EXPECT_TRUE(messages.shown().empty());
         EXPECT_EQ(cell(5, 5), "3");
     }
+}
+
+// A loaded report's cells are made from its values when read: what is read back,
+// written over, sorted, moved or cleared is what the cells showed.
+TEST_F(TotalGrid, LoadedCellsReadBackEditAndMoveAsTheirTexts) {
+    add("A", 1234.5678, "棉布", "白");
+    add("A", 0.1, "麻布", "红");
+    add("B", 7, "棉布", "白");
+    ASSERT_TRUE(load("1", "5"));
+    const platform::GridModel& model = *grid->model();
+    ASSERT_TRUE(model.rowBound(1));
+    EXPECT_TRUE(model.holdsCellSource());
+    EXPECT_EQ(rowTexts(1), (QStringList{"A", "2012/06/01", "棉布", "白", "1234.5678"}));
+    EXPECT_EQ(rowTexts(2), (QStringList{"A", "2012/06/01", "麻布", "红", "0.1"}));
+    EXPECT_EQ(rowTexts(3), (QStringList{"合计", "", "", "", "1234.668"}));
+
+    // Writing one cell keeps the row's other texts; an emptied cell stays empty.
+    wrapper->TextMatrix(1, 3, "绸");
+    wrapper->TextMatrix(2, 5, "");
+    EXPECT_FALSE(model.rowBound(1));
+    EXPECT_EQ(rowTexts(1), (QStringList{"A", "2012/06/01", "绸", "白", "1234.5678"}));
+    EXPECT_EQ(rowTexts(2), (QStringList{"A", "2012/06/01", "麻布", "红", ""}));
+
+    // Rows moved by an insert, a removal and a sort keep their own texts.
+    wrapper->InsertRow(1);
+    EXPECT_EQ(rowTexts(1), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(rowTexts(5), (QStringList{"B", "2012/06/01", "棉布", "白", "7"}));
+    grid->removeItem(1);
+    grid->sortRows(5, Qt::DescendingOrder);
+    EXPECT_EQ(summary(),
+              (QStringList{"总计 1241.668", "合计 1234.668", "A 1234.5678", "B 7", "合计 7", "A "}));
+
+    ASSERT_TRUE(model.rowBound(4));
+    EXPECT_EQ(rowTexts(4), (QStringList{"B", "2012/06/01", "棉布", "白", "7"}));
+
+    // Part of a row cleared keeps the rest; a row cleared whole keeps only what
+    // is written after.
+    grid->clearText(4, 1, 4, 2);
+    EXPECT_EQ(rowTexts(4), (QStringList{"", "", "棉布", "白", "7"}));
+    wrapper->Clear(4, 4);
+    EXPECT_EQ(rowTexts(4), (QStringList{"", "", "", "", ""}));
+    wrapper->TextMatrix(4, 4, "黑");
+    EXPECT_EQ(rowTexts(4), (QStringList{"", "", "", "黑", ""}));
+
+    // Once no row shows the loaded values, the grid lets them go.
+    wrapper->Clear(1, 0);
+    EXPECT_FALSE(model.holdsCellSource());
+    EXPECT_EQ(summary(), (QStringList{" ", " ", " ", " ", " ", " "}));
+}
+
+TEST_F(TotalGrid, ANewLoadOrAChangeOfColumnsKeepsWhatIsShown) {
+    add("A", 2.5, "棉布", "白");
+    ASSERT_TRUE(load("1", "5"));
+    Conn.execute("delete from T_Rep");
+    add("B", 3, "麻布");
+    add("B", 4, "麻布");
+    ASSERT_TRUE(load("1", "5"));
+    EXPECT_EQ(summary(), (QStringList{"B 3", "B 4", "合计 7", "总计 7"}));
+    EXPECT_TRUE(grid->model()->holdsCellSource());
+    // Fewer and then more columns: the kept columns keep their texts, new ones are empty.
+    wrapper->Cols(4);
+    EXPECT_FALSE(grid->model()->holdsCellSource());
+    wrapper->Cols(6);
+    EXPECT_EQ(rowTexts(2), (QStringList{"B", "2012/06/01", "麻布", "", ""}));
+    EXPECT_EQ(cell(3, 1), "合计");
+}
+
+TEST_F(TotalGrid, TextsThatDifferOnlyInCaseOrHoldNumbersShowAsTheyAre) {
+    wrapper->ColTypeList(",c,d,c,n,n");  // colour read as a number: its leading digits
+    add("A", 1, "棉布", "12.5kg");
+    add("A", 2, "棉布", "12.5kg");
+    add("a", 3, "棉布", "x");
+    add(QVariant(), 4, "棉布", "");
+    ASSERT_TRUE(load("1", "4,5"));
+    EXPECT_EQ(summary(), (QStringList{"A 1", "A 2", "合计 3", "a 3", "合计 3", " 4", "合计 4", "总计 10"}));
+    EXPECT_EQ(rowTexts(2), (QStringList{"A", "2012/06/01", "棉布", "12.5", "2"}));
+    EXPECT_EQ(cell(3, 4), "25");
+    EXPECT_EQ(cell(4, 4), "");
+    EXPECT_EQ(cell(8, 4), "25");
+}
+
+TEST_F(TotalGrid, ColumnsWithAValueRuleOrAColourRuleStillApplyThem) {
+    add("A", 1, "IN", "红");
+    add("A", 2, "AO", "白");
+    wrapper->ColRule(3, "IN|未审核;AO|已审核");
+    wrapper->ColIsColor(4, "红|255");
+    ASSERT_TRUE(load("1", "5"));
+    EXPECT_EQ(cell(1, 3), "未审核");
+    EXPECT_EQ(cell(2, 3), "已审核");
+    EXPECT_EQ(grid->cellForeColor(1, 2), QColor(255, 0, 0));
+    EXPECT_FALSE(grid->cellForeColor(2, 2).isValid());
+    EXPECT_EQ(cell(1, 2), "2012/06/01");
+    EXPECT_EQ(summary(), (QStringList{"A 1", "A 2", "合计 3", "总计 3"}));
 }
 
 // ---------------------------------------------------------------- query results as new rows
