@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "framework/ListBar.h"
+#include "framework/ListFormParts.h"
 #include "framework/SheetImport.h"
 #include "masterdata/FabricRecords.h"
 #include "masterdata/FrmBMaterialAdd.h"
@@ -14,11 +15,8 @@
 #include "platform/ModalDialogs.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QMdiSubWindow>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -33,47 +31,23 @@ FrmBMaterial::FrmBMaterial(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("面料档案"));
     resize(980, 600);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const char* buttons[][2] = {{"new", " 新建 "},  {"edit", "编缉"},   {"del", "删除"},    {"savepict", "存图"},
-                                {"find", "查找"},   {"import", "导入"}, {"export", "导出"}, {"first", "首行"},
-                                {"prev", "前行"},   {"next", "下行"},   {"last", "末行"},   {"close", "关闭"}};
-    for (const auto& b : buttons)
-        clsTBar::AddButton(Toolbar1, QString::fromLatin1(b[0]), QString::fromUtf8(b[1]));
-    gsTBar = new QToolBar(this);
-    gsTBar->setObjectName(QStringLiteral("gsTBar"));
-    gsTBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    clsTBar::AddButton(gsTBar, QStringLiteral("si"), QStringLiteral("显示项目"))
-        ->setIcon(clsTBar::ButtonIcon(QStringLiteral("showitem")));
+    Toolbar1 = framework::ListToolbar(this, {{"new", " 新建 "},  {"edit", "编缉"},   {"del", "删除"},
+                                             {"savepict", "存图"}, {"find", "查找"},   {"import", "导入"},
+                                             {"export", "导出"}, {"first", "首行"},  {"prev", "前行"},
+                                             {"next", "下行"},   {"last", "末行"},   {"close", "关闭"}});
+    gsTBar = framework::ShowItemsToolbar(this, Qt::ToolButtonTextUnderIcon);
 
     ListBar1 = new ListBar(this);
     ListBar1->setObjectName(QStringLiteral("ListBar1"));
     ImgCtl1 = new ImgCtl(this);
     ImgCtl1->setObjectName(QStringLiteral("ImgCtl1"));
-    ImgCtl1->setFixedHeight(ImgCtl1->height());
     vsGrid = new platform::Grid(this);
     vsGrid->setObjectName(QStringLiteral("vsGrid"));
-
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(Toolbar1, 1);
-    top->addWidget(gsTBar);
-    auto* left = new QVBoxLayout;
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(3);
-    left->addWidget(ListBar1, 1);
-    left->addWidget(ImgCtl1);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    body->addLayout(left);
-    body->addWidget(vsGrid, 1);
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-    main->addLayout(top);
-    main->addLayout(body, 1);
+    framework::LayOutListForm(this, {.toolbar = Toolbar1,
+                                     .side = gsTBar,
+                                     .tree = ListBar1,
+                                     .picture = ImgCtl1,
+                                     .grid = vsGrid});
 
     // 1. the toolbar, browsing
     clsBar.InitToolBar(Toolbar1);
@@ -106,13 +80,9 @@ FrmBMaterial::FrmBMaterial(QWidget* parent) : QWidget(parent) {
 
     // 4. the tree
     ListBar1->LineStyle(1);
-    ListBar1->AddNodeItem(QString(), objectName(), QStringLiteral("面料档案"), QStringLiteral("erp"));
-    ListBar1->AddToTree(kTreeQuery, kTreeIcons);
-    ListBar1->TreeExpandAll(true);
+    framework::FillRootedTree(ListBar1, objectName(), QStringLiteral("面料档案"), kTreeQuery, kTreeIcons);
     connect(ListBar1, &ListBar::NodeClick, this, &FrmBMaterial::ListBar1_NodeClick);
-    // The picture pane keeps the tree's width.
-    connect(ListBar1, &ListBar::Resize, this, [this] { ImgCtl1->setFixedWidth(qMax(40, ListBar1->width() - 5)); });
-    ImgCtl1->setFixedWidth(qMax(40, ListBar1->width() - 5));
+    framework::KeepPictureUnderTree(ListBar1, ImgCtl1);
 
     // 5. the list of the selected node (none selected: the root, every fabric)
     ListBar1_NodeClick(ListBar1->SelectItem());
@@ -185,10 +155,7 @@ void FrmBMaterial::ShowSaved(platform::Recordset& rs, bool isAdd) {
     }
 }
 
-void FrmBMaterial::closeForm() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void FrmBMaterial::closeForm() { framework::CloseForm(this); }
 
 void FrmBMaterial::clsBar_ButtonClick(const QString& key, int) {
     if (key == QLatin1String("new")) {
@@ -217,15 +184,9 @@ void FrmBMaterial::clsBar_ButtonClick(const QString& key, int) {
         }
     } else if (key == QLatin1String("export")) {
         clsGrid.toExcel(QStringLiteral("面料档案"), QStringLiteral("面料档案"), false);
-    } else if (key == QLatin1String("first")) {
-        clsGrid.MoveFirst();
-    } else if (key == QLatin1String("prev")) {
-        clsGrid.MovePrevious();
-    } else if (key == QLatin1String("next")) {
-        clsGrid.MoveNext();
-    } else if (key == QLatin1String("last")) {
-        clsGrid.MoveLast();
     } else if (key == QLatin1String("close")) {
         closeForm();
+    } else {
+        framework::MoveGridByKey(clsGrid, key);
     }
 }

@@ -4,6 +4,7 @@
 #include "core/Module1.h"
 #include "core/FormHelpers.h"
 #include "framework/ListBar.h"
+#include "framework/ListFormParts.h"
 #include "masterdata/BaseCodes.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
@@ -12,7 +13,6 @@
 #include "platform/iTDB.h"
 
 #include <QHBoxLayout>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -32,44 +32,22 @@ FrmBase::FrmBase(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("基础资料"));
     resize(760, 520);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    clsTBar::AddButton(Toolbar1, QStringLiteral("new"), QStringLiteral("  新建  "));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("edit"), QStringLiteral("编缉"));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("del"), QStringLiteral("删除"));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("close"), QStringLiteral("退出"));
-    gsTBar = new QToolBar(this);
-    gsTBar->setObjectName(QStringLiteral("gsTBar"));
-    gsTBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QAction* si = clsTBar::AddButton(gsTBar, QStringLiteral("si"), QStringLiteral("显示项目"));
+    Toolbar1 = framework::ListToolbar(this, {{"new", "  新建  "}, {"edit", "编缉"}, {"del", "删除"},
+                                             {"close", "退出"}});
+    gsTBar = framework::ShowItemsToolbar(this, Qt::ToolButtonTextBesideIcon);
     ListBar1 = new ListBar(this);
     ListBar1->setObjectName(QStringLiteral("ListBar1"));
     // The kinds are few; there is nothing in the tree to search.
     ListBar1->IsShowFind(false);
     vsGrid = new platform::Grid(this);
     vsGrid->setObjectName(QStringLiteral("vsGrid"));
-
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(Toolbar1, 1);
-    top->addWidget(gsTBar);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    body->addWidget(ListBar1);
-    body->addWidget(vsGrid, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(top);
-    layout->addLayout(body, 1);
+    framework::LayOutListForm(this, {.toolbar = Toolbar1, .side = gsTBar, .tree = ListBar1, .grid = vsGrid});
 
     clsBar.Mode(1);
     clsBar.InitToolBar(Toolbar1);
     clsBar.EnabledToolBar(0, false, false, false);
     connect(&clsBar, &clsTBar::ButtonClick, this, [this](const QString& key, int) { ButtonClick(key); });
-    connect(si, &QAction::triggered, this, [this] { clsGrid.SetGridCols(QString()); });
+    connect(gsTBar, &QToolBar::actionTriggered, this, [this] { clsGrid.SetGridCols(QString()); });
 
     clsGrid.InitGrid(vsGrid);
     clsGrid.Cols(3);
@@ -208,8 +186,7 @@ void FrmBase::ButtonClick(const QString& key) {
             }
             Reload();
         } else if (key == QLatin1String("close")) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-            else close();
+            framework::CloseForm(this);
         }
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "framework/ListBar.h"
+#include "framework/ListFormParts.h"
 #include "printing/GridPrint.h"
 #include "framework/SheetImport.h"
 #include "masterdata/PartnerDialogs.h"
@@ -12,10 +13,7 @@
 #include "platform/ModalDialogs.h"
 
 #include <QTreeWidgetItem>
-#include <QHBoxLayout>
-#include <QMdiSubWindow>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 PartnerListForm::PartnerListForm(const masterdata::PartnerKind& kind, QWidget* parent)
     : QWidget(parent), kind_(kind) {
@@ -23,44 +21,24 @@ PartnerListForm::PartnerListForm(const masterdata::PartnerKind& kind, QWidget* p
     setWindowTitle(QString::fromUtf8(kind.caption));
     resize(980, 600);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const char* buttons[][2] = {{"new", " 新建 "}, {"edit", "编缉"},  {"del", "删除"},   {"find", "查找"},
-                                {"import", "导入"}, {"export", "导出"}, {"first", "首行"}, {"prev", "上行"},
-                                {"next", "下行"},   {"last", "末行"},   {"close", "退出"}};
-    for (const auto& b : buttons) clsTBar::AddButton(Toolbar1, QLatin1String(b[0]), QString::fromUtf8(b[1]));
-    gsTBar = new QToolBar(this);
-    gsTBar->setObjectName(QStringLiteral("gsTBar"));
-    gsTBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QAction* si = clsTBar::AddButton(gsTBar, QStringLiteral("si"), QStringLiteral("显示项目"));
+    Toolbar1 = framework::ListToolbar(this, {{"new", " 新建 "},  {"edit", "编缉"},   {"del", "删除"},
+                                             {"find", "查找"},   {"import", "导入"}, {"export", "导出"},
+                                             {"first", "首行"},  {"prev", "上行"},   {"next", "下行"},
+                                             {"last", "末行"},   {"close", "退出"}});
+    gsTBar = framework::ShowItemsToolbar(this, Qt::ToolButtonTextBesideIcon);
 
     ListBar1 = new ListBar(this);
     ListBar1->setObjectName(QStringLiteral("ListBar1"));
     vsGrid = new platform::Grid(this);
     vsGrid->setObjectName(QStringLiteral("vsGrid"));
-
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(Toolbar1, 1);
-    top->addWidget(gsTBar);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    body->addWidget(ListBar1);
-    body->addWidget(vsGrid, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(top);
-    layout->addLayout(body, 1);
+    framework::LayOutListForm(this, {.toolbar = Toolbar1, .side = gsTBar, .tree = ListBar1, .grid = vsGrid});
 
     // 1. The toolbar in the browse state of a list: new, find, import and close.
     clsBar.Mode(1);
     clsBar.InitToolBar(Toolbar1);
     clsBar.EnabledToolBar(0, false, false, false);
     connect(&clsBar, &clsTBar::ButtonClick, this, [this](const QString& key, int) { ButtonClick(key); });
-    connect(si, &QAction::triggered, this, [this] { clsGrid.SetGridCols(QString()); });
+    connect(gsTBar, &QToolBar::actionTriggered, this, [this] { clsGrid.SetGridCols(QString()); });
 
     // 2. The grid.
     clsGrid.InitGrid(vsGrid);
@@ -97,9 +75,8 @@ PartnerListForm::~PartnerListForm() = default;
 
 void PartnerListForm::BuildTree() {
     ListBar1->ClearNodes();
-    ListBar1->AddNodeItem(QString(), objectName(), QString::fromUtf8(kind_.rootText), QStringLiteral("erp"));
-    ListBar1->AddToTree(masterdata::PartnerTreeSql(kind_), QStringLiteral("fclose,user"));
-    ListBar1->TreeExpandAll(true);
+    framework::FillRootedTree(ListBar1, objectName(), QString::fromUtf8(kind_.rootText),
+                              masterdata::PartnerTreeSql(kind_), QStringLiteral("fclose,user"));
 }
 
 void PartnerListForm::LoadDB(const QString& mSQL) {
@@ -155,17 +132,10 @@ void PartnerListForm::ButtonClick(const QString& key) {
             if (framework::OpenImport(this, clsGrid, rs_, masterdata::PartnerImportCheck(kind_))) BuildTree();
         } else if (key == QLatin1String("export")) {
             clsGrid.toExcel(windowTitle(), windowTitle(), false);
-        } else if (key == QLatin1String("first")) {
-            clsGrid.MoveFirst();
-        } else if (key == QLatin1String("prev")) {
-            clsGrid.MovePrevious();
-        } else if (key == QLatin1String("next")) {
-            clsGrid.MoveNext();
-        } else if (key == QLatin1String("last")) {
-            clsGrid.MoveLast();
         } else if (key == QLatin1String("close")) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-            else close();
+            framework::CloseForm(this);
+        } else {
+            framework::MoveGridByKey(clsGrid, key);
         }
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());

@@ -6,6 +6,7 @@
 #include "framework/FrmResult.h"
 #include "framework/InfoState.h"
 #include "framework/ListBar.h"
+#include "framework/ListFormParts.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
@@ -20,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMdiSubWindow>
 #include <QToolBar>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -52,14 +52,11 @@ FrmSHCheck::FrmSHCheck(QWidget* parent) : QWidget(parent), switches_(stock::Swit
     setWindowTitle(QStringLiteral("盘点单"));
     resize(1000, 640);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const char* buttons[][2] = {{"new", " 新建 "}, {"edit", "编缉"},   {"del", "删除"},  {"save", "保存"},
-                                {"cancel", "取消"}, {"selitem", "选料"}, {"apply", "审核"}, {"find", "查找"},
-                                {"first", "首条"},  {"prev", "上条"},    {"next", "下条"},  {"last", "末条"},
-                                {"close", "退出"}};
-    for (const auto& b : buttons) clsTBar::AddButton(Toolbar1, QString::fromLatin1(b[0]), QString::fromUtf8(b[1]));
+    Toolbar1 = framework::ListToolbar(this, {{"new", " 新建 "}, {"edit", "编缉"},   {"del", "删除"},
+                                             {"save", "保存"},  {"cancel", "取消"}, {"selitem", "选料"},
+                                             {"apply", "审核"}, {"find", "查找"},   {"first", "首条"},
+                                             {"prev", "上条"},  {"next", "下条"},   {"last", "末条"},
+                                             {"close", "退出"}});
 
     ListBar1 = new ListBar(this);
     ListBar1->setObjectName(QStringLiteral("ListBar1"));
@@ -161,9 +158,8 @@ FrmSHCheck::FrmSHCheck(QWidget* parent) : QWidget(parent), switches_(stock::Swit
     db_.setInitRs(&rsHead_);
     db_.InitListBar(ListBar1, true, kTreeFields, kTreeIcons);
     ListBar1->LineStyle(1);
-    ListBar1->AddNodeItem(QString(), objectName(), QStringLiteral("盘点单"), QStringLiteral("erp"));
-    ListBar1->AddToTree(QStringLiteral("Select YDSort,MDSort From SH_Check order by YDSort,MDSort"), kTreeIcons);
-    ListBar1->TreeExpandAll(true);
+    framework::FillRootedTree(ListBar1, objectName(), QStringLiteral("盘点单"),
+                              QStringLiteral("Select YDSort,MDSort From SH_Check order by YDSort,MDSort"), kTreeIcons);
     connect(ListBar1, &ListBar::NodeClick, this, [this] { LoadDB(ListBar1->SelNodeSQL()); });
     txtRemark->setLocked(true);
     InfoState1->ShowRule(kStateRule);
@@ -405,10 +401,7 @@ void FrmSHCheck::pickStockRows() {
     if (db_.ImportGrid(sql, clsGridMx, false)) clsBar.isChange(true);
 }
 
-void FrmSHCheck::closeForm() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void FrmSHCheck::closeForm() { framework::CloseForm(this); }
 
 void FrmSHCheck::clsBar_ButtonClick(const QString& key, int) {
     if (key == QLatin1String("new")) {
@@ -468,17 +461,11 @@ void FrmSHCheck::clsBar_ButtonClick(const QString& key, int) {
         }
         showCheck(clsBar.EditID());
         return;
-    } else if (key == QLatin1String("first")) {
-        clsGrid.MoveFirst();
-    } else if (key == QLatin1String("prev")) {
-        clsGrid.MovePrevious();
-    } else if (key == QLatin1String("next")) {
-        clsGrid.MoveNext();
-    } else if (key == QLatin1String("last")) {
-        clsGrid.MoveLast();
     } else if (key == QLatin1String("close")) {
         closeForm();
         return;
+    } else {
+        framework::MoveGridByKey(clsGrid, key);
     }
     // While editing the remark is open and the tree and list are closed.
     const bool editing = clsBar.TBarState() == 1;

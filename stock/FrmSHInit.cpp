@@ -3,6 +3,7 @@
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
+#include "framework/ListFormParts.h"
 #include "platform/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/Grid.h"
@@ -16,7 +17,6 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -37,12 +37,7 @@ FrmSHInit::FrmSHInit(QWidget* parent) : QWidget(parent), switches_(stock::Switch
     setWindowTitle(QStringLiteral("初始化库存"));
     resize(980, 600);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    clsTBar::AddButton(Toolbar1, QStringLiteral("apply"), QStringLiteral("  入库  "));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("check"), QStringLiteral("结束初始化"));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("close"), QStringLiteral("退出"));
+    Toolbar1 = framework::ListToolbar(this, {{"apply", "  入库  "}, {"check", "结束初始化"}, {"close", "退出"}});
 
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("Picture1"));
@@ -218,10 +213,7 @@ bool FrmSHInit::PostToStock() {
     return result.done();
 }
 
-void FrmSHInit::closeForm() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void FrmSHInit::closeForm() { framework::CloseForm(this); }
 
 void FrmSHInit::clsBar_ButtonClick(const QString& key, int) {
     if (key == QLatin1String("apply")) {

@@ -5,6 +5,7 @@
 #include "core/ModSub.h"
 #include "core/Module1.h"
 #include "framework/ListBar.h"
+#include "framework/ListFormParts.h"
 #include "masterdata/ImgCtl.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
@@ -14,12 +15,9 @@
 #include "stock/StockLists.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QToolBar>
 #include <QTreeWidgetItem>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -33,64 +31,29 @@ FrmSHStock::FrmSHStock(QWidget* parent) : QWidget(parent), switches_(stock::Swit
     setWindowTitle(QStringLiteral("库存统计"));
     resize(980, 600);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const char* buttons[][2] = {{"find", " 查找 "}, {"savepict", "存图"}, {"first", "首条"}, {"prev", "上条"},
-                                {"next", "下条"},   {"last", "末条"},     {"close", "退出"}};
-    for (const auto& b : buttons) clsTBar::AddButton(Toolbar1, QString::fromLatin1(b[0]), QString::fromUtf8(b[1]));
-    gsTBar = new QToolBar(this);
-    gsTBar->setObjectName(QStringLiteral("gsTBar"));
-    gsTBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    clsTBar::AddButton(gsTBar, QStringLiteral("si"), QStringLiteral("显示项目"))
-        ->setIcon(clsTBar::ButtonIcon(QStringLiteral("showitem")));
+    Toolbar1 = framework::ListToolbar(this, {{"find", " 查找 "}, {"savepict", "存图"}, {"first", "首条"},
+                                             {"prev", "上条"},   {"next", "下条"},     {"last", "末条"},
+                                             {"close", "退出"}});
+    gsTBar = framework::ShowItemsToolbar(this, Qt::ToolButtonTextUnderIcon);
 
     // The heading band under the toolbar.
-    auto* band = new QWidget(this);
-    band->setObjectName(QStringLiteral("Picture1"));
-    band->setAutoFillBackground(true);
-    QPalette white = band->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    band->setPalette(white);
-    Label1 = new QLabel(QStringLiteral("库存列表"), band);
+    const framework::HeadingBand band = framework::MakeHeadingBand(this, QStringLiteral("库存列表"));
+    band.band->setObjectName(QStringLiteral("Picture1"));
+    Label1 = band.label;
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading(QStringLiteral("宋体"));
-    heading.setPointSize(12);
-    heading.setBold(true);
-    Label1->setFont(heading);
-    auto* bandLayout = new QHBoxLayout(band);
-    bandLayout->setContentsMargins(8, 4, 8, 4);
-    bandLayout->addWidget(Label1);
-    bandLayout->addStretch(1);
 
     ListBar1 = new ListBar(this);
     ListBar1->setObjectName(QStringLiteral("ListBar1"));
     ImgCtl1 = new ImgCtl(this);
     ImgCtl1->setObjectName(QStringLiteral("ImgCtl1"));
-    ImgCtl1->setFixedHeight(ImgCtl1->height());
     VsGrid = new platform::Grid(this);
     VsGrid->setObjectName(QStringLiteral("VsGrid"));
-
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(Toolbar1, 1);
-    top->addWidget(gsTBar);
-    auto* left = new QVBoxLayout;
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(3);
-    left->addWidget(ListBar1, 1);
-    left->addWidget(ImgCtl1);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    body->addLayout(left);
-    body->addWidget(VsGrid, 1);
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-    main->addLayout(top);
-    main->addWidget(band);
-    main->addLayout(body, 1);
+    framework::LayOutListForm(this, {.toolbar = Toolbar1,
+                                     .side = gsTBar,
+                                     .band = band.band,
+                                     .tree = ListBar1,
+                                     .picture = ImgCtl1,
+                                     .grid = VsGrid});
 
     // 1. the grid, browsing
     const stock::GridColumns columns = stock::StockStatisticsColumns(switches_);
@@ -126,12 +89,9 @@ FrmSHStock::FrmSHStock(QWidget* parent) : QWidget(parent), switches_(stock::Swit
 
     // 4. the tree: 仓库 above categories and names
     ListBar1->LineStyle(1);
-    ListBar1->AddNodeItem(QString(), objectName(), QStringLiteral("仓库"), QStringLiteral("erp"));
-    ListBar1->AddToTree(stock::StockTreeSql(), kTreeIcons);
-    ListBar1->TreeExpandAll(true);
+    framework::FillRootedTree(ListBar1, objectName(), QStringLiteral("仓库"), stock::StockTreeSql(), kTreeIcons);
     connect(ListBar1, &ListBar::NodeClick, this, &FrmSHStock::ListBar1_NodeClick);
-    connect(ListBar1, &ListBar::Resize, this, [this] { ImgCtl1->setFixedWidth(qMax(40, ListBar1->width() - 5)); });
-    ImgCtl1->setFixedWidth(qMax(40, ListBar1->width() - 5));
+    framework::KeepPictureUnderTree(ListBar1, ImgCtl1);
 
     // 5. no rows until a node is clicked or a find confirmed
 }
@@ -187,10 +147,7 @@ void FrmSHStock::gsTBar_ButtonClick(const QString& key) {
     if (key == QLatin1String("si")) clsGrid.SetGridCols(switches_.isSPJg ? QStringLiteral("mcolor,ghno") : QString());
 }
 
-void FrmSHStock::closeForm() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void FrmSHStock::closeForm() { framework::CloseForm(this); }
 
 void FrmSHStock::clsBar_ButtonClick(const QString& key, int) {
     if (key == QLatin1String("find")) {
@@ -202,16 +159,10 @@ void FrmSHStock::clsBar_ButtonClick(const QString& key, int) {
         if (rs_.isOpen() && !rs_.bof() && !rs_.eof())
             name = ModSub::CleanFileName(rs_.text(QStringLiteral("mName")) + rs_.text(QStringLiteral("mSpec")));
         Module1::SavePictureAs(ImageRoot + ImgCtl1->ImagePath(), name);
-    } else if (key == QLatin1String("first")) {
-        clsGrid.MoveFirst();
-    } else if (key == QLatin1String("prev")) {
-        clsGrid.MovePrevious();
-    } else if (key == QLatin1String("next")) {
-        clsGrid.MoveNext();
-    } else if (key == QLatin1String("last")) {
-        clsGrid.MoveLast();
     } else if (key == QLatin1String("close")) {
         closeForm();
+    } else {
+        framework::MoveGridByKey(clsGrid, key);
     }
 }
 
