@@ -8,6 +8,7 @@
 #include "framework/FrmResult.h"
 #include "framework/InfoState.h"
 #include "framework/ListBar.h"
+#include "framework/ListFormParts.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
 #include "platform/ModalDialogs.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QToolBar>
 #include <QTreeWidgetItem>
 
@@ -71,14 +71,11 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
     setWindowTitle(n.caption);
     resize(1000, 640);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const char* buttons[][2] = {{"new", " 新建 "}, {"edit", "编缉"},  {"del", "删除"},   {"save", "保存"},
-                                {"cancel", "取消"}, {"selitem", "选单"}, {"apply", "审核"}, {"unapply", "反审"},
-                                {"find", "查找"},   {"first", "首条"},   {"prev", "上条"},  {"next", "下条"},
-                                {"last", "末条"},   {"close", "退出"}};
-    for (const auto& b : buttons) clsTBar::AddButton(Toolbar1, b[0], QString::fromUtf8(b[1]));
+    Toolbar1 = framework::ListToolbar(this, {{"new", " 新建 "},  {"edit", "编缉"},    {"del", "删除"},
+                                             {"save", "保存"},   {"cancel", "取消"}, {"selitem", "选单"},
+                                             {"apply", "审核"},  {"unapply", "反审"}, {"find", "查找"},
+                                             {"first", "首条"},  {"prev", "上条"},   {"next", "下条"},
+                                             {"last", "末条"},   {"close", "退出"}});
 
     ListBar1 = new ListBar(this);
     ListBar1->setObjectName(QStringLiteral("ListBar1"));
@@ -192,10 +189,7 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
     db.setInitForm(this);
 
     connect(&clsBar, &clsTBar::ButtonClick, this, [this](const QString& key, int) { OnButton(key); });
-    connect(&clsBar, &clsTBar::CloseButton, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-        else close();
-    });
+    connect(&clsBar, &clsTBar::CloseButton, this, [this] { framework::CloseForm(this); });
     connect(&clsGrid, &clsVsGrid::editQx, this, &SettleDocForm::onEditQx);
     connect(&clsGrid, &clsVsGrid::EditGrid, this, [this](const QString&, int, int) { SumLines(); });
     connect(&clsGrid, &clsVsGrid::Dels, this, [](int, bool& deled) { deled = true; });

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/ModSub.h"
 #include "core/Module1.h"
+#include "framework/ListFormParts.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
@@ -14,12 +15,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -58,17 +59,12 @@ ReportForm::ReportForm(const ReportModes::Report& report, QWidget* parent) : QWi
 
     auto* bars = new QHBoxLayout;
     bars->setSpacing(0);
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    clsTBar::AddButton(Toolbar1, QStringLiteral("find"), QStringLiteral("  统计  "));
-    if (report.hasExport) clsTBar::AddButton(Toolbar1, QStringLiteral("export"), QStringLiteral("导出"));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("close"), QStringLiteral("退出"));
-    gsTBar = new QToolBar(this);
-    gsTBar->setObjectName(QStringLiteral("gsTBar"));
-    gsTBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QAction* si = clsTBar::AddButton(gsTBar, QStringLiteral("si"), QStringLiteral("显示项目"));
-    connect(si, &QAction::triggered, this, &ReportForm::ShowColumns);
+    std::vector<framework::ToolbarButton> buttons{{"find", "  统计  "}};
+    if (report.hasExport) buttons.push_back({"export", "导出"});
+    buttons.push_back({"close", "退出"});
+    Toolbar1 = framework::ListToolbar(this, buttons);
+    gsTBar = framework::ShowItemsToolbar(this, Qt::ToolButtonTextUnderIcon);
+    connect(gsTBar, &QToolBar::actionTriggered, this, &ReportForm::ShowColumns);
     bars->addWidget(Toolbar1, 1);
     bars->addWidget(gsTBar);
     main->addLayout(bars);
@@ -263,6 +259,5 @@ void ReportForm::onButton(const QString& key) {
 
 void ReportForm::closeForm() {
     // A report has nothing unsaved: its window simply goes.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
+    framework::CloseForm(this);
 }

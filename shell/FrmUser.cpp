@@ -3,6 +3,7 @@
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
+#include "framework/ListFormParts.h"
 #include "framework/clsTBar.h"
 #include "platform/DbError.h"
 #include "platform/MessageService.h"
@@ -34,15 +35,8 @@ FrmUser::FrmUser(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("设置用户"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    clsTBar::AddButton(Toolbar1, QStringLiteral("new"), QStringLiteral("  添加  "));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("edit"), QStringLiteral("编缉"));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("del"), QStringLiteral("删除"));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("pass"), QStringLiteral("密码"));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("qx"), QStringLiteral("权限"));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("close"), QStringLiteral("退出"));
+    Toolbar1 = framework::ListToolbar(this, {{"new", "  添加  "}, {"edit", "编缉"}, {"del", "删除"},
+                                             {"pass", "密码"},     {"qx", "权限"},   {"close", "退出"}});
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* button) { Toolbar1_ButtonClick(clsTBar::ButtonKey(button)); });
 

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "framework/ListBar.h"
+#include "framework/ListFormParts.h"
 #include "framework/clsTBar.h"
 #include "platform/DbError.h"
 #include "platform/MessageService.h"
@@ -25,13 +26,7 @@ FrmUserQx::FrmUserQx(platform::Recordset* rsUser, QWidget* parent) : QDialog(par
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     resize(640, 460);
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    clsTBar::AddButton(Toolbar1, QStringLiteral("sq"), QStringLiteral("  授权  "));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("alls"), QStringLiteral("全选"));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("allc"), QStringLiteral("全销"));
-    clsTBar::AddButton(Toolbar1, QStringLiteral("close"), QStringLiteral("退出"));
+    Toolbar1 = framework::ListToolbar(this, {{"sq", "  授权  "}, {"alls", "全选"}, {"allc", "全销"}, {"close", "退出"}});
     connect(Toolbar1, &QToolBar::actionTriggered, this,
             [this](QAction* button) { Toolbar1_ButtonClick(clsTBar::ButtonKey(button)); });
 
