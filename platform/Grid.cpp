@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -320,6 +321,10 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view_->horizontalHeader()->setHighlightSections(false);
+    // The header shows no selection, so it follows a selection of its own that
+    // stays empty: following the grid's, it repaints at every move of the
+    // current row and asks of each painted column whether every row is selected.
+    view_->horizontalHeader()->setSelectionModel(new QItemSelectionModel(model_, view_->horizontalHeader()));
     view_->horizontalHeader()->setMinimumSectionSize(0);
     view_->horizontalHeader()->setDefaultSectionSize(64);
     view_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
