@@ -226,7 +226,7 @@ std::vector<ToolbarStates::Button> clsTBar::buttonStates() const {
     std::vector<ToolbarStates::Button> states;
     if (!bar_) return states;
     for (QAction* a : bar_->actions())
-        if (!ButtonKey(a).isEmpty()) states.push_back({ButtonKey(a), a->text(), a->isEnabled()});
+        if (!ButtonKey(a).isEmpty()) states.push_back({ButtonKey(a), a->text(), buttonEnabled(a)});
     return states;
 }
 
@@ -235,13 +235,40 @@ void clsTBar::applyButtonStates(const std::vector<ToolbarStates::Button>& states
     size_t i = 0;
     for (QAction* a : bar_->actions()) {
         if (ButtonKey(a).isEmpty()) continue;
-        if (i < states.size()) a->setEnabled(states[i++].enabled);
+        if (i < states.size()) putButton(a, states[i++].enabled);
     }
 }
 
 void clsTBar::setButton(const QString& key, bool enabled) {
     // A toolbar may lack any key.
-    if (QAction* a = Button(key)) a->setEnabled(enabled);
+    if (QAction* a = Button(key)) putButton(a, enabled);
+}
+
+bool clsTBar::buttonEnabled(QAction* action) const {
+    for (const auto& [held, enabled] : heldStates_)
+        if (held == action) return enabled;
+    return action->isEnabled();
+}
+
+void clsTBar::putButton(QAction* action, bool enabled) {
+    if (held_ <= 0) {
+        action->setEnabled(enabled);
+        return;
+    }
+    for (auto& [held, state] : heldStates_)
+        if (held == action) {
+            state = enabled;
+            return;
+        }
+    heldStates_.emplace_back(action, enabled);
+}
+
+void clsTBar::ReleaseButtons() {
+    if (held_ <= 0 || --held_ > 0) return;
+    const auto states = std::move(heldStates_);
+    heldStates_.clear();
+    for (const auto& [action, enabled] : states)
+        if (action) action->setEnabled(enabled);
 }
 
 void clsTBar::EnabledToolBar(int nSel, bool bApply, bool bCheck, bool bAgree) {

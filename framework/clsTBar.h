@@ -27,6 +27,7 @@
 #include <QString>
 #include <QToolBar>
 
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -70,6 +71,12 @@ public:
     // and the record's flags; sets Edited to (nSel = 1) and raises ButtonState.
     void EnabledToolBar(int nSel, bool bApply = false, bool bCheck = false, bool bAgree = false);
     int TBarState() const { return state_; }
+    // From HoldButtons to the matching ReleaseButtons the buttons' states are
+    // kept aside and put on the buttons once at the release, so a form that sets
+    // a button more than once while it shows a record repaints it, and lays the
+    // toolbar out, once at most. Holds nest.
+    void HoldButtons() { ++held_; }
+    void ReleaseButtons();
 
     // The view token of the form's top menu ("m4-S"); "" without a menu row.
     QString TheHighQx() const;
@@ -157,6 +164,8 @@ private:
     std::vector<ToolbarStates::Button> buttonStates() const;
     void applyButtonStates(const std::vector<ToolbarStates::Button>& states);
     void setButton(const QString& key, bool enabled);
+    bool buttonEnabled(QAction* action) const;
+    void putButton(QAction* action, bool enabled);
     void onActionTriggered(QAction* action);
     void click(const QString& key);
     bool passesGate(const QString& key);
@@ -185,8 +194,23 @@ private:
     // While above 0 the form is reloading or resetting itself in answer to a
     // button, so the changes its boxes report are not the user's.
     int quiet_ = 0;
+    // Held button states (HoldButtons), in the order they were first set.
+    int held_ = 0;
+    std::vector<std::pair<QPointer<QAction>, bool>> heldStates_;
     // A key event travels up from the focused control through its parents; it
     // counts once.
     const QEvent* lastKey_ = nullptr;
     QPointer<QWidget> lastKeyReceiver_;
+};
+
+// Holds a toolbar's button states for a scope (clsTBar::HoldButtons).
+class HeldButtons {
+public:
+    explicit HeldButtons(clsTBar& bar) : bar_(bar) { bar_.HoldButtons(); }
+    ~HeldButtons() { bar_.ReleaseButtons(); }
+    HeldButtons(const HeldButtons&) = delete;
+    HeldButtons& operator=(const HeldButtons&) = delete;
+
+private:
+    clsTBar& bar_;
 };

@@ -7,12 +7,15 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -109,6 +112,19 @@ public:
     explicit GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     bool typedStart = false;
+
+    // A plain one-line text that fits its cell is drawn from a layout prepared
+    // once per text: the glyphs and places the style gives it, without shaping
+    // the text again at every paint (a document's lines grid repaints every
+    // cell at each step through the list). Check marks, pictures, wrapping, the
+    // focused or edited cell, text to shorten and style sheets go to the style.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        if (!paintPlainText(painter, opt, style))
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         const int row = grid_->model_->gridRow(index);
@@ -238,6 +254,61 @@ private:
         if (auto* line = qobject_cast<QLineEdit*>(editor)) return line;
         return editor->findChild<QLineEdit*>(QStringLiteral("text"));
     }
+
+    bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* style) const {
+        constexpr auto plain = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::Alternate;
+        if ((opt.features & ~plain) || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) ||
+            style->inherits("QStyleSheetStyle") || opt.textElideMode != Qt::ElideRight)
+            return false;
+        const QStaticText* text = nullptr;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        if (!opt.text.isEmpty()) {
+            if (opt.text.contains(u'\n') || opt.text.contains(QChar::LineSeparator)) return false;
+            text = prepared(opt.text, opt.font);
+            if (text->size().width() > textRect.width()) return false;
+        }
+        painter->save();
+        painter->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
+        if (text) {
+            QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+            painter->setPen(opt.palette.color(
+                group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+            const QSizeF size = text->size();
+            const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+            qreal x = textRect.x();
+            if (align & Qt::AlignRight) x += textRect.width() - size.width();
+            else if (align & Qt::AlignHCenter) x += (textRect.width() - size.width()) / 2;
+            const QRect lines =
+                QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask,
+                                    QSize(textRect.width(), qCeil(size.height())), textRect);
+            painter->drawStaticText(QPointF(x, lines.top()), *text);
+        }
+        painter->restore();
+        return true;
+    }
+
+    // The prepared layout of a text in a font; the texts of one font are kept
+    // until a few thousand are.
+    const QStaticText* prepared(const QString& text, const QFont& font) const {
+        if (font != preparedFont_ || prepared_.size() > 4096) {
+            prepared_.clear();
+            preparedFont_ = font;
+        }
+        auto it = prepared_.find(text);
+        if (it == prepared_.end()) {
+            QStaticText layout(text);
+            layout.setTextFormat(Qt::PlainText);
+            layout.prepare(QTransform(), font);
+            it = prepared_.insert(text, layout);
+        }
+        return &it.value();
+    }
+
+    mutable QHash<QString, QStaticText> prepared_;
+    mutable QFont preparedFont_;
     Grid* grid_;
 };
 
@@ -250,6 +321,10 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view_->horizontalHeader()->setHighlightSections(false);
+    // The header shows no selection, so it follows a selection of its own that
+    // stays empty: following the grid's, it repaints at every move of the
+    // current row and asks of each painted column whether every row is selected.
+    view_->horizontalHeader()->setSelectionModel(new QItemSelectionModel(model_, view_->horizontalHeader()));
     view_->horizontalHeader()->setMinimumSectionSize(0);
     view_->horizontalHeader()->setDefaultSectionSize(64);
     view_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);

@@ -406,6 +406,8 @@ void StockDocForm::LoadDB(const QString& condition) {
 }
 
 void StockDocForm::LoadData() {
+    // The toolbar is switched more than once on the way; its buttons take only the end state.
+    HeldButtons held(clsBar);
     Module1::ClearForm(this);
     clsGridMx.Clear(1, 0);
     clsBar.EnabledToolBar(2, false, false, false);

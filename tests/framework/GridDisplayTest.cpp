@@ -4,6 +4,8 @@
 
 #include "platform/GridPattern.h"
 
+#include <QStyledItemDelegate>
+
 namespace {
 
 using GridDisplay = GridFixture;
@@ -272,3 +274,36 @@ TEST(GridPattern, NumbersThroughDisplayPatterns) {
 }
 
 }  // namespace
+
+// The grid draws plain cells itself from text laid out once; what it draws must
+// be what the style draws: texts left, right and centred, coloured cells, the
+// selected row, a text too long for its cell, Chinese and blank cells.
+TEST_F(GridDisplay, CellsLookAsTheStyleDrawsThem) {
+    configureDocumentGrid();
+    clsVsGrid& g = *wrapper;
+    grid->setColAlignment(3, 7);  // right
+    grid->setColAlignment(4, 4);  // centre
+    g.TextMatrix(1, 2, "RK20160101001");
+    g.TextMatrix(1, 3, "1875.00");
+    g.TextMatrix(1, 4, "客商17");
+    g.TextMatrix(2, 2, "全棉布全棉布全棉布全棉布全棉布全棉布全棉布");
+    g.TextMatrix(2, 5, "ADMIN");
+    g.TextMatrix(3, 6, "2016/01/01");
+    g.RowBackColor(3, 0xFFFFC0);
+    g.RowForeColor(4, 0x0000FF);
+    g.TextMatrix(4, 9, "AO");
+    show();
+    grid->view()->clearFocus();
+    grid->select(5, 2, 5, 9);
+    g.TextMatrix(5, 2, "selected");
+    QCoreApplication::processEvents();
+    const QImage drawn = viewport()->grab().toImage();
+    grid->view()->setItemDelegate(new QStyledItemDelegate(grid->view()));
+    const QImage styled = viewport()->grab().toImage();
+    ASSERT_EQ(drawn.size(), styled.size());
+    int differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != styled.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+}

@@ -460,6 +460,38 @@ TEST_F(DocumentForms, TheToolbarFollowsTheDocumentsState) {
     }
 }
 
+// Stepping through documents of different states: each step puts the buttons
+// (set several times on the way, shown once) at that document's state and
+// place in the list, with its badge and its lines.
+TEST_F(DocumentForms, SteppingShowsEachDocumentsButtonsBadgeAndLines) {
+    const char* states[] = {"IN", "AO", "IN"};
+    for (int d = 1; d <= 3; ++d) {
+        Conn.execute("insert into OUT_Stock (ID, mPNo, MakeDate, mState) values (?, ?, ?, ?)",
+                     {d, QString("TK%1").arg(d), QDate::currentDate(), QString::fromLatin1(states[d - 1])});
+        Conn.execute("insert into OUT_StockMx (RsID, MxCode, mName) values (?, 'A1', ?)",
+                     {d, QString("布%1").arg(d)});
+    }
+    FrmOUTStock form;
+    show(form);
+    form.LoadDB(QString());
+    const QStringList expected[] = {
+        {"new", "edit", "del", "apply", "find", "next", "last", "close"},
+        {"new", "unapply", "find", "first", "prev", "next", "last", "close"},
+        {"new", "edit", "del", "apply", "find", "first", "prev", "close"},
+    };
+    const char* badges[] = {"未出库", "已出库", "未出库"};
+    for (int d = 1; d <= 3; ++d) {
+        if (d > 1) press(form, "next");
+        EXPECT_EQ(form.EditID(), d);
+        EXPECT_EQ(enabledButtons(form), expected[d - 1]) << d;
+        EXPECT_EQ(form.InfoState1->Text(), QString::fromUtf8(badges[d - 1])) << d;
+        EXPECT_EQ(line(form, 1, "mName"), QString("布%1").arg(d)) << d;
+    }
+    press(form, "prev");
+    EXPECT_EQ(form.EditID(), 2);
+    EXPECT_EQ(enabledButtons(form), expected[1]);
+}
+
 TEST_F(DocumentForms, NewThenCancelStoresNothingAndEmptiesTheForm) {
     FrmOUTStock form;
     show(form);
