@@ -75,9 +75,9 @@ QString readerProgram() {
 // Anything but a clean run that ends with its done frame is the file's fault: a
 // crash, a kill by the limits, a hang past the time limit, a garbled stream.
 void runReader(const QString& path, SheetSource::Kind kind, const QStringList& arguments, const ReaderLimits& limits,
-               const std::function<void(quint8, QDataStream&)>& onFrame) {
+               const QString& chosenProgram, const std::function<void(quint8, QDataStream&)>& onFrame) {
     const QString unreadable = unreadableMessage(path, kind);
-    const QString program = readerProgram();
+    const QString program = chosenProgram.isEmpty() ? readerProgram() : chosenProgram;
     if (program.isEmpty())
         throw SheetError(QStringLiteral("找不到读取文件的程序“%1”，请重新安装本程序。").arg(ReaderProgramName));
 
@@ -159,9 +159,9 @@ void runReader(const QString& path, SheetSource::Kind kind, const QStringList& a
 
 class ProcessSource : public SheetSource {
 public:
-    ProcessSource(const QString& path, Kind kind, const ReaderLimits& limits)
-        : path_(path), kind_(kind), limits_(limits) {
-        runReader(path_, kind_, {QStringLiteral("list"), path_}, limits_, [this](quint8 tag, QDataStream& s) {
+    ProcessSource(const QString& path, Kind kind, const ReaderLimits& limits, const QString& program)
+        : path_(path), kind_(kind), limits_(limits), program_(program) {
+        runReader(path_, kind_, {QStringLiteral("list"), path_}, limits_, program_, [this](quint8 tag, QDataStream& s) {
             if (tag != kNames) throw SheetError(unreadableMessage(path_, kind_));
             s >> names_;
         });
@@ -174,7 +174,7 @@ public:
         SheetTable table;
         table.name = name;
         bool haveFields = false;
-        runReader(path_, kind_, {QStringLiteral("read"), path_, name}, limits_, [&](quint8 tag, QDataStream& s) {
+        runReader(path_, kind_, {QStringLiteral("read"), path_, name}, limits_, program_, [&](quint8 tag, QDataStream& s) {
             if (tag == kFields && !haveFields) {
                 s >> table.fields;
                 haveFields = true;
@@ -201,14 +201,15 @@ private:
     QString path_;
     Kind kind_;
     ReaderLimits limits_;
+    QString program_;
     QStringList names_;
 };
 
 }  // namespace
 
 std::unique_ptr<SheetSource> openInReaderProcess(const QString& path, SheetSource::Kind kind,
-                                                 const ReaderLimits& limits) {
-    return std::make_unique<ProcessSource>(path, kind, limits);
+                                                 const ReaderLimits& limits, const QString& program) {
+    return std::make_unique<ProcessSource>(path, kind, limits, program);
 }
 
 int serveSheetRequest(const QStringList& arguments, QIODevice& out) {

@@ -24,9 +24,11 @@ inline constexpr ReaderLimits DefaultReaderLimits{ReaderTimeLimitMs, ReaderMemor
 // The file name of the reader process's executable.
 inline constexpr char ReaderProgramName[] = "fabricshop-reader";
 
-// Opens an .xls workbook or an Access file through the reader process.
+// Opens an .xls workbook or an Access file through the reader process; `program`
+// names another reader executable (tests), empty for the one beside the program.
 std::unique_ptr<SheetSource> openInReaderProcess(const QString& path, SheetSource::Kind kind,
-                                                 const ReaderLimits& limits = DefaultReaderLimits);
+                                                 const ReaderLimits& limits = DefaultReaderLimits,
+                                                 const QString& program = QString());
 
 // The reader process's side: `list PATH` or `read PATH TABLE`, the results
 // written to `out`. Returns the process's exit code.

@@ -6,9 +6,12 @@
 #include "platform/SheetReaderProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,19 +52,33 @@ TEST(ReaderProcessTest, ARunPastItsLimitsIsRefusedAsUnreadable) {
     const QString path = QDir(dir.path()).filePath(QStringLiteral("good.xls"));
     ASSERT_TRUE(biff::writeWorkbook(path, {{QStringLiteral("S"), {{QStringLiteral("a"), QStringLiteral("b")},
                                                                   {1.0, 2.0}}}}));
-    const platform::ReaderLimits tooShort{1, platform::ReaderMemoryLimitBytes};
-    const platform::ReaderLimits tooSmall{platform::ReaderTimeLimitMs, 4 * 1024 * 1024};
     const auto excel = platform::SheetSource::Kind::Excel;
     EXPECT_EQ(refusal([&] { return platform::openInReaderProcess(path, excel); }), QString());
-    std::vector<platform::ReaderLimits> limitsTried{tooShort};
+
+    // Past the time limit: a reader that hangs is ended and the file is told as
+    // unreadable (a real reader may finish a small file within any short limit
+    // while the program itself waits for the processor, so one that never ends is used).
+    const QString hanging = QDir(dir.path()).filePath(QStringLiteral("hanging-reader"));
+    {
+        QFile script(hanging);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec sleep 60\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const QString late = refusal(
+        [&] { return platform::openInReaderProcess(path, excel, {300, platform::ReaderMemoryLimitBytes}, hanging); });
+    EXPECT_TRUE(late.contains(QStringLiteral("不是有效的Excel工作簿"))) << "time " << late.toStdString();
+    EXPECT_LT(clock.elapsed(), 10000);
+
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // A sanitizer build sets no address-space limit (its shadow memory needs terabytes).
-    limitsTried.push_back(tooSmall);
+    const QString small = refusal(
+        [&] { return platform::openInReaderProcess(path, excel, {platform::ReaderTimeLimitMs, 4 * 1024 * 1024}); });
+    EXPECT_TRUE(small.contains(QStringLiteral("不是有效的Excel工作簿"))) << "memory " << small.toStdString();
 #endif
-    for (const auto& limits : limitsTried) {
-        const QString message = refusal([&] { return platform::openInReaderProcess(path, excel, limits); });
-        EXPECT_TRUE(message.contains(QStringLiteral("不是有效的Excel工作簿"))) << message.toStdString();
-    }
 }
 
 }  // namespace
