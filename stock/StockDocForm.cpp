@@ -723,20 +723,7 @@ void StockDocForm::auditDoc() {
     const stock::PostResult result =
         spec_.delivery() ? stock::PostStockOut(Conn, id, QDate::currentDate(), switches, CurUserName)
                          : stock::PostStockIn(Conn, id, QDate::currentDate(), switches, CurUserName);
-    if (result.failed()) {
-        Module1::ShowErr(result.message);
-        return;
-    }
-    if (result.refused()) {
-        platform::msgBox(result.message, platform::MsgIcon::None, platform::MsgButtons::Ok, QStringLiteral("提示"));
-        return;
-    }
-    try {
-        refreshHeaderRow(id);
-    } catch (const platform::DbError& e) {
-        Module1::ShowErr(e.message());
-    }
-    ShowDocState();
+    showPosting(result, id, platform::MsgIcon::None, QStringLiteral("提示"));
 }
 
 void StockDocForm::unauditDoc() {
@@ -749,13 +736,17 @@ void StockDocForm::unauditDoc() {
     const stock::PostResult result = spec_.delivery()
                                          ? stock::UnpostStockOut(Conn, id, QDate::currentDate(), switches)
                                          : stock::UnpostStockIn(Conn, id, switches);
+    showPosting(result, id, platform::MsgIcon::Information, spec_.delivery() ? QStringLiteral("提示") : AppTitle);
+}
+
+void StockDocForm::showPosting(const stock::PostResult& result, int id, platform::MsgIcon refusalIcon,
+                               const QString& refusalTitle) {
     if (result.failed()) {
         Module1::ShowErr(result.message);
         return;
     }
     if (result.refused()) {
-        platform::msgBox(result.message, platform::MsgIcon::Information, platform::MsgButtons::Ok,
-                         spec_.delivery() ? QStringLiteral("提示") : AppTitle);
+        platform::msgBox(result.message, refusalIcon, platform::MsgButtons::Ok, refusalTitle);
         return;
     }
     try {

@@ -14,9 +14,11 @@
 #include "core/clsDb.h"
 #include "framework/clsTBar.h"
 #include "framework/clsVsGrid.h"
+#include "platform/MessageService.h"
 #include "platform/Recordset.h"
 #include "stock/FineCodeTemp.h"
 #include "stock/StockDocuments.h"
+#include "stock/StockPostings.h"
 
 #include <QList>
 #include <QWidget>
@@ -127,6 +129,10 @@ private:
     void findDocs();
     void auditDoc();
     void unauditDoc();
+    // What an audit or un-audit came to: the error box, the refusal in its box,
+    // or the document shown again with its new state.
+    void showPosting(const stock::PostResult& result, int id, platform::MsgIcon refusalIcon,
+                     const QString& refusalTitle);
     void closeForm();
     void partyChanged();
     void refreshHeaderRow(qint64 id);
