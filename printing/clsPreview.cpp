@@ -281,6 +281,15 @@ double clsPreview::GetRowTwips(int row, double H) const {
     return v < least ? least : v;
 }
 
+// The tables print in plain 宋体 at the chosen size, text from the left.
+void clsPreview::setTableFont(int size) {
+    VsView->fontName = QStringLiteral("宋体");
+    VsView->fontBold = false;
+    VsView->fontItalic = false;
+    VsView->fontSize = size;
+    VsView->textAlign = 0;
+}
+
 int clsPreview::PrintSelTable(const platform::Grid& grid, double X1, double X2, double Y1, int Y2, int sRow, int eRow,
                               double nHeight, int FontSize, const QString& selCols, bool CheckID, double nNewPageY1,
                               bool IsPrintSpaceRow, bool NewPagePrintHead, const QString&, const QString&) {
@@ -288,11 +297,7 @@ int clsPreview::PrintSelTable(const platform::Grid& grid, double X1, double X2, 
     if (!prepareColumns(grid, selCols, nHeight, c)) return 0;
     if (nNewPageY1 == 0) nNewPageY1 = Y1;
     const double pageHeight = pageHeightMm();
-    VsView->fontName = QStringLiteral("宋体");
-    VsView->fontBold = false;
-    VsView->fontItalic = false;
-    VsView->fontSize = FontSize;
-    VsView->textAlign = 0;
+    setTableFont(FontSize);
     if (pageHeight - 10 < Y2) Y2 = static_cast<int>(roundEven(pageHeight - 10));
     // Less than half a row under the caption row: the table starts on a new page.
     if (roundEven((Y2 - Y1 - nHeight) / nHeight) < 0) {
@@ -342,11 +347,7 @@ double clsPreview::PrintTable(const platform::Grid& grid, double X1, double X2, 
     if (!prepareColumns(grid, selCols, nHeight, c)) return 0;
     if (nNewPageY1 == 0) nNewPageY1 = Y1;
     const double pageHeight = pageHeightMm();
-    VsView->fontName = QStringLiteral("宋体");
-    VsView->fontBold = false;
-    VsView->fontItalic = false;
-    VsView->fontSize = FontSize;
-    VsView->textAlign = 0;
+    setTableFont(FontSize);
     if (pageHeight - 10 < Y2) Y2 = static_cast<int>(roundEven(pageHeight - 10));
     if (CheckID && endAtEmptyColumn0_) {
         for (int r = sRow; r <= eRow; ++r) {

@@ -131,6 +131,7 @@ public:
     double PaperBottom() const;
 
 private:
+    void setTableFont(int size);
     struct Columns {
         std::vector<int> cols;
         std::vector<int> aligns;
