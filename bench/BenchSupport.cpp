@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/ModStart.h"
+#include "platform/Connection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +28,23 @@ QString openScratchDatabase() {
     QFile(ModStart::DatabaseFile()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!ModStart::OpenConn()) std::abort();
     return dir.path();
+}
+
+void fillFabrics(int count) {
+    platform::Transaction t(Conn);
+    sqlite3_stmt* s = Conn.prepare(
+        "insert into BS_Material (mSort,mSort2,mName,mSpec,mWide,Unit,InUnit,mRate,Remark) "
+        "values (?,?,?,?,?,?,?,?,?)");
+    for (int i = 1; i <= count; ++i) {
+        const QVariantList v = {QString("类别%1").arg(i % 40), QString("次类%1").arg(i % 7),
+                                QString("全棉布%1").arg(i % 900), QString("%1x%2").arg(40 + i % 20).arg(i),
+                                150.0, "米", "码", 1.0936, QString("备注%1").arg(i)};
+        for (int c = 0; c < v.size(); ++c) platform::bindValue(s, c + 1, v[c]);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    t.commit();
 }
 
 void fillDeliveryLines(int rows) {

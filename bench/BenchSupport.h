@@ -18,6 +18,10 @@ QString openScratchDatabase();
 // (later calls do nothing).
 void fillDeliveryLines(int rows);
 
+// Adds `count` fabric records to Conn's database in one transaction (the shop
+// the start-up benchmarks open).
+void fillFabrics(int count);
+
 // Keeps freed heap in the process (glibc's trim and mmap thresholds raised), so
 // that neither side of a comparison pays page faults the other side does not.
 // Call first thing in main, before anything allocates much.
