@@ -175,6 +175,8 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
     clsGrid.ColsKey(pay ? QStringLiteral("id,,inSkID,mPNo,TotalSum,ConvertSum,RealSum,remark")
                         : QStringLiteral("id,,OutID,mPNo,TotalSum,ConvertSum,RealSum,remark"));
     clsGrid.ColTypeList(QStringLiteral("n,,n,c,n,n,n,c"));
+    // Amounts may be negative: a line with one lowers the paid sum.
+    for (int col : {4, 5, 6}) clsGrid.ColNumberRule(col, TypedNumber::SignedAmount);
     clsGrid.ColHidden(0, true);
     clsGrid.ColHidden(2, true);
     clsGrid.ColWidth(1, 450);

@@ -5,6 +5,7 @@
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
+#include "core/TypedNumber.h"
 #include "core/PictureBoxBinding.h"
 #include "core/TreeBinding.h"
 #include "platform/DbError.h"
@@ -295,6 +296,15 @@ void clsDb::FileToField(platform::Recordset& rs, const QString& field, const QSt
 // ---- saving ----
 
 bool clsDb::requiredBoxesFilled(const QList<iTDB*>& boxes) {
+    for (iTDB* box : boxes) {
+        if (!box->IsSave() || box->FName().isEmpty() || box->FType() != iTDB::NumberValue) continue;
+        // A box does not know what its number means: any sign, within the bound of money.
+        const QString refusal = TypedNumber::Refusal(box->Text(), box->Caption(), TypedNumber::SignedAmount);
+        if (refusal.isEmpty()) continue;
+        notice(refusal);
+        box->SetFocus();
+        return false;
+    }
     for (iTDB* box : boxes) {
         if (!box->IsSave() || box->FName().isEmpty() || box->IsAllowNull()) continue;
         QString reason;

@@ -532,6 +532,7 @@ void clsVsGrid::onBeforeEdit(int row, int col, bool& cancel) {
 
 void clsVsGrid::onSetupEditWindow(int row, int col) {
     savedEditColor_ = grid_->cellBackColor(row, col);
+    savedEditText_ = grid_->textMatrix(row, col);
     grid_->setCellBackColor(row, col, row, col, bgrColor(EditBackColor));
 }
 
@@ -541,11 +542,29 @@ void clsVsGrid::RefreshInputMethod() {
     if (auto* im = QGuiApplication::inputMethod()) im->reset();
 }
 
+QString clsVsGrid::CellNumberRefusal(int row, int col, const QString& text) const {
+    if (!grid_ || !tables_ || col < 0 || col >= static_cast<int>(types_.size())) return QString();
+    if (types_[col].compare(QLatin1String("n"), Qt::CaseInsensitive) != 0) return QString();
+    const auto rule = numberRules_.find(col);
+    return TypedNumber::Refusal(text, grid_->textMatrix(0, col),
+                                rule == numberRules_.end() ? TypedNumber::Quantity : rule->second,
+                                row - grid_->fixedRows() + 1);
+}
+
 void clsVsGrid::FinishCellEdit(int row, int col) {
     if (!grid_) return;
     const QString text = withoutLineBreaks(grid_->textMatrix(row, col));
-    grid_->setTextMatrix(row, col, text);
     grid_->setCellBackColor(row, col, row, col, savedEditColor_);
+    // A refused number leaves the cell as it was and the form is not told; the
+    // message comes once the editor is gone.
+    const QString refusal = CellNumberRefusal(row, col, text);
+    if (!refusal.isEmpty()) {
+        grid_->setTextMatrix(row, col, savedEditText_);
+        grid_->setComboList(QString());
+        platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok, QStringLiteral("提示"));
+        return;
+    }
+    grid_->setTextMatrix(row, col, text);
     emit EditGrid(text, row, col);
     grid_->setComboList(QString());
 }
@@ -607,6 +626,12 @@ void clsVsGrid::onKeyDown(int key, Qt::KeyboardModifiers shift) {
         QGuiApplication::clipboard()->setText(grid_->text());
     } else if (key == Qt::Key_V && edit_ && delCell_ && Row() >= FixedRows() && Col() >= FixedCols()) {
         const QString text = withoutLineBreaks(QGuiApplication::clipboard()->text());
+        const QString refusal = CellNumberRefusal(Row(), Col(), text);
+        if (!refusal.isEmpty()) {
+            platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok,
+                             QStringLiteral("提示"));
+            return;
+        }
         grid_->setTextMatrix(Row(), Col(), text);
         emit EditGrid(text, Row(), Col());
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/ValueRule.h"
 #include "core/GridBinding.h"
+#include "core/TypedNumber.h"
 #include "framework/FormRights.h"
 #include "platform/Grid.h"
 #include "platform/GridPattern.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -86,6 +88,12 @@ public:
     int ColRuleCount() const;
     QString ColIsColor(int Col) const;
     void ColIsColor(int Col, const QString& colorRule);
+    // What a user may type into a number column (type letter "n"): by default
+    // TypedNumber::Quantity; a column whose numbers may be negative sets its own.
+    void ColNumberRule(int col, const TypedNumber::Rule& rule) { numberRules_[col] = rule; }
+    // The refusal of a text for a cell, naming the column and line; "" when the
+    // column holds no number or the text is acceptable.
+    QString CellNumberRefusal(int row, int col, const QString& text) const;
     void SetRowColor(int row, int col, const QString& value);
     QString ShowFormat(int col) const;
     void ShowFormat(int col, const QString& pattern);
@@ -288,6 +296,7 @@ private:
     std::vector<QString> colorRules_;
     std::vector<RulePairs> colorCache_;
     std::vector<platform::NumberPattern> formats_;
+    std::map<int, TypedNumber::Rule> numberRules_;
 
     FormRights::MenuEntry menu_;
     QString sysMenuName_;
@@ -301,4 +310,5 @@ private:
     bool sortFlag_ = false;
     bool userAction_ = false;
     QColor savedEditColor_;
+    QString savedEditText_;
 };

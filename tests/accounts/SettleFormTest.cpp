@@ -373,4 +373,23 @@ TEST_F(SettleFormTest, LinesComeOnlyFromThePickList) {
     EXPECT_EQ(messages.texts(), QStringList{"没有找到所需的记录!"});
 }
 
+TEST_F(SettleFormTest, LineAmountsMayBeNegativeButMustBeNumbersWithinTheBound) {
+    FrmMMPay form;
+    const struct {
+        int col;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {
+        {6, "-100", ""},
+        {5, "-0.5", ""},
+        {6, "12abc", "第1行的实付金额必须是数字!"},
+        {6, "1e308", "第1行的实付金额必须是数字!"},
+        {6, "93000000000000000", "第1行的实付金额的绝对值必须小于1000000000000!"},
+        {5, "NaN", "第1行的折扣金额必须是数字!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(form.clsGrid.CellNumberRefusal(1, c.col, QString::fromUtf8(c.typed)), QString::fromUtf8(c.refusal))
+            << c.typed;
+}
+
 }  // namespace

@@ -23,7 +23,8 @@ TEST_F(SaveTest, ARequiredBoxWithoutAValueStopsTheSaveWithItsMessage) {
         {"empty text", iTDB::TextValue, "名    称:", "", "名    称不能为空，请输入数据!"},
         {"blanks only", iTDB::TextValue, "名    称：", "   ", "名    称不能为空，请输入数据!"},
         {"empty number", iTDB::NumberValue, "数量:", "", "数量不能为零，请输入数据!"},
-        {"no number", iTDB::NumberValue, "数量:", "abc", "数量不能为零，请输入数据!"},
+        {"zero", iTDB::NumberValue, "数量:", "0", "数量不能为零，请输入数据!"},
+        {"no number", iTDB::NumberValue, "数量:", "abc", "数量必须是数字!"},
         {"no date", iTDB::DateValue, "日期:", "2012-13-45", "日期不是日期，请输入数据!"},
     };
     const char* fields[] = {"cName", "mNum", "mDate"};
@@ -49,6 +50,35 @@ TEST_F(SaveTest, ARequiredBoxWithoutAValueStopsTheSaveWithItsMessage) {
         EXPECT_FALSE(rs.isEditing());
         delete box;
         delete other;
+    }
+}
+
+TEST_F(SaveTest, ANumberBoxHoldingNoUsableNumberStopsTheSaveAndKeepsTheText) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"abc5x0", "信用额度必须是数字!"},
+        {"12.5米", "信用额度必须是数字!"},
+        {"1e308", "信用额度必须是数字!"},
+        {"NaN", "信用额度必须是数字!"},
+        {"1000000000000", "信用额度的绝对值必须小于1000000000000!"},
+    };
+    open();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    iTDB* other = addBox("cName");
+    iTDB* box = addBox("mNum", iTDB::NumberValue, iTDB::TextBox, "信用额度:");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        box->setText(QString::fromUtf8(c.text));
+        other->SetFocus();
+        ScriptedMessages messages;
+        EXPECT_FALSE(db.SaveDB(true, 0));
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(iTDB::owning(QApplication::focusWidget()), box);
+        EXPECT_EQ(box->Text(), QString::fromUtf8(c.text)) << "what was typed stays to be mended";
+        EXPECT_EQ(rowCount("T_Bind"), 0);
     }
 }
 
@@ -105,7 +135,8 @@ TEST_F(SaveTest, EachKindOfBoxWritesItsValueKind) {
         {"text trimmed, quote kept", "cName", iTDB::TextValue, "", "  O'Brien 的布  ", "O'Brien 的布"},
         {"shown text stored as its code", "mState", iTDB::TextValue, "IN|未审核;AO|已审核", "已审核", "AO"},
         {"text no pair shows stores nothing", "mState", iTDB::TextValue, "IN|未审核;AO|已审核", "审核中", ""},
-        {"leading number", "mNum", iTDB::NumberValue, "", "12.5米", 12.5},
+        {"number", "mNum", iTDB::NumberValue, "", " 12.5 ", 12.5},
+        {"negative number", "mNum", iTDB::NumberValue, "", "-3.25", -3.25},
         {"no number is zero", "mNum", iTDB::NumberValue, "", "", 0.0},
         {"date", "mDate", iTDB::DateValue, "", "2012/6/1", "2012-06-01"},
         {"no date is Null", "mDate", iTDB::DateValue, "", "", QVariant()},

@@ -229,6 +229,58 @@ TEST_F(EditableGrid, CtrlCCopiesTheCellAndCtrlVPastesOneLine) {
     EXPECT_EQ(wrapper->TextMatrix(2, 4), "");
 }
 
+TEST_F(EditableGrid, ANumberColumnKeepsItsFormerValueForAnUnusableNumber) {
+    wrapper->ColType(5, "n");
+    wrapper->ColType(6, "n");
+    wrapper->ColNumberRule(6, TypedNumber::SignedAmount);
+    const struct {
+        int col;
+        const char* typed;
+        const char* kept;
+        const char* message;  // "" when taken
+    } cases[] = {
+        {5, "12", "12", ""},
+        {5, "0.5", "0.5", ""},
+        {5, "abc", "7", "第1行的制单人必须是数字!"},
+        {5, "12abc", "7", "第1行的制单人必须是数字!"},
+        {5, "1e308", "7", "第1行的制单人必须是数字!"},
+        {5, "NaN", "7", "第1行的制单人必须是数字!"},
+        {5, "-1", "7", "第1行的制单人不能为负数!"},
+        {5, "1000000000", "7", "第1行的制单人必须小于1000000000!"},
+        {6, "-1", "-1", ""},
+        {6, "1e308", "7", "第1行的制单日期必须是数字!"},
+        {6, "93000000000000000", "7", "第1行的制单日期的绝对值必须小于1000000000000!"},
+        {4, "abc", "abc", ""},  // a text column takes any text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        wrapper->TextMatrix(1, c.col, "7");
+        edits.clear();
+        messages.clear();
+        click(1, c.col);
+        type(c.typed);
+        commitEdit();
+        EXPECT_EQ(wrapper->TextMatrix(1, c.col), QString::fromUtf8(c.kept));
+        if (*c.message) {
+            EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
+            EXPECT_TRUE(edits.isEmpty()) << "the form hears of no refused edit";
+            EXPECT_FALSE(grid->isEditing());
+        } else {
+            EXPECT_TRUE(messages.shown().empty());
+            EXPECT_EQ(edits, QStringList{QStringLiteral("1,%1:%2").arg(c.col).arg(c.typed)});
+        }
+    }
+    // A paste is read the same way.
+    messages.clear();
+    edits.clear();
+    QApplication::clipboard()->setText("12abc");
+    click(2, 5);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(wrapper->TextMatrix(2, 5), "");
+    EXPECT_EQ(messages.texts(), QStringList{"第2行的制单人必须是数字!"});
+    EXPECT_TRUE(edits.isEmpty());
+}
+
 TEST_F(EditableGrid, DropDownChoiceWritesTheCellAndReportsTheItemData) {
     Conn.execute("insert into BS_Material (mName, mSpec) values ('全棉布', '40x40')");
     Conn.execute("insert into BS_Material (mName, mSpec) values ('亚麻布', '21x21')");

@@ -1,0 +1,77 @@
+// What a typed number must be before a grid cell or a field box keeps it.
+#include "core/TypedNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct TypedCase {
+    const char* text;
+    bool negativeAllowed;  // SignedAmount, else Quantity
+    const char* refusal;   // "" when taken
+};
+
+TEST(TypedNumberTest, RefusesAllButPlainFiniteNumbersWithinTheRule) {
+    const TypedCase cases[] = {
+        {"", false, ""},
+        {"  ", false, ""},
+        {"12", false, ""},
+        {" 12.5 ", false, ""},
+        {"+3", false, ""},
+        {".5", false, ""},
+        {"7.", false, ""},
+        {"0", false, ""},
+        {"-0", false, ""},
+        {"1,234.5", false, ""},
+        {"999999999.999", false, ""},
+        {"abc", false, "第3行的件数必须是数字!"},
+        {"12abc", false, "第3行的件数必须是数字!"},
+        {"abc5x0", false, "第3行的件数必须是数字!"},
+        {"1e3", false, "第3行的件数必须是数字!"},
+        {"1e308", false, "第3行的件数必须是数字!"},
+        {"1e309", false, "第3行的件数必须是数字!"},
+        {"NaN", false, "第3行的件数必须是数字!"},
+        {"inf", false, "第3行的件数必须是数字!"},
+        {"-inf", true, "第3行的件数必须是数字!"},
+        {"0x10", false, "第3行的件数必须是数字!"},
+        {"1.2.3", false, "第3行的件数必须是数字!"},
+        {"12,34", false, "第3行的件数必须是数字!"},
+        {"--1", true, "第3行的件数必须是数字!"},
+        {"-1", false, "第3行的件数不能为负数!"},
+        {"-0.001", false, "第3行的件数不能为负数!"},
+        {"1000000000", false, "第3行的件数必须小于1000000000!"},
+        {"100000000000000000000000", false, "第3行的件数必须小于1000000000!"},
+        {"-1", true, ""},
+        {"-999999999999.99", true, ""},
+        {"1000000000", true, ""},
+        {"1000000000000", true, "第3行的件数的绝对值必须小于1000000000000!"},
+        {"-93000000000000000", true, "第3行的件数的绝对值必须小于1000000000000!"},
+    };
+    for (const TypedCase& c : cases) {
+        const TypedNumber::Rule rule = c.negativeAllowed ? TypedNumber::SignedAmount : TypedNumber::Quantity;
+        EXPECT_EQ(TypedNumber::Refusal(QString::fromUtf8(c.text), QStringLiteral("件数"), rule, 3),
+                  QString::fromUtf8(c.refusal))
+            << c.text << (c.negativeAllowed ? " signed" : "");
+    }
+}
+
+TEST(TypedNumberTest, ABoxIsNamedByItsCaptionWithoutTheColon) {
+    EXPECT_EQ(TypedNumber::Refusal("abc5x0", QStringLiteral("信用额度:"), TypedNumber::SignedAmount),
+              QStringLiteral("信用额度必须是数字!"));
+    EXPECT_EQ(TypedNumber::Parse(" 1,234.5 "), 1234.5);
+    EXPECT_EQ(TypedNumber::Parse(""), 0.0);
+    EXPECT_FALSE(TypedNumber::Parse("12abc"));
+}
+
+TEST(TypedNumberTest, ComputedValuesOutsideTheRuleAreRefused) {
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             1e308, 1e9};
+    for (double v : values)
+        EXPECT_FALSE(TypedNumber::ValueRefusal(v, QStringLiteral("数量"), TypedNumber::Quantity).isEmpty()) << v;
+    EXPECT_TRUE(TypedNumber::ValueRefusal(999999999.5, QStringLiteral("数量"), TypedNumber::Quantity).isEmpty());
+}
+
+}  // namespace
