@@ -1,5 +1,6 @@
 #include "accounts/Settlement.h"
 
+#include "core/TypedNumber.h"
 #include "platform/Connection.h"
 #include "platform/DecimalText.h"
 #include "platform/Recordset.h"
@@ -24,6 +25,8 @@ const SettleNames& Names(SettleKind kind) {
 }
 
 long long Cents(double amount) { return std::llround(platform::roundHalfAway(amount, 2) * 100.0); }
+
+bool FitsCents(double amount) { return std::isfinite(amount) && std::fabs(amount) < TypedNumber::AmountLimit; }
 
 namespace {
 
@@ -54,6 +57,7 @@ struct DocSums {
     long long paid = 0;  // cents
     long long discount = 0;
     int lines = 0;
+    bool outOfRange = false;  // a line's amount is no number or past the bound of money
 };
 
 struct Lines {
@@ -74,8 +78,14 @@ Lines ReadLines(platform::Connection& conn, const SettleNames& n, qint64 id) {
             out.order.push_back(doc);
             it->second.number = rs.text(QStringLiteral("mPNo"));
         }
-        it->second.paid += Cents(rs.number(QStringLiteral("RealSum")));
-        it->second.discount += Cents(rs.number(QStringLiteral("ConvertSum")));
+        const double paid = rs.number(QStringLiteral("RealSum"));
+        const double discount = rs.number(QStringLiteral("ConvertSum"));
+        if (!FitsCents(paid) || !FitsCents(discount)) {
+            it->second.outOfRange = true;
+        } else {
+            it->second.paid += Cents(paid);
+            it->second.discount += Cents(discount);
+        }
         ++it->second.lines;
     }
     return out;
@@ -93,6 +103,7 @@ struct StoredDoc {
     bool found = false;
     QString number, party, state;
     long long total = 0, paid = 0, discount = 0;
+    bool outOfRange = false;  // a stored sum is no number or past the bound of money
 };
 
 StoredDoc ReadDoc(platform::Connection& conn, const SettleNames& n, qint64 docId) {
@@ -106,9 +117,14 @@ StoredDoc ReadDoc(platform::Connection& conn, const SettleNames& n, qint64 docId
     d.number = rs.text(QStringLiteral("mPNo"));
     d.party = rs.text(n.docParty);
     d.state = rs.text(QStringLiteral("mState")).toUpper();
-    d.total = Cents(rs.number(QStringLiteral("mTotal")));
-    d.paid = Cents(rs.number(n.sumField));
-    d.discount = Cents(rs.number(QStringLiteral("mConvertSum")));
+    const double total = rs.number(QStringLiteral("mTotal"));
+    const double paid = rs.number(n.sumField);
+    const double discount = rs.number(QStringLiteral("mConvertSum"));
+    d.outOfRange = !FitsCents(total) || !FitsCents(paid) || !FitsCents(discount);
+    if (d.outOfRange) return d;
+    d.total = Cents(total);
+    d.paid = Cents(paid);
+    d.discount = Cents(discount);
     return d;
 }
 
@@ -129,8 +145,10 @@ QString PostLines(platform::Connection& conn, const SettleNames& n, qint64 id, i
         const QString who = QStringLiteral("%1:%2").arg(n.docWord, s.number);
         if (sign > 0 && s.lines > 1)
             return QStringLiteral("%1在本%2中出现了%3次,不能%4!").arg(who, n.word).arg(s.lines).arg(action);
+        if (s.outOfRange) return QStringLiteral("%1的本次结算金额超出范围,不能%2!").arg(who, action);
         StoredDoc d = ReadDoc(conn, n, docId);
         if (!d.found) return QStringLiteral("%1已被删除,不能%2!").arg(who, action);
+        if (d.outOfRange) return QStringLiteral("%1的金额超出范围,不能%2!").arg(who, action);
         if (d.state == QLatin1String("IN")) return QStringLiteral("%1已反审为未审核,不能%2!").arg(who, action);
         if (d.number.compare(s.number, Qt::CaseInsensitive) != 0 ||
             d.party.compare(party, Qt::CaseInsensitive) != 0)
@@ -160,7 +178,9 @@ QString SettledState(double total, double paid, double discount) {
 QString MismatchedLines(const std::vector<LineCells>& lines) {
     QStringList listed;
     for (const LineCells& l : lines) {
-        if (Cents(CellNumber(l.discount)) + Cents(CellNumber(l.paid)) == Cents(CellNumber(l.due))) continue;
+        const double discount = CellNumber(l.discount), paid = CellNumber(l.paid), due = CellNumber(l.due);
+        if (FitsCents(discount) && FitsCents(paid) && FitsCents(due) && Cents(discount) + Cents(paid) == Cents(due))
+            continue;
         listed << QStringLiteral("第%1行,入库单:%2:应付:%3;折扣:%4;实付:%5 与实付不符")
                       .arg(l.row)
                       .arg(l.docNo, l.due, l.discount, l.paid);

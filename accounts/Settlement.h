@@ -42,8 +42,11 @@ struct SettleNames {
 };
 const SettleNames& Names(SettleKind kind);
 
-// An amount in whole cents, rounded half away from zero.
+// An amount in whole cents, rounded half away from zero. Only for amounts that
+// FitsCents: past them the cents leave 64 bits.
 long long Cents(double amount);
+// True for a finite amount within the bound of money (TypedNumber::AmountLimit).
+bool FitsCents(double amount);
 
 // The state a settled document takes from its stored sums: "AO" while nothing
 // is paid, "DO" while part of its total is open, "KO" once paid and discount

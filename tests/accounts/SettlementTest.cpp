@@ -144,6 +144,25 @@ TEST_F(SettlementTest, RefusalsOfTheAuditChangeNothing) {
          },
          "该付款单已审核,不能重复审核!"},
         {"deleted", [](SettlementTest&, qint64) { return qint64(4242); }, "该付款单已被删除,请刷新后再操作!"},
+        // Past 2^63 cents a line's amount would turn hugely negative and pass as small.
+        {"paid past the bound of money",
+         [](SettlementTest& t, qint64) {
+             const qint64 b = t.purchase("RK261201002", 1000);
+             return t.settleDoc(Pay, "华纺", {{b, "RK261201002", 0, 9.3e16}});
+         },
+         "入库单:RK261201002的本次结算金额超出范围,不能审核!"},
+        {"discount of 1e308",
+         [](SettlementTest& t, qint64) {
+             const qint64 b = t.purchase("RK261201002", 1000);
+             return t.settleDoc(Pay, "华纺", {{b, "RK261201002", 1e308, 0}});
+         },
+         "入库单:RK261201002的本次结算金额超出范围,不能审核!"},
+        {"a document total past the bound",
+         [](SettlementTest& t, qint64) {
+             const qint64 b = t.purchase("RK261201002", 1e300);
+             return t.settleDoc(Pay, "华纺", {{b, "RK261201002", 0, 10}});
+         },
+         "入库单:RK261201002的金额超出范围,不能审核!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
