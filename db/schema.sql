@@ -222,9 +222,13 @@ CREATE TABLE SH_Stock (
   LastOutDate  DATE TEXT,
   CheckDate    DATE TEXT
 );
--- the stock key: every posting finds its row by it, the fields always in the
--- key first. Rows of one key come in ID order, so the lowest ID is found first.
+-- name and spec first: the line look-ups and pick lists read rows by them
 CREATE INDEX ix_SH_Stock_Key ON SH_Stock (mName, mSpec, mWide, MDNo, CFNo, mColor, GHNo, SMNum);
+-- the stock key as every posting compares it: a text key field that holds Null
+-- is the empty text, letters without regard to case. The fields always in the key
+-- first. Rows of one key come in ID order, so the lowest ID is found first.
+CREATE INDEX ix_SH_Stock_StockKey ON SH_Stock (IfNull(lower(mName),''), IfNull(lower(mSpec),''), mWide,
+  IfNull(lower(MDNo),''), IfNull(lower(CFNo),''), IfNull(lower(mColor),''), IfNull(lower(GHNo),''), SMNum);
 -- every posting ends by removing the rows it emptied
 CREATE INDEX ix_SH_Stock_mNum ON SH_Stock (mNum);
 

@@ -4,6 +4,8 @@
 #include "platform/Connection.h"
 #include "platform/DecimalText.h"
 
+#include <QStringList>
+
 namespace stock {
 
 Switches Switches::current() { return {SMIsTotal, IsSPJg}; }
@@ -21,11 +23,23 @@ QString plainNumber(double value) {
     return text;
 }
 
+namespace {
+
+// One text of the key: Null reads as empty text, and letters compare without
+// regard to case as the column's NOCASE does (ASCII only, like lower()). The
+// key index holds these very expressions, so a lookup stays a search.
+QString keyText(const char* field) {
+    return QStringLiteral("IfNull(lower(%1),'')=IfNull(lower(?),'')").arg(QLatin1String(field));
+}
+
+}  // namespace
+
 QString stockKeyCondition(const Switches& switches) {
-    QString where = QStringLiteral("mName=? and mSpec=? and mWide=? and MDNo=? and CFNo=?");
-    if (!switches.isSPJg) where += QStringLiteral(" and mColor=? and GHNo=?");
-    if (!switches.smIsTotal) where += QStringLiteral(" and SMNum=?");
-    return where;
+    QStringList terms{keyText("mName"), keyText("mSpec"), QStringLiteral("mWide=?"), keyText("MDNo"),
+                      keyText("CFNo")};
+    if (!switches.isSPJg) terms << keyText("mColor") << keyText("GHNo");
+    if (!switches.smIsTotal) terms << QStringLiteral("SMNum=?");
+    return terms.join(QStringLiteral(" and "));
 }
 
 StockLedger::StockLedger(platform::Connection& conn, Switches switches) : conn_(conn), switches_(switches) {}

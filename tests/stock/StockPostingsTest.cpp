@@ -280,6 +280,68 @@ TEST_F(StockTest, KeyValuesWithQuotesAreLookedUpAsText) {
     EXPECT_EQ(ledger(), QStringList({"红G1/50:3,150"}));
 }
 
+// Rows of older databases, or written by hand or other tools, may hold Null in a
+// text of the key: it is the empty text a line brings, in every posting.
+TEST_F(StockTest, NullAndEmptyTextAreOneKeyAndCaseDoesNotCount) {
+    const struct {
+        const char* field;
+        QString LineSpec::*member;
+        QVariant stored;
+        const char* typed;
+    } cases[] = {
+        {"mSpec", &LineSpec::spec, QVariant(), ""},
+        {"mColor", &LineSpec::color, QVariant(), ""},
+        {"MDNo", &LineSpec::density, QVariant(), ""},
+        {"CFNo", &LineSpec::composition, QVariant(), ""},
+        {"GHNo", &LineSpec::lot, QVariant(), ""},
+        {"CFNo", &LineSpec::composition, QStringLiteral("Cotton"), "COTTON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.typed);
+        Conn.execute("Delete From SH_Stock");
+        const auto keyField = [&](const QVariant& value) {
+            Conn.execute(QStringLiteral("Update SH_Stock Set %1=?").arg(c.field), {value});
+        };
+        LineSpec spec = line({});
+        spec.*c.member = QString::fromUtf8(c.typed);
+        stockRow(spec, 50, 3, 150);
+        keyField(c.stored);
+        LineSpec one = spec;
+        one.pieces = {{50, 1}};
+        const qint64 in = purchase({one});
+        ASSERT_TRUE(stock::PostStockIn(Conn, in, Today, fineCodeStock, "ANN").done());
+        ASSERT_EQ(rows().size(), 1u) << "no second row of the key";
+        EXPECT_EQ(rows()[0].pieces, 4);
+        keyField(c.stored);
+        LineSpec two = spec;
+        two.pieces = {{50, 2}};
+        ASSERT_TRUE(stock::PostStockOut(Conn, delivery({two}), Today, fineCodeStock, "BOB").message.isEmpty());
+        EXPECT_EQ(rows()[0].pieces, 2);
+        keyField(c.stored);
+        ASSERT_TRUE(stock::UnpostStockIn(Conn, in, fineCodeStock).message.isEmpty());
+        ASSERT_EQ(rows().size(), 1u);
+        EXPECT_EQ(rows()[0].pieces, 1);
+    }
+}
+
+TEST_F(StockTest, TheKeyLookUpSearchesTheKeyIndexUnderEverySwitch) {
+    const stock::Switches all[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const stock::Switches& sw : all) {
+        const QString condition = stock::stockKeyCondition(sw);
+        QVariantList values;
+        for (int i = 0; i < condition.count(u'?'); ++i) values << QStringLiteral("a");
+        platform::Recordset plan;
+        plan.open(QStringLiteral("Explain Query Plan Select ID From SH_Stock Where ") + condition +
+                      QStringLiteral(" Order by ID Limit 1"),
+                  Conn, values);
+        QStringList details;
+        for (; !plan.eof(); plan.moveNext()) details << plan.value(3).toString();
+        EXPECT_TRUE(details.join(u'|').contains(QStringLiteral("USING INDEX ix_SH_Stock_StockKey (<expr>=? AND "
+                                                                "<expr>=? AND mWide=? AND <expr>=? AND <expr>=?")))
+            << sw.smIsTotal << sw.isSPJg << ": " << details.join(u'|').toStdString();
+    }
+}
+
 // --- the state guard ----------------------------------------------------------
 
 TEST_F(StockTest, StateChangesOnlyFromTheStateExpected) {
