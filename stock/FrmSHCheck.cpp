@@ -386,6 +386,7 @@ bool FrmSHCheck::ApplyCountToStock() {
         stock::ApplyCountToStock(Conn, id, QDate::currentDate(), switches_, CurUserName);
     if (result.refused()) inform(result.message);
     else if (result.failed()) Module1::ShowErr(result.message);
+    else if (!result.merges.empty()) inform(stock::CountMergesText(result.merges, switches_));
     return result.done();
 }
 

@@ -142,9 +142,89 @@ QStringList fabricLines(const QString& title, const Fabric& f, const Switches& s
     return lines;
 }
 
+// The rows the count gave a new fine code, by the line that counted each (upper
+// lines first), each joined to the row that already holds its key: the lowest
+// ID of that key, passing over rows that lower lines of this count have still to
+// join (of two such rows the upper line's stays). The joined row sums pieces and quantity and takes the quantity-weighted
+// price (the counted one when the sum is 0); it keeps its other fields. The
+// counted row goes.
+std::vector<CountMerge> mergeCountedRows(platform::Connection& conn, StockLedger& ledger,
+                                         const std::vector<std::pair<int, qint64>>& byLine,
+                                         const std::map<qint64, int>& countedLine) {
+    const Switches& switches = ledger.switches();
+    Statement rowOf(conn, QStringLiteral("Select mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum, nNum, mNum, "
+                                         "Price From SH_Stock Where ID=?"));
+    Statement sameKey(conn, QStringLiteral("Select ID, nNum, mNum, Price From SH_Stock Where ") +
+                                stockKeyCondition(switches) + QStringLiteral(" and ID<>? Order by ID"));
+    Statement join(conn, QStringLiteral("Update SH_Stock Set nNum=?, mNum=?, Price=? Where ID=?"));
+    Statement drop(conn, QStringLiteral("Delete From SH_Stock Where ID=?"));
+    std::map<qint64, int> pending;  // row -> line, rows still to be looked at
+    for (const auto& [lineNo, stockId] : byLine) pending[stockId] = lineNo;
+    std::vector<CountMerge> merges;
+    for (const auto& [lineNo, stockId] : byLine) {
+        pending.erase(stockId);
+        rowOf.bind({stockId});
+        if (!rowOf.next()) continue;  // emptied and cleaned up
+        CountMerge m;
+        m.line = lineNo;
+        m.stockId = stockId;
+        m.fabric.mName = nonNull(rowOf.text(0));
+        m.fabric.mSpec = nonNull(rowOf.text(1));
+        m.fabric.mColor = nonNull(rowOf.text(2));
+        m.fabric.mWide = rowOf.number(3);
+        m.fabric.MDNo = nonNull(rowOf.text(4));
+        m.fabric.CFNo = nonNull(rowOf.text(5));
+        m.fabric.GHNo = nonNull(rowOf.text(6));
+        m.fineCode = roundQty(rowOf.number(7));
+        const double pieces = rowOf.number(8), quantity = rowOf.number(9), price = rowOf.number(10);
+        sameKey.bind({m.fabric.mName, m.fabric.mSpec, roundQty(m.fabric.mWide), m.fabric.MDNo, m.fabric.CFNo});
+        int p = 6;
+        if (!switches.isSPJg) {
+            sameKey.bindAt(p++, m.fabric.mColor);
+            sameKey.bindAt(p++, m.fabric.GHNo);
+        }
+        sameKey.bindAt(p++, m.fineCode);
+        sameKey.bindAt(p, stockId);
+        bool found = false;
+        double intoPieces = 0, intoQuantity = 0, intoPrice = 0;
+        while (sameKey.next()) {
+            if (pending.count(sameKey.integer(0))) continue;
+            m.intoId = sameKey.integer(0);
+            intoPieces = sameKey.number(1);
+            intoQuantity = sameKey.number(2);
+            intoPrice = sameKey.number(3);
+            found = true;
+            break;
+        }
+        if (!found) continue;
+        const auto intoLine = countedLine.find(m.intoId);
+        if (intoLine != countedLine.end()) m.intoLine = intoLine->second;
+        const double sumQuantity = roundQty(intoQuantity + quantity);
+        const double joinedPrice =
+            sumQuantity == 0 ? price : roundPrice((intoQuantity * intoPrice + quantity * price) / sumQuantity);
+        join.bind({roundQty(intoPieces + pieces), sumQuantity, joinedPrice, m.intoId}).run();
+        drop.bind({stockId}).run();
+        merges.push_back(m);
+    }
+    return merges;
+}
+
 const QString CrLf = QStringLiteral("\r\n");
 
 }  // namespace
+
+QString CountMergesText(const std::vector<CountMerge>& merges, const Switches& switches) {
+    QStringList lines{QStringLiteral("以下盘点行的盘点细码与另一条库存记录相同,已合并到该记录:")};
+    for (const CountMerge& m : merges) {
+        QString fabric = m.fabric.mName + u' ' + m.fabric.mSpec;
+        if (!switches.isSPJg) fabric += u' ' + m.fabric.mColor + u' ' + m.fabric.GHNo;
+        fabric += QStringLiteral(" 细码") + plainNumber(m.fineCode);
+        const QString into = m.intoLine > 0 ? QStringLiteral("第%1行的库存记录").arg(m.intoLine)
+                                            : QStringLiteral("库存记录(ID:%1)").arg(m.intoId);
+        lines << QStringLiteral("第%1行 %2 合并到%3").arg(m.line).arg(fabric.simplified(), into);
+    }
+    return lines.join(CrLf);
+}
 
 QString StockNotFoundText(const Fabric& line, const Switches& switches, double fineCode) {
     return fabricLines(QStringLiteral("库存未找到:"), line, switches, fineCode).join(CrLf);
@@ -371,8 +451,9 @@ PostResult ApplyCountToStock(platform::Connection& conn, qint64 checkId, const Q
         while (lines.next())
             counted.push_back({lines.integer(0), roundQty(lines.number(1)), roundQty(lines.number(2)),
                                roundQty(lines.number(3)), roundPrice(lines.number(4))});
-        // Rows whose fine code the count changed, with the last line that named each.
-        std::map<qint64, int> rekeyed;
+        // Rows whose fine code the count changed, and every row counted, each
+        // with the last line that named it.
+        std::map<qint64, int> rekeyed, countedLine;
         for (int i = 0; i < static_cast<int>(counted.size()); ++i) {
             const Counted& c = counted[i];
             if (c.stockId <= 0) continue;
@@ -380,49 +461,22 @@ PostResult ApplyCountToStock(platform::Connection& conn, qint64 checkId, const Q
             if (!stockFineCode.next()) continue;  // gone since the picking: passed over
             const double before = stockFineCode.number(0);
             if (roundQty(before) != c.fineCode || rekeyed.count(c.stockId)) rekeyed[c.stockId] = i + 1;
+            countedLine[c.stockId] = i + 1;
             write.bind({c.fineCode, c.pieces, c.quantity, c.price, today, c.stockId}).run();
         }
         if (counted.empty()) return PostResult{};
         StockLedger ledger(conn, switches);
         ledger.cleanUpZeroRows();
-        if (switches.smIsTotal) return PostResult{};
+        PostResult result;
+        if (switches.smIsTotal) return result;
         // A counted fine code is part of the key: two rows of one key would
-        // split every later posting between them.
-        Statement keyOf(conn, QStringLiteral("Select mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum "
-                                             "From SH_Stock Where ID=?"));
+        // split every later posting between them, so the counted row joins the
+        // row that already holds the key.
         std::vector<std::pair<int, qint64>> byLine;
         for (const auto& [stockId, lineNo] : rekeyed) byLine.emplace_back(lineNo, stockId);
         std::sort(byLine.begin(), byLine.end());
-        for (const auto& [lineNo, stockId] : byLine) {
-            keyOf.bind({stockId});
-            if (!keyOf.next()) continue;  // emptied and cleaned up
-            Fabric f;
-            f.mName = nonNull(keyOf.text(0));
-            f.mSpec = nonNull(keyOf.text(1));
-            f.mColor = nonNull(keyOf.text(2));
-            f.mWide = keyOf.number(3);
-            f.MDNo = nonNull(keyOf.text(4));
-            f.CFNo = nonNull(keyOf.text(5));
-            f.GHNo = nonNull(keyOf.text(6));
-            const double fineCode = keyOf.number(7);
-            Statement other(conn, QStringLiteral("Select ID From SH_Stock Where ") + stockKeyCondition(switches) +
-                                      QStringLiteral(" and ID<>? Limit 1"));
-            other.bind({f.mName, f.mSpec, roundQty(f.mWide), f.MDNo, f.CFNo});
-            int p = 6;
-            if (!switches.isSPJg) {
-                other.bindAt(p++, f.mColor);
-                other.bindAt(p++, f.GHNo);
-            }
-            other.bindAt(p++, roundQty(fineCode));
-            other.bindAt(p, stockId);
-            if (other.next()) {
-                QStringList text = fabricLines(
-                    QStringLiteral("盘点单第%1行的盘点细码与另一条库存记录相同,不能审核!").arg(lineNo), f,
-                    switches, fineCode);
-                throw Refusal{text.join(CrLf)};
-            }
-        }
-        return PostResult{};
+        result.merges = mergeCountedRows(conn, ledger, byLine, countedLine);
+        return result;
     });
 }
 

@@ -4,11 +4,25 @@
 #include <QDate>
 #include <QString>
 
+#include <vector>
+
 namespace platform {
 class Connection;
 }
 
 namespace stock {
+
+// A stock row a stock-check audit joined to another row of the same key: the
+// counted row of line `line` went into row `intoId` (the row counted on line
+// `intoLine` of the same check, 0 for a row outside it).
+struct CountMerge {
+    int line = 0;
+    qint64 stockId = 0;
+    qint64 intoId = 0;
+    int intoLine = 0;
+    Fabric fabric;  // the key they share
+    double fineCode = 0;
+};
 
 // What a posting did. Done: committed, the document's state changed with it.
 // Refused: nothing changed; `message` is the text to show the user. Failed: the
@@ -19,6 +33,7 @@ struct PostResult {
     Status status = Status::Done;
     QString message;
     int rows = 0;  // initial-stock rows posted
+    std::vector<CountMerge> merges = {};  // stock-check audit: rows joined, in line order
     bool done() const { return status == Status::Done; }
     bool refused() const { return status == Status::Refused; }
     bool failed() const { return status == Status::Failed; }
@@ -69,10 +84,15 @@ bool IsInitStockClosed(platform::Connection& conn);
 
 // Stock-check audit: IN -> AO, CheckMan = user, CheckDate = today; the counted
 // fine code, pieces, quantity and price replace those of each line's stock row.
-// Refused, naming the line, when a counted fine code would give a row the key
-// of another existing row.
+// A row whose counted fine code gives it the key of another row joins that row
+// (the lowest ID of the key; for two lines of the check, the upper line's row):
+// pieces and quantity add up, the price is the quantity-weighted one, the
+// counted row goes. `merges` lists what was joined.
 PostResult ApplyCountToStock(platform::Connection& conn, qint64 checkId, const QDate& today,
                              const Switches& switches, const QString& userName);
+
+// The message that tells which lines of a check were joined to which rows.
+QString CountMergesText(const std::vector<CountMerge>& merges, const Switches& switches);
 
 // The texts of a delivery audit's refusals, lines joined by CR LF.
 QString StockNotFoundText(const Fabric& line, const Switches& switches, double fineCode);

@@ -172,9 +172,9 @@ TEST_F(FrmSHCheckTest, AStockRowThatMovedSincePickingIsNamedBeforeTheAudit) {
     EXPECT_EQ(Conn.scalar("Select mState From SH_Check Where ID=?", {id}).toString(), QStringLiteral("AO"));
 }
 
-TEST_F(FrmSHCheckTest, ACountGivingARowTheKeyOfAnotherIsRefused) {
+TEST_F(FrmSHCheckTest, ACountGivingARowTheKeyOfAnotherJoinsItAndSaysSo) {
     const qint64 twelve = stockRow("棉类", "全棉布", "40S", "红", "G1", 12, 5, 60, 10);
-    stockRow("棉类", "全棉布", "40S", "红", "G1", 11, 2, 22, 10);
+    const qint64 eleven = stockRow("棉类", "全棉布", "40S", "红", "G1", 11, 2, 22, 10);
     FrmSHCheck f;
     const qint64 id = newCheck(f, {twelve}, [&] {
         edit(f, 1, "CSMNum", "11");
@@ -182,10 +182,14 @@ TEST_F(FrmSHCheckTest, ACountGivingARowTheKeyOfAnotherIsRefused) {
     });
     messages.answer(platform::MsgResult::Ok);
     press(f, "apply");
-    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("盘点单第1行的盘点细码与另一条库存记录相同"))) << messages.last().text.toStdString();
-    EXPECT_EQ(stockOf(twelve), QStringLiteral("12/5/60/10"));
-    EXPECT_EQ(Conn.scalar("Select mState From SH_Check Where ID=?", {id}).toString(), QStringLiteral("IN"));
-    EXPECT_TRUE(on(f, "apply"));
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("以下盘点行的盘点细码与另一条库存记录相同,已合并到该记录:\r\n"
+                             "第1行 全棉布 40S 红 G1 细码11 合并到库存记录(ID:%1)")
+                  .arg(eleven));
+    EXPECT_EQ(stockOf(eleven), QStringLiteral("11/7/77/10"));
+    EXPECT_EQ(Conn.scalar("Select Count(*) From SH_Stock Where ID=?", {twelve}).toInt(), 0);
+    EXPECT_EQ(Conn.scalar("Select mState From SH_Check Where ID=?", {id}).toString(), QStringLiteral("AO"));
+    EXPECT_FALSE(on(f, "apply"));
 }
 
 TEST_F(FrmSHCheckTest, MergedStockCountsTheQuantityOnly) {

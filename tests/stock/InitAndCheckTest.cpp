@@ -125,25 +125,93 @@ TEST_F(StockCheckTest, MergedLayoutSetsFineCodeAndPiecesToZero) {
     EXPECT_EQ(ledger(), QStringList({"红G1/0:0,30"}));
 }
 
-TEST_F(StockCheckTest, ACountedFineCodeThatMakesTwoRowsOfOneKeyIsRefusedNamingTheLine) {
+// A re-measured roll whose fine code another row of the fabric already has
+// joins that row: the count is booked, and the key stays one row.
+TEST_F(StockCheckTest, ACountedFineCodeOfAnotherRowJoinsThatRow) {
     const qint64 a = stockRow(line({}), 12, 3, 36, 8);
-    stockRow(line({}), 11, 2, 22, 8);
+    const qint64 other = stockRow(line({}), 11, 2, 22, 10);
+    stockRow(line({}), 11, 9, 99, 10);  // a later row of the key: the lowest ID is the one
     const qint64 b = stockRow(line({}, "G3"), 10, 1, 10, 8);
-    const QStringList before = ledger();
-    const qint64 id = check({{double(b), 10, 1, 10, 8}, {double(a), 11, 3, 33, 8}});
+    const qint64 id = check({{double(b), 10, 1, 10, 8}, {double(a), 11, 1, 11.111, 7.3333}});
     const PostResult r = stock::ApplyCountToStock(Conn, id, Today, fineCodeStock, "CAROL");
-    EXPECT_TRUE(r.refused());
-    EXPECT_TRUE(r.message.startsWith("盘点单第2行的盘点细码与另一条库存记录相同,不能审核!\r\n\r\n品名:全棉布"))
-        << r.message.toStdString();
-    EXPECT_TRUE(r.message.endsWith("缸号:G1\r\n细码:11"));
-    EXPECT_EQ(ledger(), before);
-    EXPECT_EQ(state("SH_Check", id), "IN");
-    // Two rows trading fine codes end with two keys: allowed.
-    const qint64 c = stockRow(line({}, "G4"), 5, 1, 5);
-    const qint64 d = stockRow(line({}, "G4"), 6, 1, 6);
-    EXPECT_TRUE(stock::ApplyCountToStock(Conn, check({{double(c), 6, 1, 6, 1}, {double(d), 5, 1, 5, 1}}), Today,
-                                         fineCodeStock, "CAROL")
-                    .done());
+    ASSERT_TRUE(r.done()) << r.message.toStdString();
+    EXPECT_EQ(ledger(), QStringList({"红G1/11:3,33.111", "红G1/11:9,99", "红G3/10:1,10"}));
+    const std::vector<Row> after = rows();
+    EXPECT_EQ(after[0].id, other);
+    EXPECT_EQ(after[0].price, 9.1051) << "weighted by quantity, 4 decimals";
+    EXPECT_EQ(after[0].sort, "旧类") << "the joined row keeps its other fields";
+    EXPECT_FALSE(after[0].checked.isValid());
+    ASSERT_EQ(r.merges.size(), 1u);
+    EXPECT_EQ(r.merges[0].line, 2);
+    EXPECT_EQ(r.merges[0].stockId, a);
+    EXPECT_EQ(r.merges[0].intoId, other);
+    EXPECT_EQ(r.merges[0].intoLine, 0);
+    EXPECT_EQ(stock::CountMergesText(r.merges, fineCodeStock),
+              QStringLiteral("以下盘点行的盘点细码与另一条库存记录相同,已合并到该记录:\r\n"
+                             "第2行 全棉布 40S 红 G1 细码11 合并到库存记录(ID:%1)")
+                  .arg(other));
+    EXPECT_EQ(state("SH_Check", id), "AO");
+    EXPECT_EQ(stock::ApplyCountToStock(Conn, id, Today, fineCodeStock, "CAROL").message, stock::MsgDocChanged);
+    EXPECT_EQ(ledger(), QStringList({"红G1/11:3,33.111", "红G1/11:9,99", "红G3/10:1,10"}));
+}
+
+TEST_F(StockCheckTest, LinesOfOneCheckMeetingOnAKeyJoinTheUpperLinesRow) {
+    const struct {
+        const char* name;
+        std::vector<std::array<double, 4>> stock;   // fine code, pieces, quantity, price
+        std::vector<std::array<double, 5>> counted;  // row index, fine code, pieces, quantity, price
+        QStringList ledger;
+        std::vector<std::array<int, 3>> merges;  // line, row index, into row index
+        std::vector<double> prices;
+    } cases[] = {
+        {"the upper line's row stays though its ID is higher",
+         {{5, 1, 5, 1}, {6, 1, 6, 2}},
+         {{1, 7, 1, 7, 1}, {0, 7, 2, 14, 4}},
+         {"红G1/7:3,21"},
+         {{2, 0, 1}},
+         {3}},
+        {"two lines joining a row outside the check",
+         {{5, 1, 5, 1}, {6, 1, 6, 2}, {7, 1, 7, 3}},
+         {{0, 7, 1, 7, 1}, {1, 7, 1, 7, 2}},
+         {"红G1/7:3,21"},
+         {{1, 0, 2}, {2, 1, 2}},
+         {2}},
+        {"a summed quantity of 0 takes the counted price",
+         {{5, 1, 5, 1}, {7, 0, -5, 3}},
+         {{0, 7, 1, 5, 6.5}},
+         {"红G1/7:1,0"},
+         {{1, 0, 1}},
+         {6.5}},
+        {"rows trading fine codes end with two keys",
+         {{5, 1, 5, 1}, {6, 1, 6, 2}},
+         {{0, 6, 1, 6, 1}, {1, 5, 1, 5, 2}},
+         {"红G1/6:1,6", "红G1/5:1,5"},
+         {},
+         {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Conn.execute("Delete From SH_Stock");
+        std::vector<qint64> ids;
+        for (const auto& s : c.stock) ids.push_back(stockRow(line({}), s[0], s[1], s[2], s[3]));
+        std::vector<std::array<double, 5>> lines;
+        for (auto l : c.counted) {
+            l[0] = double(ids[static_cast<size_t>(l[0])]);
+            lines.push_back(l);
+        }
+        const PostResult r = stock::ApplyCountToStock(Conn, check(lines), Today, fineCodeStock, "CAROL");
+        ASSERT_TRUE(r.done()) << r.message.toStdString();
+        EXPECT_EQ(ledger(), c.ledger);
+        std::vector<double> prices;
+        for (const Row& row : rows()) prices.push_back(row.price);
+        EXPECT_EQ(prices, c.prices);
+        ASSERT_EQ(r.merges.size(), c.merges.size());
+        for (size_t i = 0; i < c.merges.size(); ++i) {
+            EXPECT_EQ(r.merges[i].line, c.merges[i][0]);
+            EXPECT_EQ(r.merges[i].stockId, ids[static_cast<size_t>(c.merges[i][1])]);
+            EXPECT_EQ(r.merges[i].intoId, ids[static_cast<size_t>(c.merges[i][2])]);
+        }
+    }
 }
 
 }  // namespace
