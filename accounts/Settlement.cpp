@@ -26,7 +26,9 @@ const SettleNames& Names(SettleKind kind) {
 
 long long Cents(double amount) { return std::llround(platform::roundHalfAway(amount, 2) * 100.0); }
 
-bool FitsCents(double amount) { return std::isfinite(amount) && std::fabs(amount) < TypedNumber::AmountLimit; }
+bool FitsCents(double amount) {
+    return std::isfinite(amount) && std::fabs(amount) < TypedNumber::AmountLimit;
+}
 
 namespace {
 
@@ -178,8 +180,10 @@ QString SettledState(double total, double paid, double discount) {
 QString MismatchedLines(const std::vector<LineCells>& lines) {
     QStringList listed;
     for (const LineCells& l : lines) {
-        const double discount = CellNumber(l.discount), paid = CellNumber(l.paid), due = CellNumber(l.due);
-        if (FitsCents(discount) && FitsCents(paid) && FitsCents(due) && Cents(discount) + Cents(paid) == Cents(due))
+        const double discount = CellNumber(l.discount), paid = CellNumber(l.paid);
+        const double due = CellNumber(l.due);
+        if (FitsCents(discount) && FitsCents(paid) && FitsCents(due) &&
+            Cents(discount) + Cents(paid) == Cents(due))
             continue;
         listed << QStringLiteral("第%1行,入库单:%2:应付:%3;折扣:%4;实付:%5 与实付不符")
                       .arg(l.row)

@@ -299,7 +299,8 @@ bool clsDb::requiredBoxesFilled(const QList<iTDB*>& boxes) {
     for (iTDB* box : boxes) {
         if (!box->IsSave() || box->FName().isEmpty() || box->FType() != iTDB::NumberValue) continue;
         // A box does not know what its number means: any sign, within the bound of money.
-        const QString refusal = TypedNumber::Refusal(box->Text(), box->Caption(), TypedNumber::SignedAmount);
+        const QString refusal =
+            TypedNumber::Refusal(box->Text(), box->Caption(), TypedNumber::SignedAmount);
         if (refusal.isEmpty()) continue;
         notice(refusal);
         box->SetFocus();

@@ -227,8 +227,9 @@ CREATE INDEX ix_SH_Stock_Key ON SH_Stock (mName, mSpec, mWide, MDNo, CFNo, mColo
 -- the stock key as every posting compares it: a text key field that holds Null
 -- is the empty text, letters without regard to case. The fields always in the key
 -- first. Rows of one key come in ID order, so the lowest ID is found first.
-CREATE INDEX ix_SH_Stock_StockKey ON SH_Stock (IfNull(lower(mName),''), IfNull(lower(mSpec),''), mWide,
-  IfNull(lower(MDNo),''), IfNull(lower(CFNo),''), IfNull(lower(mColor),''), IfNull(lower(GHNo),''), SMNum);
+CREATE INDEX ix_SH_Stock_StockKey ON SH_Stock (
+  IfNull(lower(mName),''), IfNull(lower(mSpec),''), mWide, IfNull(lower(MDNo),''), IfNull(lower(CFNo),''),
+  IfNull(lower(mColor),''), IfNull(lower(GHNo),''), SMNum);
 -- every posting ends by removing the rows it emptied
 CREATE INDEX ix_SH_Stock_mNum ON SH_Stock (mNum);
 

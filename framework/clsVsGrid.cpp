@@ -561,7 +561,8 @@ void clsVsGrid::FinishCellEdit(int row, int col) {
     if (!refusal.isEmpty()) {
         grid_->setTextMatrix(row, col, savedEditText_);
         grid_->setComboList(QString());
-        platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok, QStringLiteral("提示"));
+        platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok,
+                         QStringLiteral("提示"));
         return;
     }
     grid_->setTextMatrix(row, col, text);

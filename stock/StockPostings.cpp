@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <QStringList>
+#include <set>
 
 #include <vector>
 
@@ -145,21 +146,20 @@ QStringList fabricLines(const QString& title, const Fabric& f, const Switches& s
 // The rows the count gave a new fine code, by the line that counted each (upper
 // lines first), each joined to the row that already holds its key: the lowest
 // ID of that key, passing over rows that lower lines of this count have still to
-// join (of two such rows the upper line's stays). The joined row sums pieces and quantity and takes the quantity-weighted
-// price (the counted one when the sum is 0); it keeps its other fields. The
-// counted row goes.
-std::vector<CountMerge> mergeCountedRows(platform::Connection& conn, StockLedger& ledger,
+// join (of two such rows the upper line's stays). The joined row sums pieces
+// and quantity and takes the quantity-weighted price (the counted one when the
+// sum is 0); it keeps its other fields. The counted row goes.
+std::vector<CountMerge> mergeCountedRows(platform::Connection& conn, const Switches& switches,
                                          const std::vector<std::pair<int, qint64>>& byLine,
                                          const std::map<qint64, int>& countedLine) {
-    const Switches& switches = ledger.switches();
-    Statement rowOf(conn, QStringLiteral("Select mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum, nNum, mNum, "
-                                         "Price From SH_Stock Where ID=?"));
+    Statement rowOf(conn, QStringLiteral("Select mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum, "
+                                         "nNum, mNum, Price From SH_Stock Where ID=?"));
     Statement sameKey(conn, QStringLiteral("Select ID, nNum, mNum, Price From SH_Stock Where ") +
                                 stockKeyCondition(switches) + QStringLiteral(" and ID<>? Order by ID"));
     Statement join(conn, QStringLiteral("Update SH_Stock Set nNum=?, mNum=?, Price=? Where ID=?"));
     Statement drop(conn, QStringLiteral("Delete From SH_Stock Where ID=?"));
-    std::map<qint64, int> pending;  // row -> line, rows still to be looked at
-    for (const auto& [lineNo, stockId] : byLine) pending[stockId] = lineNo;
+    std::set<qint64> pending;  // rows still to be looked at
+    for (const auto& byLineEntry : byLine) pending.insert(byLineEntry.second);
     std::vector<CountMerge> merges;
     for (const auto& [lineNo, stockId] : byLine) {
         pending.erase(stockId);
@@ -177,11 +177,12 @@ std::vector<CountMerge> mergeCountedRows(platform::Connection& conn, StockLedger
         m.fabric.GHNo = nonNull(rowOf.text(6));
         m.fineCode = roundQty(rowOf.number(7));
         const double pieces = rowOf.number(8), quantity = rowOf.number(9), price = rowOf.number(10);
-        sameKey.bind({m.fabric.mName, m.fabric.mSpec, roundQty(m.fabric.mWide), m.fabric.MDNo, m.fabric.CFNo});
+        const Fabric& f = m.fabric;
+        sameKey.bind({f.mName, f.mSpec, roundQty(f.mWide), f.MDNo, f.CFNo});
         int p = 6;
         if (!switches.isSPJg) {
-            sameKey.bindAt(p++, m.fabric.mColor);
-            sameKey.bindAt(p++, m.fabric.GHNo);
+            sameKey.bindAt(p++, f.mColor);
+            sameKey.bindAt(p++, f.GHNo);
         }
         sameKey.bindAt(p++, m.fineCode);
         sameKey.bindAt(p, stockId);
@@ -201,7 +202,8 @@ std::vector<CountMerge> mergeCountedRows(platform::Connection& conn, StockLedger
         if (intoLine != countedLine.end()) m.intoLine = intoLine->second;
         const double sumQuantity = roundQty(intoQuantity + quantity);
         const double joinedPrice =
-            sumQuantity == 0 ? price : roundPrice((intoQuantity * intoPrice + quantity * price) / sumQuantity);
+            sumQuantity == 0 ? price
+                             : roundPrice((intoQuantity * intoPrice + quantity * price) / sumQuantity);
         join.bind({roundQty(intoPieces + pieces), sumQuantity, joinedPrice, m.intoId}).run();
         drop.bind({stockId}).run();
         merges.push_back(m);
@@ -475,7 +477,7 @@ PostResult ApplyCountToStock(platform::Connection& conn, qint64 checkId, const Q
         std::vector<std::pair<int, qint64>> byLine;
         for (const auto& [stockId, lineNo] : rekeyed) byLine.emplace_back(lineNo, stockId);
         std::sort(byLine.begin(), byLine.end());
-        result.merges = mergeCountedRows(conn, ledger, byLine, countedLine);
+        result.merges = mergeCountedRows(conn, switches, byLine, countedLine);
         return result;
     });
 }
