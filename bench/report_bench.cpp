@@ -11,7 +11,7 @@
 #include "framework/clsVsGrid.h"
 #include "platform/Grid.h"
 #include "platform/JetSql.h"
-#include "printing/ReportModes.h"
+#include "reports/ReportModes.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,5 +1,5 @@
 #pragma once
-#include "printing/ReportForm.h"
+#include "reports/ReportForm.h"
 
 class FrmINMReport : public ReportForm {
     Q_OBJECT

@@ -9,7 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
 #include "platform/Recordset.h"
-#include "printing/ReportModes.h"
+#include "reports/ReportModes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QStringList>

@@ -9,7 +9,7 @@
 #include "framework/clsTBar.h"
 #include "framework/clsVsGrid.h"
 #include "platform/Recordset.h"
-#include "printing/ReportModes.h"
+#include "reports/ReportModes.h"
 
 #include <QWidget>
 

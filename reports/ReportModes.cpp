@@ -1,4 +1,4 @@
-#include "printing/ReportModes.h"
+#include "reports/ReportModes.h"
 
 #include "core/Globals.h"
 #include "core/Module1.h"

@@ -1,4 +1,4 @@
-#include "printing/ReportForm.h"
+#include "reports/ReportForm.h"
 
 #include "core/Globals.h"
 #include "core/ModSub.h"

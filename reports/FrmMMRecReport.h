@@ -1,5 +1,5 @@
 #pragma once
-#include "printing/ReportForm.h"
+#include "reports/ReportForm.h"
 
 class FrmMMRecReport : public ReportForm {
     Q_OBJECT

@@ -1,10 +1,10 @@
 #pragma once
-#include "printing/ReportForm.h"
+#include "reports/ReportForm.h"
 
-class FrmINDReport : public ReportForm {
+class FrmOUTDReport : public ReportForm {
     Q_OBJECT
 public:
-    explicit FrmINDReport(QWidget* parent = nullptr) : ReportForm(ReportModes::PurchaseReport(), parent) {}
+    explicit FrmOUTDReport(QWidget* parent = nullptr) : ReportForm(ReportModes::DeliveryReport(), parent) {}
     // One routine per mode, each taking the filter condition.
     bool LoadDBMain(const QString& condition) { return LoadMode(QStringLiteral("LoadDBMain"), condition); }
     bool LoadDB(const QString& condition) { return LoadMode(QStringLiteral("LoadDB"), condition); }

@@ -1,12 +1,11 @@
 #pragma once
-#include "printing/ReportForm.h"
+#include "reports/ReportForm.h"
 
-class FrmOUTDReport : public ReportForm {
+class FrmOutReportProfit : public ReportForm {
     Q_OBJECT
 public:
-    explicit FrmOUTDReport(QWidget* parent = nullptr) : ReportForm(ReportModes::DeliveryReport(), parent) {}
+    explicit FrmOutReportProfit(QWidget* parent = nullptr) : ReportForm(ReportModes::ProfitReport(), parent) {}
     // One routine per mode, each taking the filter condition.
-    bool LoadDBMain(const QString& condition) { return LoadMode(QStringLiteral("LoadDBMain"), condition); }
     bool LoadDB(const QString& condition) { return LoadMode(QStringLiteral("LoadDB"), condition); }
     bool LoadDB2(const QString& condition) { return LoadMode(QStringLiteral("LoadDB2"), condition); }
     bool LoadDB3(const QString& condition) { return LoadMode(QStringLiteral("LoadDB3"), condition); }

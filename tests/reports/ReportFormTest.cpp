@@ -4,10 +4,10 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/SheetReader.h"
-#include "printing/FrmINDReport.h"
-#include "printing/FrmINMReport.h"
-#include "printing/FrmOUTDReport.h"
-#include "printing/FrmOutReportProfit.h"
+#include "reports/FrmINDReport.h"
+#include "reports/FrmINMReport.h"
+#include "reports/FrmOUTDReport.h"
+#include "reports/FrmOutReportProfit.h"
 
 #include <QAction>
 #include <QCoreApplication>

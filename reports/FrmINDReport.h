@@ -1,11 +1,12 @@
 #pragma once
-#include "printing/ReportForm.h"
+#include "reports/ReportForm.h"
 
-class FrmOutReportProfit : public ReportForm {
+class FrmINDReport : public ReportForm {
     Q_OBJECT
 public:
-    explicit FrmOutReportProfit(QWidget* parent = nullptr) : ReportForm(ReportModes::ProfitReport(), parent) {}
+    explicit FrmINDReport(QWidget* parent = nullptr) : ReportForm(ReportModes::PurchaseReport(), parent) {}
     // One routine per mode, each taking the filter condition.
+    bool LoadDBMain(const QString& condition) { return LoadMode(QStringLiteral("LoadDBMain"), condition); }
     bool LoadDB(const QString& condition) { return LoadMode(QStringLiteral("LoadDB"), condition); }
     bool LoadDB2(const QString& condition) { return LoadMode(QStringLiteral("LoadDB2"), condition); }
     bool LoadDB3(const QString& condition) { return LoadMode(QStringLiteral("LoadDB3"), condition); }

@@ -1,11 +1,11 @@
 // The payables and receivables reports on settlements of June 2012 whose totals
 // are worked out by hand.
-#include "accounts/FrmMMPayReport.h"
-#include "accounts/FrmMMRecReport.h"
+#include "reports/FrmMMPayReport.h"
+#include "reports/FrmMMRecReport.h"
 #include "printing/FrmPreview.h"
 #include "printing/clsPreview.h"
-#include "tests/printing/ReportFixture.h"
-#include "tests/printing/ReportPrint.h"
+#include "tests/reports/ReportFixture.h"
+#include "tests/reports/ReportPrint.h"
 
 #include <QComboBox>
 #include <QDateEdit>
