@@ -6,5 +6,5 @@ class FrmINMReport : public ReportForm {
 public:
     explicit FrmINMReport(QWidget* parent = nullptr) : ReportForm(ReportModes::MonthlyPurchase(), parent) {}
     // One routine per mode, each taking the filter condition.
-    bool LoadDB(const QString& condition) { return LoadMode(QStringLiteral("LoadDB"), condition); }
+    bool LoadDB(const Condition& condition) { return LoadMode(QStringLiteral("LoadDB"), condition); }
 };

@@ -1,49 +1,39 @@
 #include "reports/ReportModes.h"
 
-#include "core/Globals.h"
-#include "core/Module1.h"
+#include "core/ReportGrid.h"
 #include "core/clsDb.h"
-#include "framework/clsVsGrid.h"
+#include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
 
-#include <QPalette>
-#include <QToolTip>
+#include <algorithm>
+#include <iterator>
 
 namespace ReportModes {
 namespace {
 
-// The condition a form builds never begins with the joiner itself.
+// The condition a run builds never begins with the joiner itself.
 QString joined(const QString& joiner, const QString& condition) {
-    return condition.trimmed().isEmpty() ? QString() : joiner + condition;
+    return condition.trimmed().isEmpty() ? QString() : joiner + u' ' + condition;
 }
 
-Mode grouped(const char* name, const char* routine, QString select, QString joiner, QString groupBy,
-             QString orderBy, const char* captions, const char* keys, const char* types, const char* groupCols,
-             const char* totalCols, bool fiftyRows) {
-    Mode m;
-    m.name = QString::fromUtf8(name);
-    m.routine = QString::fromLatin1(routine);
-    m.select = std::move(select);
-    m.joiner = std::move(joiner);
-    m.groupBy = std::move(groupBy);
-    m.orderBy = std::move(orderBy);
-    m.captions = QString::fromUtf8(captions);
-    m.keys = QString::fromLatin1(keys);
-    m.types = QString::fromLatin1(types);
-    m.groupCols = QString::fromLatin1(groupCols);
-    m.totalCols = QString::fromLatin1(totalCols);
-    m.fiftyRows = fiftyRows;
-    return m;
+constexpr Column column(const char* caption, const char* key, char type) {
+    Column c;
+    c.caption = caption;
+    c.key = key;
+    c.type = type;
+    return c;
 }
+constexpr Column text(const char* caption, const char* key) { return column(caption, key, 'c'); }
+constexpr Column number(const char* caption, const char* key) { return column(caption, key, 'n'); }
+constexpr Column date(const char* caption, const char* key) { return column(caption, key, 'd'); }
+// The empty fixed column 0 of the payables and receivables grids; one without a key before 统计.
+constexpr Column blank() { return column("", "", 0); }
+constexpr Column unkeyed(const char* caption, char type) { return column(caption, "", type); }
 
-Mode plain(const char* name, const char* routine, QString select, QString joiner, QString groupBy,
-           QString orderBy, const char* captions, const char* keys, const char* types, QList<int> totals) {
-    Mode m = grouped(name, routine, std::move(select), std::move(joiner), std::move(groupBy), std::move(orderBy),
-                     captions, keys, types, "", "", false);
-    m.fill = Fill::Plain;
-    m.plainTotals = std::move(totals);
-    return m;
+template <std::size_t N>
+Columns table(const Column (&columns)[N]) {
+    return Columns(std::begin(columns), std::end(columns));
 }
 
 void setFilters(Report& r, const QString& dateColumn, const QString& partyColumn) {
@@ -53,28 +43,424 @@ void setFilters(Report& r, const QString& dateColumn, const QString& partyColumn
     }
 }
 
+// ---------------------------------------------------------------- purchases
+
+constexpr Column PurchaseLines[] = {
+    text("订单号", "mPNo").grouping(),
+    text("供应商", "Supplier"),
+    date("制单日期", "MakeDate"),
+    text("制单人", "MakeMan"),
+    date("审核日期", "AuditingDate"),
+    text("审核人", "AuditingMan"),
+    text("品名", "mName"),
+    text("规格", "mSpec"),
+    text("颜色", "mColor"),
+    number("幅宽", "mWide"),
+    text("密度", "MDNo"),
+    text("成份", "CFNo"),
+    text("缸号", "GHNo"),
+    text("单位", "Unit"),
+    number("总件数", "TotalSM").summed(),
+    number("进货数量", "mNum").summed(),
+    number("计价数量", "inNum").summed(),
+    text("计价单位", "InUnit"),
+    number("单价", "Price"),
+    number("金额", "mSum").summed(),
+};
+
 // The fine-code list of the purchase report, also its initial layout.
-const char* const InFineCaptions =
-    "订单号,供应商,制单日期,制单人,审核日期,审核人,品名,规格,颜色,幅宽,密度,成份,缸号,细码,件数,单位,进货数量,"
-    "计价数量,计价单位,单价,金额";
-const char* const InFineKeys =
-    "mPNo,Supplier,MakeDate,MakeMan,AuditingDate,AuditingMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,nNum,"
-    "Unit,SMSum,SMWSum,InUnit,Price,mSum";
-const char* const FineTypes = "c,c,d,c,d,c,c,c,c,n,c,c,c,n,n,c,n,n,c,n,n";
+constexpr Column PurchaseFineCodes[] = {
+    text("订单号", "mPNo"),
+    text("供应商", "Supplier").grouping(),
+    date("制单日期", "MakeDate").grouping(),
+    text("制单人", "MakeMan"),
+    date("审核日期", "AuditingDate"),
+    text("审核人", "AuditingMan"),
+    text("品名", "mName"),
+    text("规格", "mSpec"),
+    text("颜色", "mColor").greige(),
+    number("幅宽", "mWide"),
+    text("密度", "MDNo"),
+    text("成份", "CFNo"),
+    text("缸号", "GHNo").greige(),
+    number("细码", "SMNum"),
+    number("件数", "nNum").summed(),
+    text("单位", "Unit"),
+    number("进货数量", "SMSum").summed(),
+    number("计价数量", "SMWSum").summed(),
+    text("计价单位", "InUnit"),
+    number("单价", "Price"),
+    number("金额", "mSum").summed(),
+};
 
-const char* const ProfitCaptions =
-    "订单号,客户,制单人,送货日期,送货人,品名,规格,颜色,幅宽,密度,成份,缸号,细码,件数,单位,出货数量,计价数量,"
-    "计价单位,销售单价,销售金额,进货单价,进货金额,利润额";
-const char* const ProfitKeys =
-    "mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,nNum,Unit,SMSum,SmWSum,"
-    "InUnit,Price,SaleSum,InPrice,InSum,PFSum";
-const char* const ProfitTypes = "c,c,c,d,c,c,c,c,n,c,c,c,n,n,c,n,n,c,n,n,n,n,n";
+constexpr Column PurchaseProducts[] = {
+    text("品名", "mName").grouping(),
+    text("规格", "mSpec").grouping(),
+    text("颜色", "mColor").grouping().greige(),
+    number("幅宽", "mWide"),
+    text("密度", "MDNo"),
+    text("成份", "CFNo"),
+    text("缸号", "GHNo").greige(),
+    number("细码", "SMNum"),
+    number("件数", "nNum").summed(),
+    text("单位", "Unit"),
+    number("进货数量", "mNum").summed(),
+    number("计价数量", "inNum").summed(),
+    text("计价单位", "InUnit"),
+    number("金额", "mSum").summed(),
+};
 
-const char* const PayCaptions = ",供应商,付款单,付款日期,经办人,订单号,应付金额,折扣金额,实付金额,未付金额,备注,审核日期,审核人";
-const char* const RecCaptions = ",客户,收款单,收款日期,经办人,订单号,应收金额,折扣金额,实收金额,余款金额,备注,审核日期,审核人";
-const char* const PayRecTypes = ",c,c,d,c,c,n,n,n,n,c,d,c";
+constexpr Column PurchaseSuppliers[] = {
+    text("供应商", "Supplier"),
+    number("进货数量", "mNum").summed(),
+    number("计价数量", "inNum").summed(),
+    number("金额", "mSum").summed(),
+};
+
+constexpr Column PurchaseSupplierProducts[] = {
+    text("供应商", "Supplier").grouping(),
+    text("品名", "mName"),
+    text("规格", "mSpec"),
+    text("颜色", "mColor").greige(),
+    number("幅宽", "mWide"),
+    text("密度", "MDNo"),
+    text("成份", "CFNo"),
+    text("缸号", "GHNo").greige(),
+    number("细码", "SMNum"),
+    number("件数", "nNum").summed(),
+    text("单位", "Unit"),
+    number("进货数量", "mNum").summed(),
+    number("计价数量", "InNum").summed(),
+    text("计价单位", "InUnit"),
+    number("金额", "mSum").summed(),
+};
+
+constexpr Column MonthlyPurchases[] = {
+    text("订单号", "mPNo"),
+    text("供应商", "Supplier"),
+    date("制单日期", "MakeDate"),
+    text("制单人", "MakeMan"),
+    date("审核日期", "AuditingDate"),
+    text("审核人", "AuditingMan"),
+    text("品名", "mName"),
+    text("规格", "mSpec"),
+    text("颜色", "mColor"),
+    text("单位", "Unit"),
+    number("进货数量", "mNum").summed(),
+    number("单价", "Price"),
+    number("金额", "mSum").summed(),
+};
+
+// ---------------------------------------------------------------- deliveries
+
+constexpr Column DeliveryInitial[] = {
+    text("订单号", "mPNo"),
+    text("客户", "Customer"),
+    date("制单日期", "MakeDate"),
+    text("制单人", "MakeMan"),
+    date("送货日期", "OutDate"),
+    text("送货人", "OutMan"),
+    text("品名", "mName"),
+    text("规格", "mSpec"),
+    text("颜色", "mColor"),
+    number("幅宽", "mWide"),
+    text("密度", "MDNo"),
+    text("成份", "CFNo"),
+    text("缸号", "GHNo"),
+    number("细码", "SMNum"),
+    number("件数", "nNum"),
+    text("单位", "Unit"),
+    number("出货数量", "SMSum"),
+    number("计价数量", "SmWSum"),
+    number("单价", "Price"),
+    number("金额", "mSum"),
+};
+
+constexpr Column DeliveryLines[] = {
+    text("订单号", "mPNo").grouping(),
+    text("客户", "Customer"),
+    date("制单日期", "MakeDate"),
+    text("制单人", "MakeMan"),
+    date("送货日期", "OutDate"),
+    text("送货人", "OutMan"),
+    text("品名", "mName"),
+    text("规格", "mSpec"),
+    text("颜色", "mColor"),
+    number("幅宽", "mWide"),
+    text("密度", "MDNo"),
+    text("成份", "CFNo"),
+    text("缸号", "GHNo"),
+    text("单位", "Unit"),
+    number("总件数", "TotalSM").summed(),
+    number("出货数量", "mNum").summed(),
+    number("计价数量", "OutNum").summed(),
+    text("计价单位", "InUnit"),
+    number("单价", "Price"),
+    number("金额", "mSum").summed(),
+};
+
+constexpr Column DeliveryFineCodes[] = {
+    text("订单号", "mPNo").grouping(),
+    text("客户", "Customer"),
+    date("制单日期", "MakeDate"),
+    text("制单人", "MakeMan"),
+    date("送货日期", "OutDate"),
+    text("送货人", "OutMan"),
+    text("品名", "mName"),
+    text("规格", "mSpec"),
+    text("颜色", "mColor"),
+    number("幅宽", "mWide"),
+    text("密度", "MDNo"),
+    text("成份", "CFNo"),
+    text("缸号", "GHNo"),
+    number("细码", "SMNum"),
+    number("件数", "nNum").summed(),
+    text("单位", "Unit"),
+    number("出货数量", "SMSum").summed(),
+    number("计价数量", "SmWSum").summed(),
+    text("计价单位", "InUnit"),
+    number("单价", "Price"),
+    number("金额", "mSum").summed(),
+};
+
+constexpr Column DeliveryProducts[] = {
+    text("品名", "mName").grouping(),
+    text("规格", "mSpec").grouping(),
+    text("颜色", "mColor").grouping(),
+    number("幅宽", "mWide"),
+    text("密度", "MDNo"),
+    text("成份", "CFNo"),
+    text("缸号", "GHNo"),
+    number("件数", "TotalSM").summed(),
+    text("单位", "Unit"),
+    number("出货数量", "mNum").summed(),
+    number("计价数量", "OutNum").summed(),
+    text("计价单位", "InUnit"),
+    number("金额", "mSum").summed(),
+};
+
+constexpr Column DeliveryCustomers[] = {
+    text("客户", "Customer"),
+    number("出货数量", "mNum").summed(),
+    number("计价数量", "OutNum").summed(),
+    number("金额", "mSum").summed(),
+};
+
+constexpr Column DeliveryCustomerProducts[] = {
+    text("客户", "customer").grouping(),
+    text("品名", "mName").grouping(),
+    text("规格", "mSpec").grouping(),
+    text("颜色", "mColor").grouping(),
+    number("幅宽", "mWide"),
+    text("密度", "MDNo"),
+    text("成份", "CFNo"),
+    text("缸号", "GHNo"),
+    number("件数", "TotalSM").summed(),
+    text("单位", "Unit"),
+    number("出货数量", "mNum").summed(),
+    number("计价数量", "OutNum").summed(),
+    text("计价单位", "InUnit"),
+    number("金额", "mSum").summed(),
+};
+
+// ---------------------------------------------------------------- sales profit
+
+// The profit report's fine codes, also its initial layout.
+constexpr Column ProfitFineCodes[] = {
+    text("订单号", "mPNo").grouping(),
+    text("客户", "Customer"),
+    text("制单人", "MakeMan"),
+    date("送货日期", "OutDate"),
+    text("送货人", "OutMan"),
+    text("品名", "mName"),
+    text("规格", "mSpec"),
+    text("颜色", "mColor"),
+    number("幅宽", "mWide"),
+    text("密度", "MDNo"),
+    text("成份", "CFNo"),
+    text("缸号", "GHNo"),
+    number("细码", "SMNum"),
+    number("件数", "nNum").summed(),
+    text("单位", "Unit"),
+    number("出货数量", "SMSum").summed(),
+    number("计价数量", "SmWSum").summed(),
+    text("计价单位", "InUnit"),
+    number("销售单价", "Price"),
+    number("销售金额", "SaleSum").summed(),
+    number("进货单价", "InPrice"),
+    number("进货金额", "InSum").summed(),
+    number("利润额", "PFSum").summed(),
+};
+
+constexpr Column ProfitLines[] = {
+    text("订单号", "mPNo").grouping(),
+    text("客户", "Customer"),
+    text("制单人", "MakeMan"),
+    date("送货日期", "OutDate"),
+    text("送货人", "OutMan"),
+    text("品名", "mName"),
+    text("规格", "mSpec"),
+    text("颜色", "mColor"),
+    number("幅宽", "mWide"),
+    text("密度", "MDNo"),
+    text("成份", "CFNo"),
+    text("缸号", "GHNo"),
+    text("单位", "Unit"),
+    number("出货数量", "mNum").summed(),
+    number("计价数量", "OutNum").summed(),
+    text("计价单位", "InUnit"),
+    number("销售单价", "Price"),
+    number("销售金额", "mSum").summed(),
+    number("进货单价", "InPrice"),
+    number("进货金额", "InSum").summed(),
+    number("利润额", "PFSum").summed(),
+};
+
+constexpr Column ProfitProducts[] = {
+    text("品名", "mName").grouping(),
+    text("规格", "mSpec").grouping(),
+    text("颜色", "mColor").grouping(),
+    number("幅宽", "mWide"),
+    text("单位", "Unit"),
+    number("出货数量", "mNum").summed(),
+    number("计价数量", "OutNum").summed(),
+    text("计价单位", "InUnit"),
+    number("销售单价", "Price"),
+    number("销售金额", "mSum").summed(),
+    number("进货单价", "InPrice"),
+    number("进货金额", "InSum").summed(),
+    number("利润额", "PFSum").summed(),
+};
+
+constexpr Column ProfitCustomerProducts[] = {
+    text("客户", "customer").grouping(),
+    text("品名", "mName"),
+    text("规格", "mSpec"),
+    text("颜色", "mColor"),
+    text("单位", "Unit"),
+    number("出货数量", "mNum").summed(),
+    number("计价数量", "OutNum").summed(),
+    text("计价单位", "InUnit"),
+    number("销售金额", "mSum").summed(),
+    number("进货金额", "InSum").summed(),
+    number("利润额", "PFSum").summed(),
+};
+
+// ---------------------------------------------------------------- payables and receivables
+
+constexpr Column PayInitial[] = {
+    blank(),
+    unkeyed("付款单", 'c'),
+    unkeyed("付款日期", 'd'),
+    unkeyed("经办人", 'c'),
+    unkeyed("供应商", 'c'),
+    unkeyed("订单号", 'c'),
+    unkeyed("应付金额", 'n'),
+    unkeyed("折扣金额", 'n'),
+    unkeyed("实付金额", 'n'),
+    unkeyed("未付金额", 'n'),
+    unkeyed("备注", 'c'),
+    unkeyed("审核日期", 'd'),
+    unkeyed("审核人", 'c'),
+};
+
+constexpr Column Payments[] = {
+    blank(),
+    text("供应商", "Supplier").grouping(),
+    text("付款单", "PayCode"),
+    date("付款日期", "PayDate"),
+    text("经办人", "Dealer"),
+    text("订单号", "mPNo"),
+    number("应付金额", "mTotalSum"),
+    number("折扣金额", "ConvertSum").summed(),
+    number("实付金额", "RealSum").summed(),
+    number("未付金额", "mNotPay"),
+    text("备注", "Remark"),
+    date("审核日期", "ApplyDate"),
+    text("审核人", "ApplyMan"),
+};
+
+constexpr Column OpenPurchases[] = {
+    blank(),
+    text("供应商", "Supplier").grouping(),
+    text("订单号", "mPNo"),
+    date("制单日期", "MakeDate"),
+    text("制单人", "MakeMan"),
+    date("审核日期", "AuditingDate"),
+    text("审核人", "AuditingMan"),
+    number("应付金额", "mTotal").summed(),
+    number("折扣金额", "mConvertSum").summed(),
+    number("已付金额", "mPaySum").summed(),
+    number("未付金额", "mNotPay").summed(),
+};
+
+constexpr Column RecInitial[] = {
+    blank(),
+    unkeyed("客户", 'c'),
+    unkeyed("收款单", 'c'),
+    unkeyed("收款日期", 'd'),
+    unkeyed("经办人", 'c'),
+    unkeyed("订单号", 'c'),
+    unkeyed("应收金额", 'n'),
+    unkeyed("折扣金额", 'n'),
+    unkeyed("实收金额", 'n'),
+    unkeyed("余额金额", 'n'),
+    unkeyed("备注", 'c'),
+    unkeyed("审核日期", 'd'),
+    unkeyed("审核人", 'c'),
+};
+
+constexpr Column Receipts[] = {
+    blank(),
+    text("客户", "CusName").grouping(),
+    text("收款单", "RecCode"),
+    date("收款日期", "RecDate"),
+    text("经办人", "Dealer"),
+    text("订单号", "mPNo"),
+    number("应收金额", "mTotalSum"),
+    number("折扣金额", "ConvertSum").summed(),
+    number("实收金额", "RealSum").summed(),
+    number("余款金额", "mNotRec"),
+    text("备注", "Remark"),
+    date("审核日期", "ApplyDate"),
+    text("审核人", "ApplyMan"),
+};
+
+constexpr Column OpenDeliveries[] = {
+    blank(),
+    text("客户", "Customer").grouping(),
+    text("订单号", "mPNo"),
+    date("制单日期", "MakeDate"),
+    text("制单人", "MakeMan"),
+    date("审核日期", "ApplyDate"),
+    text("审核人", "ApplyMan"),
+    number("应收金额", "mTotal").summed(),
+    number("折扣金额", "mConvertSum").summed(),
+    number("已收金额", "mRecSum").summed(),
+    number("未收金额", "mNotRec").summed(),
+};
 
 }  // namespace
+
+int Mode::col(const QString& key) const {
+    for (int c = 0; c < columnCount(); ++c)
+        if (QString::fromLatin1(columns[c].key).compare(key, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+QString Mode::groupCols() const {
+    QStringList cols;
+    for (int c = 0; c < columnCount(); ++c)
+        if (columns[c].group) cols << QString::number(c);
+    return cols.join(u',');
+}
+
+QString Mode::totalCols() const {
+    QStringList cols;
+    for (int c = 0; c < columnCount(); ++c)
+        if (columns[c].total) cols << QString::number(c);
+    return cols.join(u',');
+}
 
 const Mode* Report::mode(const QString& name) const {
     for (const Mode& m : modes)
@@ -92,50 +478,51 @@ const Report& PurchaseReport() {
         r.filterPartyLabel = QStringLiteral("供应商:");
         r.filterDateLabel = QStringLiteral("进货日期: ");
         r.chooserExcludedUnderSPJg = QStringLiteral("mcolor,ghno");
-        r.initialCaptions = QString::fromUtf8(InFineCaptions);
-        r.initialKeys = QString::fromLatin1(InFineKeys);
-        r.initialTypes = QString::fromLatin1(FineTypes);
-        r.initialHiddenUnderSPJg = {8, 12};
+        r.initialColumns = table(PurchaseFineCodes);
         r.modes = {
-            grouped("总表报表", "LoadDBMain",
-                    "Select M.mPNo,M.Supplier,M.MakeDate,M.MakeMan,M.AuditingDate,M.AuditingMan,mName,mSpec,mColor,"
-                    "Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,Mx.TotalSM,Mx.mNum,Mx.inNum,InUnit,Price,Mx.mSum from "
-                    "IN_Stock as M,IN_StockMx as Mx where M.ID=Mx.RsID ",
-                    " and", "", " order by Supplier,mName,mSpec,mColor",
-                    "订单号,供应商,制单日期,制单人,审核日期,审核人,品名,规格,颜色,幅宽,密度,成份,缸号,单位,总件数,"
-                    "进货数量,计价数量,计价单位,单价,金额",
-                    "mPNo,Supplier,MakeDate,MakeMan,AuditingDate,AuditingMan,mName,mSpec,mColor,mWide,MDNo,CFNo,"
-                    "GHNo,Unit,TotalSM,mNum,inNum,InUnit,Price,mSum",
-                    "c,c,d,c,d,c,c,c,c,n,c,c,c,c,n,n,n,c,n,n", "0", "19,16,15,14", true),
+            {.name = "总表报表",
+             .routine = "LoadDBMain",
+             .select = "Select M.mPNo,M.Supplier,M.MakeDate,M.MakeMan,M.AuditingDate,M.AuditingMan,mName,mSpec,"
+                       "mColor,Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,Mx.TotalSM,Mx.mNum,Mx.inNum,InUnit,Price,"
+                       "Mx.mSum from IN_Stock as M,IN_StockMx as Mx where M.ID=Mx.RsID ",
+             .joiner = " and",
+             .orderBy = " order by Supplier,mName,mSpec,mColor",
+             .columns = table(PurchaseLines),
+             .fiftyRows = true},
             // A fine code's amount is its pricing quantity at the line's price,
             // rounded to cents as every amount the shop keeps.
-            grouped("细码报表", "LoadDB", "Select *,Round(SMWSum*Price,2) as mSum from INDReport ", " Where ", "",
-                    "order by Supplier,mName,mSpec,mColor", InFineCaptions, InFineKeys, FineTypes, "1,2",
-                    "20,17,16,14", true),
-            grouped("产品", "LoadDB2",
-                    "Select mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,Sum(nNum) as nNum,Unit,sum(mNum) as mNum,"
-                    "InUnit,Sum(InNum) as InNum,sum(mSum) as mSum from INDReport ",
-                    " Where ", " group by mName,mSpec,mColor,Unit,InUnit,mWide,MDNo,CFNo,GHNo,SMNum",
-                    "order by mName,mSpec,mColor",
-                    "品名,规格,颜色,幅宽,密度,成份,缸号,细码,件数,单位,进货数量,计价数量,计价单位,金额",
-                    "mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,nNum,Unit,mNum,inNum,InUnit,mSum",
-                    "c,c,c,n,c,c,c,n,n,c,n,n,c,n", "0,1,2", "13,11,10,8", false),
-            plain("供应商", "LoadDB3",
-                  "Select Supplier,sum(mNum) as mNum,Sum(InNum) as InNum,sum(mSum) as mSum from INDReport ",
-                  " Where ", " group by Supplier", "order by Supplier", "供应商,进货数量,计价数量,金额",
-                  "Supplier,mNum,inNum,mSum", "c,n,n,n", {3, 2, 1}),
-            grouped("供应商产品", "LoadDB4",
-                    "Select Supplier,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,Sum(nNum) as nNum,Unit,"
-                    "sum(mNum) as mNum,InUnit,Sum(inNum) as InNum,sum(mSum) as mSum from INDReport ",
-                    " Where ", " group by Supplier,mName,mSpec,mColor,Unit,InUnit,mWide,MDNo,CFNo,GHNo,SMNum",
-                    "order by Supplier,mName,mSpec,mColor",
-                    "供应商,品名,规格,颜色,幅宽,密度,成份,缸号,细码,件数,单位,进货数量,计价数量,计价单位,金额",
-                    "Supplier,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,nNum,Unit,mNum,InNum,InUnit,mSum",
-                    "c,c,c,c,n,c,c,c,n,n,c,n,n,c,n", "0", "14,12,11,9", false),
+            {.name = "细码报表",
+             .routine = "LoadDB",
+             .select = "Select *,Round(SMWSum*Price,2) as mSum from INDReport ",
+             .joiner = " Where ",
+             .orderBy = "order by Supplier,mName,mSpec,mColor",
+             .columns = table(PurchaseFineCodes),
+             .fiftyRows = true},
+            {.name = "产品",
+             .routine = "LoadDB2",
+             .select = "Select mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,Sum(nNum) as nNum,Unit,"
+                       "sum(mNum) as mNum,InUnit,Sum(InNum) as InNum,sum(mSum) as mSum from INDReport ",
+             .joiner = " Where ",
+             .groupBy = " group by mName,mSpec,mColor,Unit,InUnit,mWide,MDNo,CFNo,GHNo,SMNum",
+             .orderBy = "order by mName,mSpec,mColor",
+             .columns = table(PurchaseProducts)},
+            {.name = "供应商",
+             .routine = "LoadDB3",
+             .select = "Select Supplier,sum(mNum) as mNum,Sum(InNum) as InNum,sum(mSum) as mSum from INDReport ",
+             .joiner = " Where ",
+             .groupBy = " group by Supplier",
+             .orderBy = "order by Supplier",
+             .columns = table(PurchaseSuppliers),
+             .fill = Fill::Plain},
+            {.name = "供应商产品",
+             .routine = "LoadDB4",
+             .select = "Select Supplier,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,Sum(nNum) as nNum,Unit,"
+                       "sum(mNum) as mNum,InUnit,Sum(inNum) as InNum,sum(mSum) as mSum from INDReport ",
+             .joiner = " Where ",
+             .groupBy = " group by Supplier,mName,mSpec,mColor,Unit,InUnit,mWide,MDNo,CFNo,GHNo,SMNum",
+             .orderBy = "order by Supplier,mName,mSpec,mColor",
+             .columns = table(PurchaseSupplierProducts)},
         };
-        r.modes[1].hiddenUnderSPJg = {8, 12};
-        r.modes[2].hiddenUnderSPJg = {2, 6};
-        r.modes[4].hiddenUnderSPJg = {3, 7};
         setFilters(r, QStringLiteral("AuditingDate"), QStringLiteral("Supplier"));
         return r;
     }();
@@ -151,53 +538,50 @@ const Report& DeliveryReport() {
         r.partyListSql = QStringLiteral("Select Distinct Customer From OUT_Stock Where mState='AO'  Order by Customer");
         r.filterPartyLabel = QStringLiteral("客户:");
         r.filterDateLabel = QStringLiteral("送货日期: ");
-        r.initialCaptions = QStringLiteral(
-            "订单号,客户,制单日期,制单人,送货日期,送货人,品名,规格,颜色,幅宽,密度,成份,缸号,细码,件数,单位,"
-            "出货数量,计价数量,单价,金额");
-        r.initialKeys = QStringLiteral(
-            "mPNo,Customer,MakeDate,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,nNum,Unit,"
-            "SMSum,SmWSum,Price,mSum");
-        r.initialTypes = QStringLiteral("c,c,d,c,d,c,c,c,c,n,c,c,c,n,n,c,n,n,n,n");
+        r.initialColumns = table(DeliveryInitial);
         r.modes = {
-            grouped("总表报表", "LoadDBMain",
-                    "Select M.mPNo,M.Customer,M.MakeDate,M.MakeMan,M.OutDate,M.OutMan,mName,mSpec,mColor,Mx.mWide,"
-                    "Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,Mx.TotalSM,Mx.mNum,Mx.OutNum,InUnit,Price,Mx.mSum from OUT_Stock "
-                    "as M,OUT_StockMx as Mx where M.ID=Mx.RsID ",
-                    " and", "", " order by Customer,mName,mSpec,mColor",
-                    "订单号,客户,制单日期,制单人,送货日期,送货人,品名,规格,颜色,幅宽,密度,成份,缸号,单位,总件数,"
-                    "出货数量,计价数量,计价单位,单价,金额",
-                    "mPNo,Customer,MakeDate,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,Unit,"
-                    "TotalSM,mNum,OutNum,InUnit,Price,mSum",
-                    "c,c,d,c,d,c,c,c,c,n,c,c,c,c,n,n,n,c,n,n", "0", "19,16,15,14", true),
-            grouped("细码报表", "LoadDB", "Select *,Round(SmWSum*Price,2) as mSum from OUTReport ", " Where ", "",
-                    " order by Customer,mName,mSpec,mColor",
-                    "订单号,客户,制单日期,制单人,送货日期,送货人,品名,规格,颜色,幅宽,密度,成份,缸号,细码,件数,单位,"
-                    "出货数量,计价数量,计价单位,单价,金额",
-                    "mPNo,Customer,MakeDate,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,"
-                    "nNum,Unit,SMSum,SmWSum,InUnit,Price,mSum",
-                    FineTypes, "0", "20,17,16,14", true),
-            grouped("产品", "LoadDB2",
-                    "Select mName,mSpec,mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Sum(Mx.TotalSM) as TotalSM,Unit,InUnit,"
-                    "sum(Mx.mNum) as mNum,Sum(Mx.OutNum) as OutNum,sum(mSum) as mSum from Out_Stock M,Out_StockMx "
-                    "as Mx Where M.ID=Mx.RsID ",
-                    " and ", " group by mName,mSpec,mColor,Unit,InUnit,mWide,Mx.MDNo,CFNo,GHNo",
-                    "order by mName,mSpec,mColor,mWide,CFNo,GHNo",
-                    "品名,规格,颜色,幅宽,密度,成份,缸号,件数,单位,出货数量,计价数量,计价单位,金额",
-                    "mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,TotalSM,Unit,mNum,OutNum,InUnit,mSum",
-                    "c,c,c,n,c,c,c,n,c,n,n,c,n", "0,1,2", "12,10,9,7", false),
-            plain("客户", "LoadDB3",
-                  "Select Customer,sum(mNum) as mNum,Sum(OutNum) as OutNum,sum(mSum) as mSum from OUTReport  ",
-                  " Where ", " group by customer", "order by Customer", "客户,出货数量,计价数量,金额",
-                  "Customer,mNum,OutNum,mSum", "c,n,n,n", {3, 2, 1}),
-            grouped("客户产品", "LoadDB4",
-                    "Select M.Customer,Mx.mName,Mx.mSpec,Mx.mColor,Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,"
-                    "Sum(Mx.TotalSM) as TotalSM,Unit,sum(Mx.mNum) as mNum,Sum(Mx.OutNum) as OutNum,InUnit,"
-                    "sum(mSum) as mSum from Out_Stock M,Out_StockMx Mx Where M.ID=Mx.RsID ",
-                    " and ", " group by Customer,mName,mSpec,mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,InUnit",
-                    "order by M.Customer,Mx.mName,Mx.mSpec,Mx.mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo",
-                    "客户,品名,规格,颜色,幅宽,密度,成份,缸号,件数,单位,出货数量,计价数量,计价单位,金额",
-                    "customer,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,TotalSM,Unit,mNum,OutNum,InUnit,mSum",
-                    "c,c,c,c,n,c,c,c,n,c,n,n,c,n", "0,1,2,3", "13,11,10,8", false),
+            {.name = "总表报表",
+             .routine = "LoadDBMain",
+             .select = "Select M.mPNo,M.Customer,M.MakeDate,M.MakeMan,M.OutDate,M.OutMan,mName,mSpec,mColor,"
+                       "Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,Mx.TotalSM,Mx.mNum,Mx.OutNum,InUnit,Price,Mx.mSum "
+                       "from OUT_Stock as M,OUT_StockMx as Mx where M.ID=Mx.RsID ",
+             .joiner = " and",
+             .orderBy = " order by Customer,mName,mSpec,mColor",
+             .columns = table(DeliveryLines),
+             .fiftyRows = true},
+            {.name = "细码报表",
+             .routine = "LoadDB",
+             .select = "Select *,Round(SmWSum*Price,2) as mSum from OUTReport ",
+             .joiner = " Where ",
+             .orderBy = " order by Customer,mName,mSpec,mColor",
+             .columns = table(DeliveryFineCodes),
+             .fiftyRows = true},
+            {.name = "产品",
+             .routine = "LoadDB2",
+             .select = "Select mName,mSpec,mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Sum(Mx.TotalSM) as TotalSM,Unit,"
+                       "InUnit,sum(Mx.mNum) as mNum,Sum(Mx.OutNum) as OutNum,sum(mSum) as mSum from Out_Stock M,"
+                       "Out_StockMx as Mx Where M.ID=Mx.RsID ",
+             .joiner = " and ",
+             .groupBy = " group by mName,mSpec,mColor,Unit,InUnit,mWide,Mx.MDNo,CFNo,GHNo",
+             .orderBy = "order by mName,mSpec,mColor,mWide,CFNo,GHNo",
+             .columns = table(DeliveryProducts)},
+            {.name = "客户",
+             .routine = "LoadDB3",
+             .select = "Select Customer,sum(mNum) as mNum,Sum(OutNum) as OutNum,sum(mSum) as mSum from OUTReport  ",
+             .joiner = " Where ",
+             .groupBy = " group by customer",
+             .orderBy = "order by Customer",
+             .columns = table(DeliveryCustomers),
+             .fill = Fill::Plain},
+            {.name = "客户产品",
+             .routine = "LoadDB4",
+             .select = "Select M.Customer,Mx.mName,Mx.mSpec,Mx.mColor,Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,"
+                       "Sum(Mx.TotalSM) as TotalSM,Unit,sum(Mx.mNum) as mNum,Sum(Mx.OutNum) as OutNum,InUnit,"
+                       "sum(mSum) as mSum from Out_Stock M,Out_StockMx Mx Where M.ID=Mx.RsID ",
+             .joiner = " and ",
+             .groupBy = " group by Customer,mName,mSpec,mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,InUnit",
+             .orderBy = "order by M.Customer,Mx.mName,Mx.mSpec,Mx.mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo",
+             .columns = table(DeliveryCustomerProducts)},
         };
         setFilters(r, QStringLiteral("OutDate"), QStringLiteral("Customer"));
         return r;
@@ -215,44 +599,44 @@ const Report& ProfitReport() {
         r.partyListSql = QStringLiteral("Select Distinct Customer From OUT_Stock Where mState='AO'  Order by Customer");
         r.filterPartyLabel = QStringLiteral("客户:");
         r.filterDateLabel = QStringLiteral("送货日期: ");
-        r.initialCaptions = QString::fromUtf8(ProfitCaptions);
-        r.initialKeys = QString::fromLatin1(ProfitKeys);
-        r.initialTypes = QString::fromLatin1(ProfitTypes);
+        r.initialColumns = table(ProfitFineCodes);
         r.modes = {
-            grouped("明细", "LoadDB",
-                    "Select mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,nNum,"
-                    "Unit,SMSum,SmWSum,InUnit,Price,SaleSum,InPrice,InSum,PFSum from OUTReportPF ",
-                    " Where ", "", " order by Customer,mName,mSpec,mColor", ProfitCaptions, ProfitKeys, ProfitTypes,
-                    "0", "22,21,19,16,15,13", true),
-            grouped("不分细码", "LoadDB2",
-                    "Select mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,Unit,"
-                    "Sum(mNum) as mNum,Sum(OutNum) as OutNum,InUnit,Price,Sum(mSum) as mSum,InPrice,Sum(InSum) as "
-                    "InSum,sum(PFSum) as PFSum from OUTReportPF ",
-                    " Where ",
-                    "Group By mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,Unit,"
-                    "InUnit,Price,InPrice",
-                    " order by Customer,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo",
-                    "订单号,客户,制单人,送货日期,送货人,品名,规格,颜色,幅宽,密度,成份,缸号,单位,出货数量,计价数量,"
-                    "计价单位,销售单价,销售金额,进货单价,进货金额,利润额",
-                    "mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,Unit,mNum,OutNum,"
-                    "InUnit,Price,mSum,InPrice,InSum,PFSum",
-                    "c,c,c,d,c,c,c,c,n,c,c,c,c,n,n,c,n,n,n,n,n", "0", "20,19,17,14,13", true),
-            grouped("品名汇总", "LoadDB3",
-                    "Select mName,mSpec,mColor,mWide,Unit,Sum(mNum) as mNum,Sum(OutNum) as OutNum,InUnit,Price,"
-                    "Sum(mSum) as mSum,InPrice,Sum(InSum) as InSum,sum(PFSum) as PFSum from OUTReportPF ",
-                    " Where ", "Group By mName,mSpec,mColor,mWide,Unit,InUnit,Price,InPrice",
-                    " order by mName,mSpec,mColor,mWide",
-                    "品名,规格,颜色,幅宽,单位,出货数量,计价数量,计价单位,销售单价,销售金额,进货单价,进货金额,利润额",
-                    "mName,mSpec,mColor,mWide,Unit,mNum,OutNum,InUnit,Price,mSum,InPrice,InSum,PFSum",
-                    "c,c,c,n,c,n,n,c,n,n,n,n,n", "0,1,2", "12,11,9,6,5", true),
-            grouped("客户品名", "LoadDB4",
-                    "Select Customer,mName,mSpec,mColor,Unit,sum(mNum) as mNum,Sum(OutNum) as OutNum,InUnit,"
-                    "sum(mSum) as mSum,Sum(InSum) as InSum,sum(PFSum) as PFSum from OUTReportPF ",
-                    " Where ", " group by Customer,mName,mSpec,mColor,Unit,InUnit",
-                    "order by Customer,mName,mSpec,mColor",
-                    "客户,品名,规格,颜色,单位,出货数量,计价数量,计价单位,销售金额,进货金额,利润额",
-                    "customer,mName,mSpec,mColor,Unit,mNum,OutNum,InUnit,mSum,InSum,PFSum",
-                    "c,c,c,c,c,n,n,c,n,n,n", "0", "10,9,8,6,5", false),
+            {.name = "明细",
+             .routine = "LoadDB",
+             .select = "Select mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,"
+                       "nNum,Unit,SMSum,SmWSum,InUnit,Price,SaleSum,InPrice,InSum,PFSum from OUTReportPF ",
+             .joiner = " Where ",
+             .orderBy = " order by Customer,mName,mSpec,mColor",
+             .columns = table(ProfitFineCodes),
+             .fiftyRows = true},
+            {.name = "不分细码",
+             .routine = "LoadDB2",
+             .select = "Select mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,Unit,"
+                       "Sum(mNum) as mNum,Sum(OutNum) as OutNum,InUnit,Price,Sum(mSum) as mSum,InPrice,"
+                       "Sum(InSum) as InSum,sum(PFSum) as PFSum from OUTReportPF ",
+             .joiner = " Where ",
+             .groupBy = "Group By mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,"
+                        "Unit,InUnit,Price,InPrice",
+             .orderBy = " order by Customer,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo",
+             .columns = table(ProfitLines),
+             .fiftyRows = true},
+            {.name = "品名汇总",
+             .routine = "LoadDB3",
+             .select = "Select mName,mSpec,mColor,mWide,Unit,Sum(mNum) as mNum,Sum(OutNum) as OutNum,InUnit,Price,"
+                       "Sum(mSum) as mSum,InPrice,Sum(InSum) as InSum,sum(PFSum) as PFSum from OUTReportPF ",
+             .joiner = " Where ",
+             .groupBy = "Group By mName,mSpec,mColor,mWide,Unit,InUnit,Price,InPrice",
+             .orderBy = " order by mName,mSpec,mColor,mWide",
+             .columns = table(ProfitProducts),
+             .fiftyRows = true},
+            {.name = "客户品名",
+             .routine = "LoadDB4",
+             .select = "Select Customer,mName,mSpec,mColor,Unit,sum(mNum) as mNum,Sum(OutNum) as OutNum,InUnit,"
+                       "sum(mSum) as mSum,Sum(InSum) as InSum,sum(PFSum) as PFSum from OUTReportPF ",
+             .joiner = " Where ",
+             .groupBy = " group by Customer,mName,mSpec,mColor,Unit,InUnit",
+             .orderBy = "order by Customer,mName,mSpec,mColor",
+             .columns = table(ProfitCustomerProducts)},
         };
         setFilters(r, QStringLiteral("OutDate"), QStringLiteral("Customer"));
         return r;
@@ -269,20 +653,18 @@ const Report& MonthlyPurchase() {
         r.partyListSql = QStringLiteral("Select Distinct Supplier From IN_Stock Where mState='AO'  Order by Supplier");
         r.hasExport = false;
         r.yearMonth = true;
-        r.initialCaptions =
-            QStringLiteral("订单号,供应商,制单日期,制单人,审核日期,审核人,品名,规格,颜色,单位,进货数量,单价,金额");
-        r.initialKeys = QStringLiteral(
-            "mPNo,Supplier,MakeDate,MakeMan,AuditingDate,AuditingMan,mName,mSpec,mColor,Unit,mNum,Price,mSum");
-        r.initialTypes = QStringLiteral("c,c,d,c,d,c,c,c,c,c,n,n,n");
-        Mode m = plain("", "LoadDB", "Select * from INDReport ", " Where ", "", " order by Supplier,mName,mSpec,mColor",
-                       "", "", "", {12, 10});
-        m.captions = r.initialCaptions;
-        m.keys = r.initialKeys;
-        m.types = r.initialTypes;
-        m.plainLabelCol = 1;
-        m.dateColumn = QStringLiteral("AuditingDate");
-        m.partyColumn = QStringLiteral("Supplier");
-        r.modes = {m};
+        r.initialColumns = table(MonthlyPurchases);
+        r.modes = {
+            {.routine = "LoadDB",
+             .select = "Select * from INDReport ",
+             .joiner = " Where ",
+             .orderBy = " order by Supplier,mName,mSpec,mColor",
+             .columns = table(MonthlyPurchases),
+             .fill = Fill::Plain,
+             .labelKey = "Supplier",
+             .dateColumn = "AuditingDate",
+             .partyColumn = "Supplier"},
+        };
         return r;
     }();
     return report;
@@ -299,32 +681,32 @@ const Report& PayablesReport() {
         r.filterPartyLabel = QStringLiteral("供应商:");
         r.filterDateLabel = QStringLiteral("日期: ");
         r.tablePrinter = TablePrinter::Table;
-        r.initialCaptions =
-            QStringLiteral(",付款单,付款日期,经办人,供应商,订单号,应付金额,折扣金额,实付金额,未付金额,备注,审核日期,审核人");
-        r.initialKeys = QString(12, u',');
-        r.initialTypes = QStringLiteral(",c,d,c,c,c,n,n,n,n,c,d,c");
+        r.initialColumns = table(PayInitial);
         r.initialFixedCols = 1;
         r.modes = {
-            grouped("付款报表", "LoadDB",
-                    "Select *,Round(mTotalSum-(ConvertSum+RealSum),2) as mNotPay from VI_PayReport ", " Where ", "",
-                    "order by Supplier,PayCode,PayDate", PayCaptions,
-                    ",Supplier,PayCode,PayDate,Dealer,mPNo,mTotalSum,ConvertSum,RealSum,mNotPay,Remark,ApplyDate,"
-                    "ApplyMan",
-                    PayRecTypes, "1", "7,8", true),
+            {.name = "付款报表",
+             .routine = "LoadDB",
+             .select = "Select *,Round(mTotalSum-(ConvertSum+RealSum),2) as mNotPay from VI_PayReport ",
+             .joiner = " Where ",
+             .orderBy = "order by Supplier,PayCode,PayDate",
+             .columns = table(Payments),
+             .fixedCols = 1,
+             .fiftyRows = true,
+             .dateColumn = "ApplyDate"},
             // Open amounts compared in cents: sums of settled parts may miss the
             // total by a binary hair, and a paid document is not open.
-            grouped("未付汇总", "LoadDB2",
-                    "Select Supplier,mPNo,MakeDate,MakeMan,AuditingDate,AuditingMan,mTotal,mConvertSum,mPaySum,"
-                    "Round(mTotal-(mConvertSum+mPaySum),2) as mNotPay from IN_Stock Where "
-                    "Round(mTotal-(mConvertSum+mPaySum),2)>0 ",
-                    " and ", "", " order by Supplier,mPNo,AuditingDate",
-                    ",供应商,订单号,制单日期,制单人,审核日期,审核人,应付金额,折扣金额,已付金额,未付金额",
-                    ",Supplier,mPNo,MakeDate,MakeMan,AuditingDate,AuditingMan,mTotal,mConvertSum,mPaySum,mNotPay",
-                    ",c,c,d,c,d,c,n,n,n,n", "1", "7,8,9,10", true),
+            {.name = "未付汇总",
+             .routine = "LoadDB2",
+             .select = "Select Supplier,mPNo,MakeDate,MakeMan,AuditingDate,AuditingMan,mTotal,mConvertSum,mPaySum,"
+                       "Round(mTotal-(mConvertSum+mPaySum),2) as mNotPay from IN_Stock Where "
+                       "Round(mTotal-(mConvertSum+mPaySum),2)>0 ",
+             .joiner = " and ",
+             .orderBy = " order by Supplier,mPNo,AuditingDate",
+             .columns = table(OpenPurchases),
+             .fixedCols = 1,
+             .fiftyRows = true,
+             .dateColumn = "AuditingDate"},
         };
-        r.modes[0].dateColumn = QStringLiteral("ApplyDate");
-        r.modes[1].dateColumn = QStringLiteral("AuditingDate");
-        for (Mode& m : r.modes) m.fixedCols = 1;
         setFilters(r, QString(), QStringLiteral("Supplier"));
         return r;
     }();
@@ -341,54 +723,52 @@ const Report& ReceivablesReport() {
         r.filterPartyLabel = QStringLiteral("客户:");
         r.filterDateLabel = QStringLiteral("日期: ");
         r.tablePrinter = TablePrinter::Table;
-        r.initialCaptions =
-            QStringLiteral(",客户,收款单,收款日期,经办人,订单号,应收金额,折扣金额,实收金额,余额金额,备注,审核日期,审核人");
-        r.initialKeys = QString(12, u',');
-        r.initialTypes = QStringLiteral(",c,c,d,c,c,n,n,n,n,c,d,c");
+        r.initialColumns = table(RecInitial);
         r.initialFixedCols = 1;
         r.modes = {
-            grouped("收款报表", "LoadDB",
-                    "Select *,Round(mTotalSum-ConvertSum-RealSum,2) as mNotRec from VI_RecReport ", " Where ", "",
-                    "order by CusName,RecCode,RecDate", RecCaptions,
-                    ",CusName,RecCode,RecDate,Dealer,mPNo,mTotalSum,ConvertSum,RealSum,mNotRec,Remark,ApplyDate,"
-                    "ApplyMan",
-                    PayRecTypes, "1", "7,8", true),
-            grouped("未收汇总", "LoadDB2",
-                    "Select Customer,mPNo,MakeDate,MakeMan,ApplyDate,ApplyMan,mTotal,mConvertSum,mRecSum,"
-                    "Round(mTotal-(mConvertSum+mRecSum),2) as mNotRec from Out_Stock Where "
-                    "Round(mTotal-(mConvertSum+mRecSum),2)>0 ",
-                    " and ", "", " order by Customer,mPNo,ApplyDate",
-                    ",客户,订单号,制单日期,制单人,审核日期,审核人,应收金额,折扣金额,已收金额,未收金额",
-                    ",Customer,mPNo,MakeDate,MakeMan,ApplyDate,ApplyMan,mTotal,mConvertSum,mRecSum,mNotRec",
-                    ",c,c,d,c,d,c,n,n,n,n", "1", "7,8,9,10", true),
+            {.name = "收款报表",
+             .routine = "LoadDB",
+             .select = "Select *,Round(mTotalSum-ConvertSum-RealSum,2) as mNotRec from VI_RecReport ",
+             .joiner = " Where ",
+             .orderBy = "order by CusName,RecCode,RecDate",
+             .columns = table(Receipts),
+             .fixedCols = 1,
+             .fiftyRows = true,
+             .partyColumn = "CusName"},
+            {.name = "未收汇总",
+             .routine = "LoadDB2",
+             .select = "Select Customer,mPNo,MakeDate,MakeMan,ApplyDate,ApplyMan,mTotal,mConvertSum,mRecSum,"
+                       "Round(mTotal-(mConvertSum+mRecSum),2) as mNotRec from Out_Stock Where "
+                       "Round(mTotal-(mConvertSum+mRecSum),2)>0 ",
+             .joiner = " and ",
+             .orderBy = " order by Customer,mPNo,ApplyDate",
+             .columns = table(OpenDeliveries),
+             .fixedCols = 1,
+             .fiftyRows = true,
+             .partyColumn = "Customer"},
         };
-        r.modes[0].partyColumn = QStringLiteral("CusName");
-        r.modes[1].partyColumn = QStringLiteral("Customer");
-        for (Mode& m : r.modes) m.fixedCols = 1;
         setFilters(r, QStringLiteral("ApplyDate"), QString());
         return r;
     }();
     return report;
 }
 
-QString Condition(const QString& dateColumn, const QDate& from, const QDate& to, const QString& partyColumn,
-                  const QString& party) {
-    // DateRangeSQL begins with " and"; the condition starts after it.
-    QString condition = Module1::DateRangeSQL(dateColumn, from.toString(QStringLiteral("yyyy/MM/dd")),
-                                              to.toString(QStringLiteral("yyyy/MM/dd")))
-                            .mid(4);
-    if (!party.isEmpty() && party != AllParties) {
-        const QString test = partyColumn + u'=' + Module1::SqlStr(party);
-        condition = condition.trimmed().isEmpty() ? test : condition + QStringLiteral(" and ") + test;
+Condition MakeCondition(const Mode& mode, const Filter& filter) {
+    QStringList tests;
+    Condition condition;
+    auto test = [&](const QString& sql, const QVariant& value) {
+        tests << sql;
+        condition.params << value;
+    };
+    if (filter.year > 0) {
+        test(QStringLiteral("Year(%1)=?").arg(mode.dateColumn), filter.year);
+        if (filter.month > 0) test(QStringLiteral("Month(%1)=?").arg(mode.dateColumn), filter.month);
+    } else {
+        if (filter.from.isValid()) test(mode.dateColumn + QStringLiteral(">=?"), filter.from);
+        if (filter.to.isValid()) test(mode.dateColumn + QStringLiteral("<=?"), filter.to);
     }
-    return condition;
-}
-
-QString MonthCondition(int year, int month, const QString& supplier) {
-    QString condition = QStringLiteral("Year(AuditingDate)=%1").arg(year);
-    if (month > 0) condition += QStringLiteral(" and Month(AuditingDate)=%1").arg(month);
-    if (!supplier.isEmpty() && supplier != AllParties)
-        condition += QStringLiteral(" and Supplier=") + Module1::SqlStr(supplier);
+    if (!filter.party.isEmpty() && filter.party != AllParties) test(mode.partyColumn + QStringLiteral("=?"), filter.party);
+    condition.sql = tests.join(QStringLiteral(" and "));
     return condition;
 }
 
@@ -399,49 +779,65 @@ QString Query(const Mode& mode, const QString& condition) {
     return pieces.join(u' ');
 }
 
-void Layout(clsVsGrid& grid, const QString& captions, const QString& keys, const QString& types, int fixedCols,
-            const QList<int>& hidden, bool isSPJg) {
-    grid.Cols(static_cast<int>(captions.split(u',').size()));
-    grid.FixedCols(fixedCols);
-    grid.FixedStyle(14);
-    grid.Caption(captions);
-    grid.ColsKey(keys);
-    grid.ColTypeList(types);
-    if (isSPJg)
-        for (int c : hidden) grid.ColHidden(c, true);
+void Layout(ReportGrid& grid, const Columns& columns, int fixedCols, bool isSPJg) {
+    QStringList captions, keys, types;
+    for (const Column& c : columns) {
+        captions << QString::fromUtf8(c.caption);
+        keys << QString::fromLatin1(c.key);
+        types << (c.type ? QString(QChar::fromLatin1(c.type)) : QString());
+    }
+    grid.LayColumns(fixedCols, captions, keys, types);
+    if (!isSPJg) return;
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+        if (columns[c].hiddenUnderSPJg) grid.HideColumn(c);
 }
 
-void Layout(clsVsGrid& grid, const Mode& mode, bool isSPJg) {
+void Layout(ReportGrid& grid, const Mode& mode, bool isSPJg) {
     if (mode.fiftyRows) grid.Rows(50);
-    Layout(grid, mode.captions, mode.keys, mode.types, mode.fixedCols, mode.hiddenUnderSPJg, isSPJg);
+    Layout(grid, mode.columns, mode.fixedCols, isSPJg);
 }
 
-void PlainFill(clsDb& db, platform::Recordset& rs, clsVsGrid& grid, const QList<int>& totals, int labelCol) {
-    db.LoadGrid(rs, grid, 1, false);
+namespace {
+
+// Plain fill: the rows with one extra row below them, "合计" in the label column
+// of the last row, the sums of the total columns there and the total colour.
+void plainFill(clsDb& db, platform::Recordset& rs, ReportGrid& grid, const Mode& mode) {
+    db.LoadGrid(rs, grid, 1, true);
     const int last = grid.Rows() - 1;
     if (last < grid.FixedRows()) return;
-    grid.TextMatrix(last, labelCol, QStringLiteral("合计"));
-    for (int c : totals) grid.TotalRow(c, last, 1);
-    const QColor tip = QToolTip::palette().color(QPalette::ToolTipBase);
-    grid.RowBackColor(last, tip.red() | tip.green() << 8 | tip.blue() << 16);
+    grid.TextMatrix(last, std::max(mode.col(mode.labelKey), 0), QStringLiteral("合计"));
+    for (int c = 0; c < mode.columnCount(); ++c)
+        if (mode.columns[c].total) grid.SumColumn(c, last, 1);
+    grid.RowBackColor(last, grid.TotalRowBackColor());
 }
 
-bool RunMode(clsDb& db, platform::Recordset& rs, clsVsGrid& grid, const Mode& mode, const QString& condition,
-             bool isSPJg) {
-    try {
-        rs.open(Query(mode, condition), Conn);
-    } catch (const platform::DbError& e) {
-        Module1::ShowErr(e.message());
-        return false;
+// A key that names no field of the result: the load would fail half-way.
+QString missingField(const Mode& mode, const platform::Recordset& rs) {
+    for (const Column& c : mode.columns) {
+        const QString key = QString::fromLatin1(c.key);
+        if (!key.isEmpty() && rs.fieldIndex(key) < 0) return QStringLiteral("在记录集中找不到字段“%1”。").arg(key);
     }
+    return QString();
+}
+
+}  // namespace
+
+Outcome Run(platform::Connection& conn, const Mode& mode, const Condition& condition, ReportGrid& grid,
+            bool isSPJg) {
+    // The grid keeps the loaded values: the result itself goes when the run ends.
+    platform::Recordset rs;
+    try {
+        rs.open(Query(mode, condition.sql), conn, condition.params);
+    } catch (const platform::DbError& e) {
+        return {false, e.message()};
+    }
+    if (const QString missing = missingField(mode, rs); !missing.isEmpty()) return {false, missing};
     Layout(grid, mode, isSPJg);
     grid.Clear(1, 0);
-    if (mode.fill == Fill::Plain) {
-        PlainFill(db, rs, grid, mode.plainTotals, mode.plainLabelCol);
-        return true;
-    }
-    db.LoadTotalGrid(rs, grid, mode.groupCols, mode.totalCols, true, 0, false);
-    return true;
+    clsDb db;
+    if (mode.fill == Fill::Plain) plainFill(db, rs, grid, mode);
+    else db.LoadTotalGrid(rs, grid, mode.groupCols(), mode.totalCols(), true, 0, true);
+    return {true, QString()};
 }
 
 QString ExportTitle(const QString& caption, const QDate& from, const QDate& to) {

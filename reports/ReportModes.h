@@ -1,18 +1,23 @@
 #pragma once
-// The reports' queries and grid layouts, and the routine that runs one mode of a
-// report into a grid: window-free, so a test runs every mode on a database and a
-// grid alone. The report forms hold only their filters and call RunMode.
+// The six reports: each mode's query in pieces and its table of columns, from
+// which the grid layout, the group and total columns and the export come; the
+// condition of a run as SQL with bound values; and the run itself, which fills a
+// grid through ReportGrid and gives back the database's refusal as text. Nothing
+// here shows a window: the report forms hold their filters, call Run and show
+// what it returns.
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
-class clsDb;
-class clsVsGrid;
+#include <vector>
+
+class ReportGrid;
 
 namespace platform {
-class Recordset;
+class Connection;
 }
 
 namespace ReportModes {
@@ -21,26 +26,51 @@ namespace ReportModes {
 // 总计 row (Grouped), or the rows alone with one 合计 row of column sums (Plain).
 enum class Fill { Grouped, Plain };
 
-// One mode of a report: its query in pieces, its layout and its totals.
-struct Mode {
-    QString name;     // the text in the mode list (总表报表)
-    QString routine;  // the form's routine (LoadDBMain, LoadDB ...)
-    QString select;   // SELECT and FROM, with the joins' own WHERE where there is one
-    QString joiner;   // " Where " or " and": put before a non-empty condition
-    QString groupBy;
-    QString orderBy;
-    QString captions, keys, types;  // comma lists in column order
-    int fixedCols = 0;
-    bool fiftyRows = false;          // the layout sets 50 rows
-    Fill fill = Fill::Grouped;
-    QString groupCols, totalCols;    // Grouped: grid column lists
-    QList<int> plainTotals;          // Plain: the summed columns
-    int plainLabelCol = 0;           // Plain: the column of the 合计 label
-    QList<int> hiddenUnderSPJg;      // columns hidden when the shop buys greige goods
-    QString dateColumn;              // the filters' columns for this mode
-    QString partyColumn;
+// One column of a mode's grid.
+struct Column {
+    const char* caption = "";      // UTF-8
+    const char* key = "";          // the field shown; "" for the empty fixed column
+    char type = 0;                 // 'c' text, 'n' number, 'd' date; 0 for none
+    int width = 0;                 // twips; 0: fitted to the texts after each 统计
+    bool hiddenUnderSPJg = false;  // hidden when the shop buys greige goods (IsSPJg)
+    bool group = false;            // Grouped: a change of its value ends a 合计 run
+    bool total = false;            // summed in the 合计 (and 总计) rows
 
-    int columnCount() const { return static_cast<int>(captions.split(u',').size()); }
+    constexpr Column greige() const { return with(&Column::hiddenUnderSPJg); }
+    constexpr Column grouping() const { return with(&Column::group); }
+    constexpr Column summed() const { return with(&Column::total); }
+
+private:
+    constexpr Column with(bool Column::*flag) const {
+        Column c = *this;
+        c.*flag = true;
+        return c;
+    }
+};
+using Columns = std::vector<Column>;
+
+// One mode of a report: its query in pieces, its columns and how it fills.
+struct Mode {
+    QString name{};     // the text in the mode list (总表报表)
+    QString routine{};  // the form's routine (LoadDBMain, LoadDB ...)
+    QString select{};   // SELECT and FROM, with the joins' own WHERE where there is one
+    QString joiner{};   // Where or and: put before a non-empty condition
+    QString groupBy{};
+    QString orderBy{};
+    Columns columns{};
+    int fixedCols = 0;
+    bool fiftyRows = false;  // the layout sets 50 rows
+    Fill fill = Fill::Grouped;
+    QString labelKey{};  // Plain: the column of the 合计 label; the first column when ""
+    QString dateColumn{};  // the filters' columns for this mode
+    QString partyColumn{};
+
+    int columnCount() const { return static_cast<int>(columns.size()); }
+    // The grid column of a field key, matched without regard to case; -1 for none.
+    int col(const QString& key) const;
+    // The grid columns that group and that are summed, joined by ",".
+    QString groupCols() const;
+    QString totalCols() const;
 };
 
 // The table printer of a report's printout: PrintSelTable, or PrintTable over
@@ -61,9 +91,8 @@ struct Report {
     QString chooserExcludedUnderSPJg;  // keys the column chooser leaves out then
     QList<Mode> modes;
     // The layout shown before the first 统计.
-    QString initialCaptions, initialKeys, initialTypes;
+    Columns initialColumns;
     int initialFixedCols = 0;
-    QList<int> initialHiddenUnderSPJg;
     bool hasExport = true;
     // Year, month and supplier lists in place of the mode list, party box and dates.
     bool yearMonth = false;
@@ -81,32 +110,43 @@ const Report& ReceivablesReport();  // FrmMMRecReport
 // The text of the party list entry that applies no party condition.
 inline const QString AllParties = QStringLiteral("<全部>");
 
-// The filter condition of 统计: the date column from the first to the second
-// date, both days included, and, unless the party is "" or <全部>, the party
-// column equal to the party as a quoted value. No leading " and".
-QString Condition(const QString& dateColumn, const QDate& from, const QDate& to, const QString& partyColumn,
-                  const QString& party);
-// The monthly report's condition: the year, the month (0: all) and the supplier.
-QString MonthCondition(int year, int month, const QString& supplier);
+// What the filters hold when 统计 is pressed.
+struct Filter {
+    QDate from, to;  // both days included; an invalid date leaves its end open
+    int year = 0;    // the monthly report: a year and a month (0: every month)
+    int month = 0;
+    QString party;   // "" or <全部>: every party
+};
 
-// The whole statement of a mode for a condition.
+// A condition as SQL text with its values bound in order; no leading joiner.
+struct Condition {
+    QString sql;
+    QVariantList params;
+};
+
+// The condition of a mode for the filters: with a year, the year and month of
+// the mode's date column, otherwise that column within the dates; then, unless
+// every party, the party column equal to the party.
+Condition MakeCondition(const Mode& mode, const Filter& filter);
+
+// The whole statement of a mode for a condition's text.
 QString Query(const Mode& mode, const QString& condition);
 
-// Lays the grid out for a mode. A layout only hides columns: what an earlier
-// layout or the column chooser hid stays hidden.
-void Layout(clsVsGrid& grid, const Mode& mode, bool isSPJg);
-void Layout(clsVsGrid& grid, const QString& captions, const QString& keys, const QString& types, int fixedCols,
-            const QList<int>& hidden, bool isSPJg);
+// Lays the grid out: a layout only hides columns, so what an earlier layout or
+// the column chooser hid stays hidden.
+void Layout(ReportGrid& grid, const Columns& columns, int fixedCols, bool isSPJg);
+void Layout(ReportGrid& grid, const Mode& mode, bool isSPJg);
 
-// Runs a mode: the query first (a query the database refuses shows the error box
-// and leaves grid and recordset as they were: false), then the layout, the
-// cleared rows and the fill. The recordset is the form's, kept until the next run.
-bool RunMode(clsDb& db, platform::Recordset& rs, clsVsGrid& grid, const Mode& mode, const QString& condition,
-             bool isSPJg);
+// What a run came to: done, or the database's refusal as text.
+struct Outcome {
+    bool done = false;
+    QString error;
+};
 
-// Plain fill: the rows with one extra row below them, "合计" in labelCol of the
-// last row, the sums of the total columns there and the tool-tip background.
-void PlainFill(clsDb& db, platform::Recordset& rs, clsVsGrid& grid, const QList<int>& totals, int labelCol);
+// Runs a mode on the connection: the query first (a refused one leaves the grid as
+// it was), then the layout, the cleared rows and the fill.
+Outcome Run(platform::Connection& conn, const Mode& mode, const Condition& condition, ReportGrid& grid,
+            bool isSPJg);
 
 // The export's title and file name: caption, first date yymmdd, "-", second yymmdd.
 QString ExportTitle(const QString& caption, const QDate& from, const QDate& to);
