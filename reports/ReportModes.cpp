@@ -837,7 +837,7 @@ Outcome Run(platform::Connection& conn, const Mode& mode, const Condition& condi
     clsDb db;
     if (mode.fill == Fill::Plain) plainFill(db, rs, grid, mode);
     else db.LoadTotalGrid(rs, grid, mode.groupCols(), mode.totalCols(), true, 0, true);
-    return {true, QString()};
+    return {true, QString(), rs.recordCount()};
 }
 
 QString ExportTitle(const QString& caption, const QDate& from, const QDate& to) {

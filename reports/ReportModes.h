@@ -141,6 +141,7 @@ void Layout(ReportGrid& grid, const Mode& mode, bool isSPJg);
 struct Outcome {
     bool done = false;
     QString error;
+    int records = 0;  // the rows of the result
 };
 
 // Runs a mode on the connection: the query first (a refused one leaves the grid as
