@@ -107,7 +107,9 @@ struct Case {
         filter.to = to;
         return ReportModes::MakeCondition(*report().mode(QString::fromUtf8(mode)), filter);
     }
-    QString query() const { return ReportModes::Query(*report().mode(QString::fromUtf8(mode)), condition().sql); }
+    QString query() const {
+        return ReportModes::Query(*report().mode(QString::fromUtf8(mode)), condition().sql);
+    }
 };
 
 const Case ProfitAll{ReportModes::ProfitReport, "明细", QDate(2000, 1, 1), QDate(2099, 12, 31)};
@@ -123,7 +125,8 @@ void raw(benchmark::State& state, const Case& c) {
         if (sqlite3_prepare_v2(Conn.handle(), sql.constData(), -1, &s, nullptr) != SQLITE_OK)
             state.SkipWithError("statement refused");
         // Dates bound as the connection binds them.
-        for (int i = 0; i < params.size(); ++i) bindText(s, i + 1, params[i].toDate().toString("yyyy-MM-dd"));
+        for (int i = 0; i < params.size(); ++i)
+            bindText(s, i + 1, params[i].toDate().toString("yyyy-MM-dd"));
         const int columns = sqlite3_column_count(s);
         int n = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {

@@ -198,7 +198,9 @@ public:
     void LayColumns(int fixedCols, const QStringList& captions, const QStringList& keys,
                     const QStringList& types) override;
     void HideColumn(int col) override { ColHidden(col, true); }
-    void SumColumn(int col, int resultRow, int startRow) override { TotalRow(col, resultRow, startRow); }
+    void SumColumn(int col, int resultRow, int startRow) override {
+        TotalRow(col, resultRow, startRow);
+    }
     int TotalRowBackColor() const override;
 
 signals:

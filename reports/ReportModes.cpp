@@ -482,9 +482,10 @@ const Report& PurchaseReport() {
         r.modes = {
             {.name = "总表报表",
              .routine = "LoadDBMain",
-             .select = "Select M.mPNo,M.Supplier,M.MakeDate,M.MakeMan,M.AuditingDate,M.AuditingMan,mName,mSpec,"
-                       "mColor,Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,Mx.TotalSM,Mx.mNum,Mx.inNum,InUnit,Price,"
-                       "Mx.mSum from IN_Stock as M,IN_StockMx as Mx where M.ID=Mx.RsID ",
+             .select = "Select M.mPNo,M.Supplier,M.MakeDate,M.MakeMan,M.AuditingDate,"
+                       "M.AuditingMan,mName,mSpec,mColor,Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,"
+                       "Mx.TotalSM,Mx.mNum,Mx.inNum,InUnit,Price,Mx.mSum from IN_Stock as M,"
+                       "IN_StockMx as Mx where M.ID=Mx.RsID ",
              .joiner = " and",
              .orderBy = " order by Supplier,mName,mSpec,mColor",
              .columns = table(PurchaseLines),
@@ -500,15 +501,17 @@ const Report& PurchaseReport() {
              .fiftyRows = true},
             {.name = "产品",
              .routine = "LoadDB2",
-             .select = "Select mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,Sum(nNum) as nNum,Unit,"
-                       "sum(mNum) as mNum,InUnit,Sum(InNum) as InNum,sum(mSum) as mSum from INDReport ",
+             .select = "Select mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,Sum(nNum) as nNum,"
+                       "Unit,sum(mNum) as mNum,InUnit,Sum(InNum) as InNum,"
+                       "sum(mSum) as mSum from INDReport ",
              .joiner = " Where ",
              .groupBy = " group by mName,mSpec,mColor,Unit,InUnit,mWide,MDNo,CFNo,GHNo,SMNum",
              .orderBy = "order by mName,mSpec,mColor",
              .columns = table(PurchaseProducts)},
             {.name = "供应商",
              .routine = "LoadDB3",
-             .select = "Select Supplier,sum(mNum) as mNum,Sum(InNum) as InNum,sum(mSum) as mSum from INDReport ",
+             .select = "Select Supplier,sum(mNum) as mNum,Sum(InNum) as InNum,"
+                       "sum(mSum) as mSum from INDReport ",
              .joiner = " Where ",
              .groupBy = " group by Supplier",
              .orderBy = "order by Supplier",
@@ -516,10 +519,12 @@ const Report& PurchaseReport() {
              .fill = Fill::Plain},
             {.name = "供应商产品",
              .routine = "LoadDB4",
-             .select = "Select Supplier,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,Sum(nNum) as nNum,Unit,"
-                       "sum(mNum) as mNum,InUnit,Sum(inNum) as InNum,sum(mSum) as mSum from INDReport ",
+             .select = "Select Supplier,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,"
+                       "Sum(nNum) as nNum,Unit,sum(mNum) as mNum,InUnit,Sum(inNum) as InNum,"
+                       "sum(mSum) as mSum from INDReport ",
              .joiner = " Where ",
-             .groupBy = " group by Supplier,mName,mSpec,mColor,Unit,InUnit,mWide,MDNo,CFNo,GHNo,SMNum",
+             .groupBy = " group by Supplier,mName,mSpec,mColor,Unit,InUnit,mWide,MDNo,CFNo,GHNo,"
+                        "SMNum",
              .orderBy = "order by Supplier,mName,mSpec,mColor",
              .columns = table(PurchaseSupplierProducts)},
         };
@@ -542,9 +547,10 @@ const Report& DeliveryReport() {
         r.modes = {
             {.name = "总表报表",
              .routine = "LoadDBMain",
-             .select = "Select M.mPNo,M.Customer,M.MakeDate,M.MakeMan,M.OutDate,M.OutMan,mName,mSpec,mColor,"
-                       "Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,Mx.TotalSM,Mx.mNum,Mx.OutNum,InUnit,Price,Mx.mSum "
-                       "from OUT_Stock as M,OUT_StockMx as Mx where M.ID=Mx.RsID ",
+             .select = "Select M.mPNo,M.Customer,M.MakeDate,M.MakeMan,M.OutDate,M.OutMan,mName,"
+                       "mSpec,mColor,Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,Mx.TotalSM,Mx.mNum,"
+                       "Mx.OutNum,InUnit,Price,Mx.mSum from OUT_Stock as M,"
+                       "OUT_StockMx as Mx where M.ID=Mx.RsID ",
              .joiner = " and",
              .orderBy = " order by Customer,mName,mSpec,mColor",
              .columns = table(DeliveryLines),
@@ -558,8 +564,9 @@ const Report& DeliveryReport() {
              .fiftyRows = true},
             {.name = "产品",
              .routine = "LoadDB2",
-             .select = "Select mName,mSpec,mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Sum(Mx.TotalSM) as TotalSM,Unit,"
-                       "InUnit,sum(Mx.mNum) as mNum,Sum(Mx.OutNum) as OutNum,sum(mSum) as mSum from Out_Stock M,"
+             .select = "Select mName,mSpec,mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,"
+                       "Sum(Mx.TotalSM) as TotalSM,Unit,InUnit,sum(Mx.mNum) as mNum,"
+                       "Sum(Mx.OutNum) as OutNum,sum(mSum) as mSum from Out_Stock M,"
                        "Out_StockMx as Mx Where M.ID=Mx.RsID ",
              .joiner = " and ",
              .groupBy = " group by mName,mSpec,mColor,Unit,InUnit,mWide,Mx.MDNo,CFNo,GHNo",
@@ -567,7 +574,8 @@ const Report& DeliveryReport() {
              .columns = table(DeliveryProducts)},
             {.name = "客户",
              .routine = "LoadDB3",
-             .select = "Select Customer,sum(mNum) as mNum,Sum(OutNum) as OutNum,sum(mSum) as mSum from OUTReport  ",
+             .select = "Select Customer,sum(mNum) as mNum,Sum(OutNum) as OutNum,"
+                       "sum(mSum) as mSum from OUTReport  ",
              .joiner = " Where ",
              .groupBy = " group by customer",
              .orderBy = "order by Customer",
@@ -575,12 +583,15 @@ const Report& DeliveryReport() {
              .fill = Fill::Plain},
             {.name = "客户产品",
              .routine = "LoadDB4",
-             .select = "Select M.Customer,Mx.mName,Mx.mSpec,Mx.mColor,Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,"
-                       "Sum(Mx.TotalSM) as TotalSM,Unit,sum(Mx.mNum) as mNum,Sum(Mx.OutNum) as OutNum,InUnit,"
-                       "sum(mSum) as mSum from Out_Stock M,Out_StockMx Mx Where M.ID=Mx.RsID ",
+             .select = "Select M.Customer,Mx.mName,Mx.mSpec,Mx.mColor,Mx.mWide,Mx.MDNo,Mx.CFNo,"
+                       "Mx.GHNo,Sum(Mx.TotalSM) as TotalSM,Unit,sum(Mx.mNum) as mNum,"
+                       "Sum(Mx.OutNum) as OutNum,InUnit,sum(mSum) as mSum from Out_Stock M,"
+                       "Out_StockMx Mx Where M.ID=Mx.RsID ",
              .joiner = " and ",
-             .groupBy = " group by Customer,mName,mSpec,mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,InUnit",
-             .orderBy = "order by M.Customer,Mx.mName,Mx.mSpec,Mx.mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo",
+             .groupBy = " group by Customer,mName,mSpec,mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,"
+                        "InUnit",
+             .orderBy = "order by M.Customer,Mx.mName,Mx.mSpec,Mx.mColor,mWide,Mx.MDNo,Mx.CFNo,"
+                        "Mx.GHNo",
              .columns = table(DeliveryCustomerProducts)},
         };
         setFilters(r, QStringLiteral("OutDate"), QStringLiteral("Customer"));
@@ -603,27 +614,30 @@ const Report& ProfitReport() {
         r.modes = {
             {.name = "明细",
              .routine = "LoadDB",
-             .select = "Select mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,"
-                       "nNum,Unit,SMSum,SmWSum,InUnit,Price,SaleSum,InPrice,InSum,PFSum from OUTReportPF ",
+             .select = "Select mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,"
+                       "CFNo,GHNo,SMNum,nNum,Unit,SMSum,SmWSum,InUnit,Price,SaleSum,InPrice,InSum,"
+                       "PFSum from OUTReportPF ",
              .joiner = " Where ",
              .orderBy = " order by Customer,mName,mSpec,mColor",
              .columns = table(ProfitFineCodes),
              .fiftyRows = true},
             {.name = "不分细码",
              .routine = "LoadDB2",
-             .select = "Select mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,Unit,"
-                       "Sum(mNum) as mNum,Sum(OutNum) as OutNum,InUnit,Price,Sum(mSum) as mSum,InPrice,"
-                       "Sum(InSum) as InSum,sum(PFSum) as PFSum from OUTReportPF ",
+             .select = "Select mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,"
+                       "CFNo,GHNo,Unit,Sum(mNum) as mNum,Sum(OutNum) as OutNum,InUnit,Price,"
+                       "Sum(mSum) as mSum,InPrice,Sum(InSum) as InSum,"
+                       "sum(PFSum) as PFSum from OUTReportPF ",
              .joiner = " Where ",
-             .groupBy = "Group By mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,"
-                        "Unit,InUnit,Price,InPrice",
+             .groupBy = "Group By mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,"
+                        "MDNo,CFNo,GHNo,Unit,InUnit,Price,InPrice",
              .orderBy = " order by Customer,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo",
              .columns = table(ProfitLines),
              .fiftyRows = true},
             {.name = "品名汇总",
              .routine = "LoadDB3",
-             .select = "Select mName,mSpec,mColor,mWide,Unit,Sum(mNum) as mNum,Sum(OutNum) as OutNum,InUnit,Price,"
-                       "Sum(mSum) as mSum,InPrice,Sum(InSum) as InSum,sum(PFSum) as PFSum from OUTReportPF ",
+             .select = "Select mName,mSpec,mColor,mWide,Unit,Sum(mNum) as mNum,"
+                       "Sum(OutNum) as OutNum,InUnit,Price,Sum(mSum) as mSum,InPrice,"
+                       "Sum(InSum) as InSum,sum(PFSum) as PFSum from OUTReportPF ",
              .joiner = " Where ",
              .groupBy = "Group By mName,mSpec,mColor,mWide,Unit,InUnit,Price,InPrice",
              .orderBy = " order by mName,mSpec,mColor,mWide",
@@ -631,8 +645,9 @@ const Report& ProfitReport() {
              .fiftyRows = true},
             {.name = "客户品名",
              .routine = "LoadDB4",
-             .select = "Select Customer,mName,mSpec,mColor,Unit,sum(mNum) as mNum,Sum(OutNum) as OutNum,InUnit,"
-                       "sum(mSum) as mSum,Sum(InSum) as InSum,sum(PFSum) as PFSum from OUTReportPF ",
+             .select = "Select Customer,mName,mSpec,mColor,Unit,sum(mNum) as mNum,"
+                       "Sum(OutNum) as OutNum,InUnit,sum(mSum) as mSum,Sum(InSum) as InSum,"
+                       "sum(PFSum) as PFSum from OUTReportPF ",
              .joiner = " Where ",
              .groupBy = " group by Customer,mName,mSpec,mColor,Unit,InUnit",
              .orderBy = "order by Customer,mName,mSpec,mColor",
@@ -686,7 +701,8 @@ const Report& PayablesReport() {
         r.modes = {
             {.name = "付款报表",
              .routine = "LoadDB",
-             .select = "Select *,Round(mTotalSum-(ConvertSum+RealSum),2) as mNotPay from VI_PayReport ",
+             .select = "Select *,Round(mTotalSum-(ConvertSum+RealSum),"
+                       "2) as mNotPay from VI_PayReport ",
              .joiner = " Where ",
              .orderBy = "order by Supplier,PayCode,PayDate",
              .columns = table(Payments),
@@ -697,9 +713,9 @@ const Report& PayablesReport() {
             // total by a binary hair, and a paid document is not open.
             {.name = "未付汇总",
              .routine = "LoadDB2",
-             .select = "Select Supplier,mPNo,MakeDate,MakeMan,AuditingDate,AuditingMan,mTotal,mConvertSum,mPaySum,"
-                       "Round(mTotal-(mConvertSum+mPaySum),2) as mNotPay from IN_Stock Where "
-                       "Round(mTotal-(mConvertSum+mPaySum),2)>0 ",
+             .select = "Select Supplier,mPNo,MakeDate,MakeMan,AuditingDate,AuditingMan,mTotal,"
+                       "mConvertSum,mPaySum,Round(mTotal-(mConvertSum+mPaySum),"
+                       "2) as mNotPay from IN_Stock Where Round(mTotal-(mConvertSum+mPaySum),2)>0 ",
              .joiner = " and ",
              .orderBy = " order by Supplier,mPNo,AuditingDate",
              .columns = table(OpenPurchases),
@@ -728,7 +744,8 @@ const Report& ReceivablesReport() {
         r.modes = {
             {.name = "收款报表",
              .routine = "LoadDB",
-             .select = "Select *,Round(mTotalSum-ConvertSum-RealSum,2) as mNotRec from VI_RecReport ",
+             .select = "Select *,Round(mTotalSum-ConvertSum-RealSum,"
+                       "2) as mNotRec from VI_RecReport ",
              .joiner = " Where ",
              .orderBy = "order by CusName,RecCode,RecDate",
              .columns = table(Receipts),
@@ -737,9 +754,10 @@ const Report& ReceivablesReport() {
              .partyColumn = "CusName"},
             {.name = "未收汇总",
              .routine = "LoadDB2",
-             .select = "Select Customer,mPNo,MakeDate,MakeMan,ApplyDate,ApplyMan,mTotal,mConvertSum,mRecSum,"
-                       "Round(mTotal-(mConvertSum+mRecSum),2) as mNotRec from Out_Stock Where "
-                       "Round(mTotal-(mConvertSum+mRecSum),2)>0 ",
+             .select = "Select Customer,mPNo,MakeDate,MakeMan,ApplyDate,ApplyMan,mTotal,"
+                       "mConvertSum,mRecSum,Round(mTotal-(mConvertSum+mRecSum),"
+                       "2) as mNotRec from Out_Stock Where Round(mTotal-(mConvertSum+mRecSum),"
+                       "2)>0 ",
              .joiner = " and ",
              .orderBy = " order by Customer,mPNo,ApplyDate",
              .columns = table(OpenDeliveries),
@@ -762,12 +780,14 @@ Condition MakeCondition(const Mode& mode, const Filter& filter) {
     };
     if (filter.year > 0) {
         test(QStringLiteral("Year(%1)=?").arg(mode.dateColumn), filter.year);
-        if (filter.month > 0) test(QStringLiteral("Month(%1)=?").arg(mode.dateColumn), filter.month);
+        if (filter.month > 0)
+            test(QStringLiteral("Month(%1)=?").arg(mode.dateColumn), filter.month);
     } else {
         if (filter.from.isValid()) test(mode.dateColumn + QStringLiteral(">=?"), filter.from);
         if (filter.to.isValid()) test(mode.dateColumn + QStringLiteral("<=?"), filter.to);
     }
-    if (!filter.party.isEmpty() && filter.party != AllParties) test(mode.partyColumn + QStringLiteral("=?"), filter.party);
+    if (!filter.party.isEmpty() && filter.party != AllParties)
+        test(mode.partyColumn + QStringLiteral("=?"), filter.party);
     condition.sql = tests.join(QStringLiteral(" and "));
     return condition;
 }
@@ -815,15 +835,16 @@ void plainFill(clsDb& db, platform::Recordset& rs, ReportGrid& grid, const Mode&
 QString missingField(const Mode& mode, const platform::Recordset& rs) {
     for (const Column& c : mode.columns) {
         const QString key = QString::fromLatin1(c.key);
-        if (!key.isEmpty() && rs.fieldIndex(key) < 0) return QStringLiteral("在记录集中找不到字段“%1”。").arg(key);
+        if (!key.isEmpty() && rs.fieldIndex(key) < 0)
+            return QStringLiteral("在记录集中找不到字段“%1”。").arg(key);
     }
     return QString();
 }
 
 }  // namespace
 
-Outcome Run(platform::Connection& conn, const Mode& mode, const Condition& condition, ReportGrid& grid,
-            bool isSPJg) {
+Outcome Run(platform::Connection& conn, const Mode& mode, const Condition& condition,
+            ReportGrid& grid, bool isSPJg) {
     // The grid keeps the loaded values: the result itself goes when the run ends.
     platform::Recordset rs;
     try {

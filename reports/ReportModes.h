@@ -146,8 +146,8 @@ struct Outcome {
 
 // Runs a mode on the connection: the query first (a refused one leaves the grid as
 // it was), then the layout, the cleared rows and the fill.
-Outcome Run(platform::Connection& conn, const Mode& mode, const Condition& condition, ReportGrid& grid,
-            bool isSPJg);
+Outcome Run(platform::Connection& conn, const Mode& mode, const Condition& condition,
+            ReportGrid& grid, bool isSPJg);
 
 // The export's title and file name: caption, first date yymmdd, "-", second yymmdd.
 QString ExportTitle(const QString& caption, const QDate& from, const QDate& to);

@@ -13,7 +13,7 @@
 class MemoryGrid : public ReportGrid {
 public:
     int Rows() const override { return static_cast<int>(cells_.size()); }
-    void Rows(int n) override { cells_.resize(std::max(n, 0), QStringList(captions_.size(), QString())); }
+    void Rows(int n) override { cells_.resize(std::max(n, 0), QStringList(captions_.size())); }
     int Cols() const override { return static_cast<int>(captions_.size()); }
     int FixedRows() const override { return 1; }
     int FixedCols() const override { return fixedCols_; }
@@ -38,7 +38,8 @@ public:
 
     void Clear(int startRow, int endRow) override {
         if (endRow <= 0) endRow = Rows() - 1;
-        for (int r = std::max(startRow, 0); r <= endRow && r < Rows(); ++r) cells_[r].fill(QString());
+        for (int r = std::max(startRow, 0); r <= endRow && r < Rows(); ++r)
+            cells_[r].fill(QString());
     }
     void AddRow() override { Rows(Rows() + 1); }
     int LastRow(bool) override { return Rows(); }
