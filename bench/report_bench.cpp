@@ -10,7 +10,7 @@
 #include "framework/clsVsGrid.h"
 #include "platform/Grid.h"
 #include "platform/JetSql.h"
-#include "reports/ReportModes.h"
+#include "reports/ReportRun.h"
 
 #include <QApplication>
 #include <QDate>

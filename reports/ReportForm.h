@@ -3,12 +3,12 @@
 // column chooser's button at its right end, a strip of filters (mode, party, two
 // dates; or year, month and supplier on the monthly report) and one read-only
 // grid. 统计 builds the condition from the filters and runs the chosen mode's
-// routine; the queries, layouts and the run are ReportModes', and the form
+// routine; the modes are ReportModes', the run ReportRun's, and the form
 // shows what a run refused.
 
 #include "framework/clsTBar.h"
 #include "framework/clsVsGrid.h"
-#include "reports/ReportModes.h"
+#include "reports/ReportRun.h"
 
 #include <QWidget>
 

@@ -1,21 +1,9 @@
 #include "reports/ReportModes.h"
 
-#include "core/ReportGrid.h"
-#include "core/clsDb.h"
-#include "platform/Connection.h"
-#include "platform/DbError.h"
-#include "platform/Recordset.h"
-
-#include <algorithm>
 #include <iterator>
 
 namespace ReportModes {
 namespace {
-
-// The condition a run builds never begins with the joiner itself.
-QString joined(const QString& joiner, const QString& condition) {
-    return condition.trimmed().isEmpty() ? QString() : joiner + u' ' + condition;
-}
 
 constexpr Column column(const char* caption, const char* key, char type) {
     Column c;
@@ -480,45 +468,32 @@ const Report& PurchaseReport() {
         r.chooserExcludedUnderSPJg = QStringLiteral("mcolor,ghno");
         r.initialColumns = table(PurchaseFineCodes);
         r.modes = {
-            {.name = "总表报表",
-             .routine = "LoadDBMain",
+            {.name = "总表报表", .routine = "LoadDBMain",
              .select = "Select M.mPNo,M.Supplier,M.MakeDate,M.MakeMan,M.AuditingDate,"
                        "M.AuditingMan,mName,mSpec,mColor,Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,"
                        "Mx.TotalSM,Mx.mNum,Mx.inNum,InUnit,Price,Mx.mSum from IN_Stock as M,"
                        "IN_StockMx as Mx where M.ID=Mx.RsID ",
-             .joiner = " and",
-             .orderBy = " order by Supplier,mName,mSpec,mColor",
-             .columns = table(PurchaseLines),
-             .fiftyRows = true},
+             .joiner = " and", .orderBy = " order by Supplier,mName,mSpec,mColor",
+             .columns = table(PurchaseLines), .fiftyRows = true},
             // A fine code's amount is its pricing quantity at the line's price,
             // rounded to cents as every amount the shop keeps.
-            {.name = "细码报表",
-             .routine = "LoadDB",
+            {.name = "细码报表", .routine = "LoadDB",
              .select = "Select *,Round(SMWSum*Price,2) as mSum from INDReport ",
-             .joiner = " Where ",
-             .orderBy = "order by Supplier,mName,mSpec,mColor",
-             .columns = table(PurchaseFineCodes),
-             .fiftyRows = true},
-            {.name = "产品",
-             .routine = "LoadDB2",
+             .joiner = " Where ", .orderBy = "order by Supplier,mName,mSpec,mColor",
+             .columns = table(PurchaseFineCodes), .fiftyRows = true},
+            {.name = "产品", .routine = "LoadDB2",
              .select = "Select mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,Sum(nNum) as nNum,"
                        "Unit,sum(mNum) as mNum,InUnit,Sum(InNum) as InNum,"
                        "sum(mSum) as mSum from INDReport ",
              .joiner = " Where ",
              .groupBy = " group by mName,mSpec,mColor,Unit,InUnit,mWide,MDNo,CFNo,GHNo,SMNum",
-             .orderBy = "order by mName,mSpec,mColor",
-             .columns = table(PurchaseProducts)},
-            {.name = "供应商",
-             .routine = "LoadDB3",
+             .orderBy = "order by mName,mSpec,mColor", .columns = table(PurchaseProducts)},
+            {.name = "供应商", .routine = "LoadDB3",
              .select = "Select Supplier,sum(mNum) as mNum,Sum(InNum) as InNum,"
                        "sum(mSum) as mSum from INDReport ",
-             .joiner = " Where ",
-             .groupBy = " group by Supplier",
-             .orderBy = "order by Supplier",
-             .columns = table(PurchaseSuppliers),
-             .fill = Fill::Plain},
-            {.name = "供应商产品",
-             .routine = "LoadDB4",
+             .joiner = " Where ", .groupBy = " group by Supplier", .orderBy = "order by Supplier",
+             .columns = table(PurchaseSuppliers), .fill = Fill::Plain},
+            {.name = "供应商产品", .routine = "LoadDB4",
              .select = "Select Supplier,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,SMNum,"
                        "Sum(nNum) as nNum,Unit,sum(mNum) as mNum,InUnit,Sum(inNum) as InNum,"
                        "sum(mSum) as mSum from INDReport ",
@@ -545,25 +520,18 @@ const Report& DeliveryReport() {
         r.filterDateLabel = QStringLiteral("送货日期: ");
         r.initialColumns = table(DeliveryInitial);
         r.modes = {
-            {.name = "总表报表",
-             .routine = "LoadDBMain",
+            {.name = "总表报表", .routine = "LoadDBMain",
              .select = "Select M.mPNo,M.Customer,M.MakeDate,M.MakeMan,M.OutDate,M.OutMan,mName,"
                        "mSpec,mColor,Mx.mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,Unit,Mx.TotalSM,Mx.mNum,"
                        "Mx.OutNum,InUnit,Price,Mx.mSum from OUT_Stock as M,"
                        "OUT_StockMx as Mx where M.ID=Mx.RsID ",
-             .joiner = " and",
-             .orderBy = " order by Customer,mName,mSpec,mColor",
-             .columns = table(DeliveryLines),
-             .fiftyRows = true},
-            {.name = "细码报表",
-             .routine = "LoadDB",
+             .joiner = " and", .orderBy = " order by Customer,mName,mSpec,mColor",
+             .columns = table(DeliveryLines), .fiftyRows = true},
+            {.name = "细码报表", .routine = "LoadDB",
              .select = "Select *,Round(SmWSum*Price,2) as mSum from OUTReport ",
-             .joiner = " Where ",
-             .orderBy = " order by Customer,mName,mSpec,mColor",
-             .columns = table(DeliveryFineCodes),
-             .fiftyRows = true},
-            {.name = "产品",
-             .routine = "LoadDB2",
+             .joiner = " Where ", .orderBy = " order by Customer,mName,mSpec,mColor",
+             .columns = table(DeliveryFineCodes), .fiftyRows = true},
+            {.name = "产品", .routine = "LoadDB2",
              .select = "Select mName,mSpec,mColor,mWide,Mx.MDNo,Mx.CFNo,Mx.GHNo,"
                        "Sum(Mx.TotalSM) as TotalSM,Unit,InUnit,sum(Mx.mNum) as mNum,"
                        "Sum(Mx.OutNum) as OutNum,sum(mSum) as mSum from Out_Stock M,"
@@ -572,17 +540,12 @@ const Report& DeliveryReport() {
              .groupBy = " group by mName,mSpec,mColor,Unit,InUnit,mWide,Mx.MDNo,CFNo,GHNo",
              .orderBy = "order by mName,mSpec,mColor,mWide,CFNo,GHNo",
              .columns = table(DeliveryProducts)},
-            {.name = "客户",
-             .routine = "LoadDB3",
+            {.name = "客户", .routine = "LoadDB3",
              .select = "Select Customer,sum(mNum) as mNum,Sum(OutNum) as OutNum,"
                        "sum(mSum) as mSum from OUTReport  ",
-             .joiner = " Where ",
-             .groupBy = " group by customer",
-             .orderBy = "order by Customer",
-             .columns = table(DeliveryCustomers),
-             .fill = Fill::Plain},
-            {.name = "客户产品",
-             .routine = "LoadDB4",
+             .joiner = " Where ", .groupBy = " group by customer", .orderBy = "order by Customer",
+             .columns = table(DeliveryCustomers), .fill = Fill::Plain},
+            {.name = "客户产品", .routine = "LoadDB4",
              .select = "Select M.Customer,Mx.mName,Mx.mSpec,Mx.mColor,Mx.mWide,Mx.MDNo,Mx.CFNo,"
                        "Mx.GHNo,Sum(Mx.TotalSM) as TotalSM,Unit,sum(Mx.mNum) as mNum,"
                        "Sum(Mx.OutNum) as OutNum,InUnit,sum(mSum) as mSum from Out_Stock M,"
@@ -612,17 +575,13 @@ const Report& ProfitReport() {
         r.filterDateLabel = QStringLiteral("送货日期: ");
         r.initialColumns = table(ProfitFineCodes);
         r.modes = {
-            {.name = "明细",
-             .routine = "LoadDB",
+            {.name = "明细", .routine = "LoadDB",
              .select = "Select mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,"
                        "CFNo,GHNo,SMNum,nNum,Unit,SMSum,SmWSum,InUnit,Price,SaleSum,InPrice,InSum,"
                        "PFSum from OUTReportPF ",
-             .joiner = " Where ",
-             .orderBy = " order by Customer,mName,mSpec,mColor",
-             .columns = table(ProfitFineCodes),
-             .fiftyRows = true},
-            {.name = "不分细码",
-             .routine = "LoadDB2",
+             .joiner = " Where ", .orderBy = " order by Customer,mName,mSpec,mColor",
+             .columns = table(ProfitFineCodes), .fiftyRows = true},
+            {.name = "不分细码", .routine = "LoadDB2",
              .select = "Select mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,MDNo,"
                        "CFNo,GHNo,Unit,Sum(mNum) as mNum,Sum(OutNum) as OutNum,InUnit,Price,"
                        "Sum(mSum) as mSum,InPrice,Sum(InSum) as InSum,"
@@ -631,25 +590,20 @@ const Report& ProfitReport() {
              .groupBy = "Group By mPNo,Customer,MakeMan,OutDate,OutMan,mName,mSpec,mColor,mWide,"
                         "MDNo,CFNo,GHNo,Unit,InUnit,Price,InPrice",
              .orderBy = " order by Customer,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo",
-             .columns = table(ProfitLines),
-             .fiftyRows = true},
-            {.name = "品名汇总",
-             .routine = "LoadDB3",
+             .columns = table(ProfitLines), .fiftyRows = true},
+            {.name = "品名汇总", .routine = "LoadDB3",
              .select = "Select mName,mSpec,mColor,mWide,Unit,Sum(mNum) as mNum,"
                        "Sum(OutNum) as OutNum,InUnit,Price,Sum(mSum) as mSum,InPrice,"
                        "Sum(InSum) as InSum,sum(PFSum) as PFSum from OUTReportPF ",
              .joiner = " Where ",
              .groupBy = "Group By mName,mSpec,mColor,mWide,Unit,InUnit,Price,InPrice",
-             .orderBy = " order by mName,mSpec,mColor,mWide",
-             .columns = table(ProfitProducts),
+             .orderBy = " order by mName,mSpec,mColor,mWide", .columns = table(ProfitProducts),
              .fiftyRows = true},
-            {.name = "客户品名",
-             .routine = "LoadDB4",
+            {.name = "客户品名", .routine = "LoadDB4",
              .select = "Select Customer,mName,mSpec,mColor,Unit,sum(mNum) as mNum,"
                        "Sum(OutNum) as OutNum,InUnit,sum(mSum) as mSum,Sum(InSum) as InSum,"
                        "sum(PFSum) as PFSum from OUTReportPF ",
-             .joiner = " Where ",
-             .groupBy = " group by Customer,mName,mSpec,mColor,Unit,InUnit",
+             .joiner = " Where ", .groupBy = " group by Customer,mName,mSpec,mColor,Unit,InUnit",
              .orderBy = "order by Customer,mName,mSpec,mColor",
              .columns = table(ProfitCustomerProducts)},
         };
@@ -670,14 +624,9 @@ const Report& MonthlyPurchase() {
         r.yearMonth = true;
         r.initialColumns = table(MonthlyPurchases);
         r.modes = {
-            {.routine = "LoadDB",
-             .select = "Select * from INDReport ",
-             .joiner = " Where ",
-             .orderBy = " order by Supplier,mName,mSpec,mColor",
-             .columns = table(MonthlyPurchases),
-             .fill = Fill::Plain,
-             .labelKey = "Supplier",
-             .dateColumn = "AuditingDate",
+            {.routine = "LoadDB", .select = "Select * from INDReport ", .joiner = " Where ",
+             .orderBy = " order by Supplier,mName,mSpec,mColor", .columns = table(MonthlyPurchases),
+             .fill = Fill::Plain, .labelKey = "Supplier", .dateColumn = "AuditingDate",
              .partyColumn = "Supplier"},
         };
         return r;
@@ -699,28 +648,19 @@ const Report& PayablesReport() {
         r.initialColumns = table(PayInitial);
         r.initialFixedCols = 1;
         r.modes = {
-            {.name = "付款报表",
-             .routine = "LoadDB",
-             .select = "Select *,Round(mTotalSum-(ConvertSum+RealSum),"
-                       "2) as mNotPay from VI_PayReport ",
-             .joiner = " Where ",
-             .orderBy = "order by Supplier,PayCode,PayDate",
-             .columns = table(Payments),
-             .fixedCols = 1,
-             .fiftyRows = true,
+            {.name = "付款报表", .routine = "LoadDB",
+             .select = "Select *,Round(mTotalSum-(ConvertSum+RealSum),2) as mNotPay from VI_PayReport ",
+             .joiner = " Where ", .orderBy = "order by Supplier,PayCode,PayDate",
+             .columns = table(Payments), .fixedCols = 1, .fiftyRows = true,
              .dateColumn = "ApplyDate"},
             // Open amounts compared in cents: sums of settled parts may miss the
             // total by a binary hair, and a paid document is not open.
-            {.name = "未付汇总",
-             .routine = "LoadDB2",
+            {.name = "未付汇总", .routine = "LoadDB2",
              .select = "Select Supplier,mPNo,MakeDate,MakeMan,AuditingDate,AuditingMan,mTotal,"
-                       "mConvertSum,mPaySum,Round(mTotal-(mConvertSum+mPaySum),"
-                       "2) as mNotPay from IN_Stock Where Round(mTotal-(mConvertSum+mPaySum),2)>0 ",
-             .joiner = " and ",
-             .orderBy = " order by Supplier,mPNo,AuditingDate",
-             .columns = table(OpenPurchases),
-             .fixedCols = 1,
-             .fiftyRows = true,
+                       "mConvertSum,mPaySum,Round(mTotal-(mConvertSum+mPaySum),2) as mNotPay "
+                       "from IN_Stock Where Round(mTotal-(mConvertSum+mPaySum),2)>0 ",
+             .joiner = " and ", .orderBy = " order by Supplier,mPNo,AuditingDate",
+             .columns = table(OpenPurchases), .fixedCols = 1, .fiftyRows = true,
              .dateColumn = "AuditingDate"},
         };
         setFilters(r, QString(), QStringLiteral("Supplier"));
@@ -742,123 +682,23 @@ const Report& ReceivablesReport() {
         r.initialColumns = table(RecInitial);
         r.initialFixedCols = 1;
         r.modes = {
-            {.name = "收款报表",
-             .routine = "LoadDB",
-             .select = "Select *,Round(mTotalSum-ConvertSum-RealSum,"
-                       "2) as mNotRec from VI_RecReport ",
-             .joiner = " Where ",
-             .orderBy = "order by CusName,RecCode,RecDate",
-             .columns = table(Receipts),
-             .fixedCols = 1,
-             .fiftyRows = true,
+            {.name = "收款报表", .routine = "LoadDB",
+             .select = "Select *,Round(mTotalSum-ConvertSum-RealSum,2) as mNotRec from VI_RecReport ",
+             .joiner = " Where ", .orderBy = "order by CusName,RecCode,RecDate",
+             .columns = table(Receipts), .fixedCols = 1, .fiftyRows = true,
              .partyColumn = "CusName"},
-            {.name = "未收汇总",
-             .routine = "LoadDB2",
+            {.name = "未收汇总", .routine = "LoadDB2",
              .select = "Select Customer,mPNo,MakeDate,MakeMan,ApplyDate,ApplyMan,mTotal,"
-                       "mConvertSum,mRecSum,Round(mTotal-(mConvertSum+mRecSum),"
-                       "2) as mNotRec from Out_Stock Where Round(mTotal-(mConvertSum+mRecSum),"
-                       "2)>0 ",
-             .joiner = " and ",
-             .orderBy = " order by Customer,mPNo,ApplyDate",
-             .columns = table(OpenDeliveries),
-             .fixedCols = 1,
-             .fiftyRows = true,
+                       "mConvertSum,mRecSum,Round(mTotal-(mConvertSum+mRecSum),2) as mNotRec "
+                       "from Out_Stock Where Round(mTotal-(mConvertSum+mRecSum),2)>0 ",
+             .joiner = " and ", .orderBy = " order by Customer,mPNo,ApplyDate",
+             .columns = table(OpenDeliveries), .fixedCols = 1, .fiftyRows = true,
              .partyColumn = "Customer"},
         };
         setFilters(r, QStringLiteral("ApplyDate"), QString());
         return r;
     }();
     return report;
-}
-
-Condition MakeCondition(const Mode& mode, const Filter& filter) {
-    QStringList tests;
-    Condition condition;
-    auto test = [&](const QString& sql, const QVariant& value) {
-        tests << sql;
-        condition.params << value;
-    };
-    if (filter.year > 0) {
-        test(QStringLiteral("Year(%1)=?").arg(mode.dateColumn), filter.year);
-        if (filter.month > 0)
-            test(QStringLiteral("Month(%1)=?").arg(mode.dateColumn), filter.month);
-    } else {
-        if (filter.from.isValid()) test(mode.dateColumn + QStringLiteral(">=?"), filter.from);
-        if (filter.to.isValid()) test(mode.dateColumn + QStringLiteral("<=?"), filter.to);
-    }
-    if (!filter.party.isEmpty() && filter.party != AllParties)
-        test(mode.partyColumn + QStringLiteral("=?"), filter.party);
-    condition.sql = tests.join(QStringLiteral(" and "));
-    return condition;
-}
-
-QString Query(const Mode& mode, const QString& condition) {
-    QStringList pieces{mode.select + joined(mode.joiner, condition)};
-    if (!mode.groupBy.isEmpty()) pieces << mode.groupBy;
-    pieces << mode.orderBy;
-    return pieces.join(u' ');
-}
-
-void Layout(ReportGrid& grid, const Columns& columns, int fixedCols, bool isSPJg) {
-    QStringList captions, keys, types;
-    for (const Column& c : columns) {
-        captions << QString::fromUtf8(c.caption);
-        keys << QString::fromLatin1(c.key);
-        types << (c.type ? QString(QChar::fromLatin1(c.type)) : QString());
-    }
-    grid.LayColumns(fixedCols, captions, keys, types);
-    if (!isSPJg) return;
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-        if (columns[c].hiddenUnderSPJg) grid.HideColumn(c);
-}
-
-void Layout(ReportGrid& grid, const Mode& mode, bool isSPJg) {
-    if (mode.fiftyRows) grid.Rows(50);
-    Layout(grid, mode.columns, mode.fixedCols, isSPJg);
-}
-
-namespace {
-
-// Plain fill: the rows with one extra row below them, "合计" in the label column
-// of the last row, the sums of the total columns there and the total colour.
-void plainFill(clsDb& db, platform::Recordset& rs, ReportGrid& grid, const Mode& mode) {
-    db.LoadGrid(rs, grid, 1, true);
-    const int last = grid.Rows() - 1;
-    if (last < grid.FixedRows()) return;
-    grid.TextMatrix(last, std::max(mode.col(mode.labelKey), 0), QStringLiteral("合计"));
-    for (int c = 0; c < mode.columnCount(); ++c)
-        if (mode.columns[c].total) grid.SumColumn(c, last, 1);
-    grid.RowBackColor(last, grid.TotalRowBackColor());
-}
-
-// A key that names no field of the result: the load would fail half-way.
-QString missingField(const Mode& mode, const platform::Recordset& rs) {
-    for (const Column& c : mode.columns) {
-        const QString key = QString::fromLatin1(c.key);
-        if (!key.isEmpty() && rs.fieldIndex(key) < 0)
-            return QStringLiteral("在记录集中找不到字段“%1”。").arg(key);
-    }
-    return QString();
-}
-
-}  // namespace
-
-Outcome Run(platform::Connection& conn, const Mode& mode, const Condition& condition,
-            ReportGrid& grid, bool isSPJg) {
-    // The grid keeps the loaded values: the result itself goes when the run ends.
-    platform::Recordset rs;
-    try {
-        rs.open(Query(mode, condition.sql), conn, condition.params);
-    } catch (const platform::DbError& e) {
-        return {false, e.message()};
-    }
-    if (const QString missing = missingField(mode, rs); !missing.isEmpty()) return {false, missing};
-    Layout(grid, mode, isSPJg);
-    grid.Clear(1, 0);
-    clsDb db;
-    if (mode.fill == Fill::Plain) plainFill(db, rs, grid, mode);
-    else db.LoadTotalGrid(rs, grid, mode.groupCols(), mode.totalCols(), true, 0, true);
-    return {true, QString(), rs.recordCount()};
 }
 
 QString ExportTitle(const QString& caption, const QDate& from, const QDate& to) {

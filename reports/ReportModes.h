@@ -1,24 +1,14 @@
 #pragma once
 // The six reports: each mode's query in pieces and its table of columns, from
-// which the grid layout, the group and total columns and the export come; the
-// condition of a run as SQL with bound values; and the run itself, which fills a
-// grid through ReportGrid and gives back the database's refusal as text. Nothing
-// here shows a window: the report forms hold their filters, call Run and show
-// what it returns.
+// which the grid layout, the group and total columns and the export come. The
+// run of a mode is ReportRun's; the report forms hold their filters.
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <vector>
-
-class ReportGrid;
-
-namespace platform {
-class Connection;
-}
 
 namespace ReportModes {
 
@@ -109,45 +99,6 @@ const Report& ReceivablesReport();  // FrmMMRecReport
 
 // The text of the party list entry that applies no party condition.
 inline const QString AllParties = QStringLiteral("<全部>");
-
-// What the filters hold when 统计 is pressed.
-struct Filter {
-    QDate from, to;  // both days included; an invalid date leaves its end open
-    int year = 0;    // the monthly report: a year and a month (0: every month)
-    int month = 0;
-    QString party;   // "" or <全部>: every party
-};
-
-// A condition as SQL text with its values bound in order; no leading joiner.
-struct Condition {
-    QString sql;
-    QVariantList params;
-};
-
-// The condition of a mode for the filters: with a year, the year and month of
-// the mode's date column, otherwise that column within the dates; then, unless
-// every party, the party column equal to the party.
-Condition MakeCondition(const Mode& mode, const Filter& filter);
-
-// The whole statement of a mode for a condition's text.
-QString Query(const Mode& mode, const QString& condition);
-
-// Lays the grid out: a layout only hides columns, so what an earlier layout or
-// the column chooser hid stays hidden.
-void Layout(ReportGrid& grid, const Columns& columns, int fixedCols, bool isSPJg);
-void Layout(ReportGrid& grid, const Mode& mode, bool isSPJg);
-
-// What a run came to: done, or the database's refusal as text.
-struct Outcome {
-    bool done = false;
-    QString error;
-    int records = 0;  // the rows of the result
-};
-
-// Runs a mode on the connection: the query first (a refused one leaves the grid as
-// it was), then the layout, the cleared rows and the fill.
-Outcome Run(platform::Connection& conn, const Mode& mode, const Condition& condition,
-            ReportGrid& grid, bool isSPJg);
 
 // The export's title and file name: caption, first date yymmdd, "-", second yymmdd.
 QString ExportTitle(const QString& caption, const QDate& from, const QDate& to);

@@ -9,7 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
 #include "platform/Recordset.h"
-#include "reports/ReportModes.h"
+#include "reports/ReportRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <QStringList>
