@@ -7,11 +7,10 @@
 #include "bench/BenchSupport.h"
 
 #include "core/Globals.h"
-#include "core/clsDb.h"
 #include "framework/clsVsGrid.h"
 #include "platform/Grid.h"
 #include "platform/JetSql.h"
-#include "printing/ReportModes.h"
+#include "reports/ReportRun.h"
 
 #include <QApplication>
 #include <QDate>
@@ -102,11 +101,15 @@ struct Case {
     const ReportModes::Report& (*report)();
     const char* mode;
     QDate from, to;
-    QString condition() const {
-        const ReportModes::Mode& m = *report().mode(QString::fromUtf8(mode));
-        return ReportModes::Condition(m.dateColumn, from, to, m.partyColumn, ReportModes::AllParties);
+    ReportModes::Condition condition() const {
+        ReportModes::Filter filter;
+        filter.from = from;
+        filter.to = to;
+        return ReportModes::MakeCondition(*report().mode(QString::fromUtf8(mode)), filter);
     }
-    QString query() const { return ReportModes::Query(*report().mode(QString::fromUtf8(mode)), condition()); }
+    QString query() const {
+        return ReportModes::Query(*report().mode(QString::fromUtf8(mode)), condition().sql);
+    }
 };
 
 const Case ProfitAll{ReportModes::ProfitReport, "明细", QDate(2000, 1, 1), QDate(2099, 12, 31)};
@@ -116,10 +119,14 @@ const Case DeliveryFine{ReportModes::DeliveryReport, "细码报表", QDate(2000,
 void raw(benchmark::State& state, const Case& c) {
     fill();
     const QByteArray sql = platform::translateJet(c.query()).toUtf8();
+    const QVariantList params = c.condition().params;
     for (auto _ : state) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(Conn.handle(), sql.constData(), -1, &s, nullptr) != SQLITE_OK)
             state.SkipWithError("statement refused");
+        // Dates bound as the connection binds them.
+        for (int i = 0; i < params.size(); ++i)
+            bindText(s, i + 1, params[i].toDate().toString("yyyy-MM-dd"));
         const int columns = sqlite3_column_count(s);
         int n = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
@@ -155,21 +162,19 @@ void grid(benchmark::State& state, const Case& c) {
     g->InitGrid(view);
     form.show();
     QCoreApplication::processEvents();
-    clsDb db;
-    platform::Recordset rs;
     const ReportModes::Mode& mode = *c.report().mode(QString::fromUtf8(c.mode));
-    const QString condition = c.condition();
+    const ReportModes::Condition condition = c.condition();
     for (auto _ : state) {
         // Each run starts from the form's empty grid; emptying the last one is not timed.
         state.PauseTiming();
-        rs.close();
         g->Rows(50);
         g->Clear(1, 0);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        if (!ReportModes::RunMode(db, rs, *g, mode, condition, false)) state.SkipWithError("report failed");
+        const ReportModes::Outcome outcome = ReportModes::Run(Conn, mode, condition, *g, false);
+        if (!outcome.done) state.SkipWithError("report failed");
         QCoreApplication::processEvents();  // the grid shows its rows
-        state.counters["rows"] = rs.recordCount();
+        state.counters["rows"] = outcome.records;
     }
 }
 

@@ -15,6 +15,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QPalette>
+#include <QToolTip>
 
 #include <cmath>
 #include <stdexcept>
@@ -1112,4 +1114,19 @@ void clsVsGrid::SetGridCols(const QString& strHiddenColkeys) {
         if (col >= FixedCols() && col < Cols()) grid_->setColHidden(col, false);
     }
     SaveHiddenCols();
+}
+
+void clsVsGrid::LayColumns(int fixedCols, const QStringList& captions, const QStringList& keys,
+                           const QStringList& types) {
+    Cols(static_cast<int>(captions.size()));
+    FixedCols(fixedCols);
+    FixedStyle(14);
+    Caption(captions.join(u','));
+    ColsKey(keys.join(u','));
+    ColTypeList(types.join(u','));
+}
+
+int clsVsGrid::TotalRowBackColor() const {
+    const QColor tip = QToolTip::palette().color(QPalette::ToolTipBase);
+    return tip.red() | tip.green() << 8 | tip.blue() << 16;
 }

@@ -2,6 +2,7 @@
 #include "core/ValueRule.h"
 #include "core/GridBinding.h"
 #include "core/TypedNumber.h"
+#include "core/ReportGrid.h"
 #include "framework/FormRights.h"
 #include "platform/Grid.h"
 #include "platform/GridPattern.h"
@@ -33,7 +34,7 @@ class Recordset;
 // Properties read as Name() and are written as Name(value); indexed ones take the
 // index first. Column 0 holds the row's record ID ("*" a row not yet stored, "" an
 // empty row, which ends the data). Colours are BGR numbers, as in &HC0FFC0.
-class clsVsGrid : public QObject, public GridBinding {
+class clsVsGrid : public QObject, public ReportGrid {
     Q_OBJECT
 public:
     explicit clsVsGrid(QObject* parent = nullptr);
@@ -200,6 +201,15 @@ public:
 
     // A BGR colour number as a colour.
     static QColor bgrColor(int bgr);
+
+    // A report's layout and totals (ReportGrid); the plain 合计 row takes the tool-tip colour.
+    void LayColumns(int fixedCols, const QStringList& captions, const QStringList& keys,
+                    const QStringList& types) override;
+    void HideColumn(int col) override { ColHidden(col, true); }
+    void SumColumn(int col, int resultRow, int startRow) override {
+        TotalRow(col, resultRow, startRow);
+    }
+    int TotalRowBackColor() const override;
 
 signals:
     void editQx(bool& Edit);

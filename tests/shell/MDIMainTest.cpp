@@ -7,7 +7,7 @@
 #include "platform/ModalDialogs.h"
 #include "shell/FrmAbout.h"
 #include "shell/FrmLogin.h"
-#include "printing/FrmINMReport.h"
+#include "reports/FrmINMReport.h"
 #include "shell/MDIMain.h"
 #include "tests/support/TestSupport.h"
 

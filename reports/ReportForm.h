@@ -3,13 +3,12 @@
 // column chooser's button at its right end, a strip of filters (mode, party, two
 // dates; or year, month and supplier on the monthly report) and one read-only
 // grid. 统计 builds the condition from the filters and runs the chosen mode's
-// routine; the queries and layouts are ReportModes'.
+// routine; the modes are ReportModes', the run ReportRun's, and the form
+// shows what a run refused.
 
-#include "core/clsDb.h"
 #include "framework/clsTBar.h"
 #include "framework/clsVsGrid.h"
-#include "platform/Recordset.h"
-#include "printing/ReportModes.h"
+#include "reports/ReportRun.h"
 
 #include <QWidget>
 
@@ -25,6 +24,8 @@ class Grid;
 class ReportForm : public QWidget {
     Q_OBJECT
 public:
+    using Condition = ReportModes::Condition;
+
     explicit ReportForm(const ReportModes::Report& report, QWidget* parent = nullptr);
     ~ReportForm() override;
 
@@ -37,7 +38,7 @@ public:
     // 显示项目: the column chooser.
     void ShowColumns();
     // The condition 统计 would pass now.
-    QString FilterCondition() const;
+    ReportModes::Condition FilterCondition() const;
     // What a printout of the report shows under its title.
     QString PrintFilterLine() const;
     // 打印预览 (false) and 打印 (true) of the main window: the chosen columns of
@@ -60,12 +61,10 @@ public:
     platform::Grid* VsGrid = nullptr;
     clsVsGrid clsGrid;
     clsTBar clsBar;
-    clsDb db;
-    platform::Recordset rs;
 
 protected:
     // Runs the mode whose routine has that name; false when the database refused it.
-    bool LoadMode(const QString& routine, const QString& condition);
+    bool LoadMode(const QString& routine, const ReportModes::Condition& condition);
 
 private:
     void buildStrip();

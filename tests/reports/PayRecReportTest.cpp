@@ -1,11 +1,11 @@
 // The payables and receivables reports on settlements of June 2012 whose totals
 // are worked out by hand.
-#include "accounts/FrmMMPayReport.h"
-#include "accounts/FrmMMRecReport.h"
+#include "reports/FrmMMPayReport.h"
+#include "reports/FrmMMRecReport.h"
 #include "printing/FrmPreview.h"
 #include "printing/clsPreview.h"
-#include "tests/printing/ReportFixture.h"
-#include "tests/printing/ReportPrint.h"
+#include "tests/reports/ReportFixture.h"
+#include "tests/reports/ReportPrint.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -74,7 +74,7 @@ protected:
         Conn.execute("insert into MM_RecAccountMx (RsID,mPNo,TotalSum,ConvertSum,RealSum) values (?,?,?,?,?)",
                      {id, doc, due, off, got});
     }
-    // The party column (1) of every row below the header.
+    // The party column of every row below the header: the 合计 and 总计 labels stand there too.
     QStringList parties() const { return column(1); }
 };
 
@@ -83,26 +83,29 @@ TEST_F(PayRecReport, PaymentsGroupBySupplierAndSumDiscountAndPaidOnly) {
     EXPECT_EQ(wrapper->FixedCols(), 1);
     EXPECT_EQ(parties(), (QStringList{"乙", "合计", "甲", "甲", "合计", "总计"}));
     EXPECT_EQ(column(0), QStringList(6, QString()));  // the fixed column stays empty
-    EXPECT_EQ(at(1, {2, 5, 6, 7, 8, 9}), (QStringList{"MD2", "RK3", "300", "", "100", "200"}));
-    EXPECT_EQ(at(3, {2, 5, 6, 7, 8, 9}), (QStringList{"MD1", "RK1", "0.8", "0.1", "0.7", ""}));
-    EXPECT_EQ(at(5, {6, 7, 8, 9}), (QStringList{"", "10.1", "200.7", ""}));
-    EXPECT_EQ(at(6, {6, 7, 8, 9}), (QStringList{"", "10.1", "300.7", ""}));
-    EXPECT_EQ(cell(3, 11), "2012/06/10");
+    EXPECT_EQ(at(1, {"PayCode", "mPNo", "mTotalSum", "ConvertSum", "RealSum", "mNotPay"}),
+              (QStringList{"MD2", "RK3", "300", "", "100", "200"}));
+    EXPECT_EQ(at(3, {"PayCode", "mPNo", "mTotalSum", "ConvertSum", "RealSum", "mNotPay"}),
+              (QStringList{"MD1", "RK1", "0.8", "0.1", "0.7", ""}));
+    EXPECT_EQ(at(5, {"mTotalSum", "ConvertSum", "RealSum", "mNotPay"}), (QStringList{"", "10.1", "200.7", ""}));
+    EXPECT_EQ(at(6, {"mTotalSum", "ConvertSum", "RealSum", "mNotPay"}), (QStringList{"", "10.1", "300.7", ""}));
+    EXPECT_EQ(cell(3, "ApplyDate"), "2012/06/10");
 }
 
 TEST_F(PayRecReport, OpenPurchasesListOnlyWhatIsStillOwed) {
     ASSERT_TRUE(run(ReportModes::PayablesReport(), "未付汇总"));
     // RK1 is settled to the cent, RK4 overpaid, RK5 never audited, RK6 in July.
-    EXPECT_EQ(column(2), (QStringList{"RK3", "", "RK2", "", ""}));
-    EXPECT_EQ(at(1, {7, 8, 9, 10}), (QStringList{"300", "", "100", "200"}));
-    EXPECT_EQ(at(5, {1, 7, 8, 9, 10}), (QStringList{"总计", "800", "10", "300", "490"}));
+    EXPECT_EQ(column("mPNo"), (QStringList{"RK3", "", "RK2", "", ""}));
+    EXPECT_EQ(at(1, {"mTotal", "mConvertSum", "mPaySum", "mNotPay"}), (QStringList{"300", "", "100", "200"}));
+    EXPECT_EQ(at(5, {"Supplier", "mTotal", "mConvertSum", "mPaySum", "mNotPay"}),
+              (QStringList{"总计", "800", "10", "300", "490"}));
 }
 
 TEST_F(PayRecReport, SupplierFilterAppliesToBothModes) {
     ASSERT_TRUE(run(ReportModes::PayablesReport(), "付款报表", "甲"));
-    EXPECT_EQ(at(wrapper->Rows() - 1, {7, 8}), (QStringList{"10.1", "200.7"}));
+    EXPECT_EQ(at(wrapper->Rows() - 1, {"ConvertSum", "RealSum"}), (QStringList{"10.1", "200.7"}));
     ASSERT_TRUE(run(ReportModes::PayablesReport(), "未付汇总", "甲"));
-    EXPECT_EQ(at(wrapper->Rows() - 1, {7, 10}), (QStringList{"500", "290"}));
+    EXPECT_EQ(at(wrapper->Rows() - 1, {"mTotal", "mNotPay"}), (QStringList{"500", "290"}));
     ASSERT_TRUE(run(ReportModes::PayablesReport(), "付款报表", "丙"));
     EXPECT_EQ(wrapper->Rows(), 50);
     EXPECT_EQ(rowOf("总计", 1), -1);
@@ -111,15 +114,16 @@ TEST_F(PayRecReport, SupplierFilterAppliesToBothModes) {
 TEST_F(PayRecReport, ReceiptsAndOpenDeliveries) {
     ASSERT_TRUE(run(ReportModes::ReceivablesReport(), "收款报表"));
     EXPECT_EQ(parties(), (QStringList{"O'Brien", "合计", "张三", "合计", "总计"}));
-    EXPECT_EQ(wrapper->TextMatrix(0, 9), "余款金额");
-    EXPECT_EQ(at(3, {2, 5, 6, 8, 9}), (QStringList{"MR1", "TK1", "1000", "100", "900"}));
-    EXPECT_EQ(at(5, {6, 7, 8, 9}), (QStringList{"", "", "350", ""}));
+    EXPECT_EQ(wrapper->TextMatrix(0, col("mNotRec")), "余款金额");
+    EXPECT_EQ(at(3, {"RecCode", "mPNo", "mTotalSum", "RealSum", "mNotRec"}),
+              (QStringList{"MR1", "TK1", "1000", "100", "900"}));
+    EXPECT_EQ(at(5, {"mTotalSum", "ConvertSum", "RealSum", "mNotRec"}), (QStringList{"", "", "350", ""}));
     ASSERT_TRUE(run(ReportModes::ReceivablesReport(), "收款报表", "O'Brien"));
-    EXPECT_EQ(cell(wrapper->Rows() - 1, 8), "250");
+    EXPECT_EQ(cell(wrapper->Rows() - 1, "RealSum"), "250");
 
     ASSERT_TRUE(run(ReportModes::ReceivablesReport(), "未收汇总"));
-    EXPECT_EQ(column(2), (QStringList{"TK1", "", ""}));
-    EXPECT_EQ(at(3, {1, 7, 9, 10}), (QStringList{"总计", "1000", "100", "900"}));
+    EXPECT_EQ(column("mPNo"), (QStringList{"TK1", "", ""}));
+    EXPECT_EQ(at(3, {"Customer", "mTotal", "mRecSum", "mNotRec"}), (QStringList{"总计", "1000", "100", "900"}));
     ASSERT_TRUE(run(ReportModes::ReceivablesReport(), "未收汇总", "O'Brien"));
     EXPECT_EQ(rowOf("总计", 1), -1);
     EXPECT_TRUE(messages.shown().empty());

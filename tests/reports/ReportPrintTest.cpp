@@ -3,10 +3,10 @@
 #include "ReportFixture.h"
 #include "ReportPrint.h"
 
-#include "printing/FrmINDReport.h"
-#include "printing/FrmINMReport.h"
-#include "printing/FrmOUTDReport.h"
-#include "printing/FrmOutReportProfit.h"
+#include "reports/FrmINDReport.h"
+#include "reports/FrmINMReport.h"
+#include "reports/FrmOUTDReport.h"
+#include "reports/FrmOutReportProfit.h"
 #include "printing/FrmPreview.h"
 #include "printing/clsPreview.h"
 

@@ -1,7 +1,7 @@
 // The payables and receivables report forms as they open.
-#include "accounts/FrmMMPayReport.h"
-#include "accounts/FrmMMRecReport.h"
-#include "tests/printing/ReportFixture.h"
+#include "reports/FrmMMPayReport.h"
+#include "reports/FrmMMRecReport.h"
+#include "tests/reports/ReportFixture.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,10 +4,10 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/SheetReader.h"
-#include "printing/FrmINDReport.h"
-#include "printing/FrmINMReport.h"
-#include "printing/FrmOUTDReport.h"
-#include "printing/FrmOutReportProfit.h"
+#include "reports/FrmINDReport.h"
+#include "reports/FrmINMReport.h"
+#include "reports/FrmOUTDReport.h"
+#include "reports/FrmOutReportProfit.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -85,7 +85,7 @@ TEST_F(ReportForms, CountRunsTheChosenModeAndEnablesExport) {
     f.clsBar.Button("find")->trigger();
     EXPECT_EQ(f.clsGrid.Cols(), 11);
     EXPECT_EQ(f.clsGrid.TextMatrix(1, 0), "张三");
-    EXPECT_EQ(f.clsGrid.TextMatrix(f.clsGrid.Rows() - 1, 10), "789.5");
+    EXPECT_EQ(f.clsGrid.TextMatrix(f.clsGrid.Rows() - 1, f.clsGrid.KeyToCol("PFSum")), "789.5");
     EXPECT_TRUE(f.clsBar.Button("export")->isEnabled());
     EXPECT_EQ(f.PrintFilterLine(), "客户:张三     送货日期: 2012/06/01 至 2012/06/30");
     // A customer with no deliveries in the range: an empty grid.
@@ -135,8 +135,26 @@ TEST_F(ReportForms, MonthlyReportAsksForAYearFirst) {
     f.MDate->setCurrentText("7");
     f.Count();
     EXPECT_EQ(f.clsGrid.TextMatrix(1, 0), "RK5");
-    EXPECT_EQ(f.clsGrid.TextMatrix(2, 1), "合计");
-    EXPECT_EQ(f.clsGrid.TextMatrix(2, 12), "1050");
+    EXPECT_EQ(f.clsGrid.TextMatrix(2, f.clsGrid.KeyToCol("Supplier")), "合计");
+    EXPECT_EQ(f.clsGrid.TextMatrix(2, f.clsGrid.KeyToCol("mSum")), "1050");
+}
+
+// The run gives the refusal back; the form shows it in the standard box and keeps its grid.
+TEST_F(ReportForms, ARefusedRunShowsTheErrorBox) {
+    FrmINDReport f;
+    setJune(f);
+    f.Combo2->setCurrentText("供应商");
+    f.Count();
+    ASSERT_EQ(f.clsGrid.TextMatrix(1, 0), "O'Neil布行");
+    Conn.execute("drop view INDReport");
+    f.Combo2->setCurrentText("细码报表");
+    f.Count();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("无法完成操作："))) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains("INDReport")) << messages.last().text.toStdString();
+    EXPECT_EQ(messages.last().title, QStringLiteral("提示"));
+    EXPECT_EQ(f.clsGrid.Cols(), 4);
+    EXPECT_EQ(f.clsGrid.TextMatrix(1, 0), "O'Neil布行");
 }
 
 TEST_F(ReportForms, CloseButtonClosesTheChildWindowWithoutAsking) {
@@ -155,9 +173,9 @@ TEST_F(ReportForms, CloseButtonClosesTheChildWindowWithoutAsking) {
 TEST_F(ReportForms, GreigeShopsHideColourAndBatchOnLoad) {
     IsSPJg = true;
     FrmINDReport f;
-    EXPECT_TRUE(f.clsGrid.ColHidden(8));
-    EXPECT_TRUE(f.clsGrid.ColHidden(12));
-    EXPECT_FALSE(f.clsGrid.ColHidden(9));
+    EXPECT_TRUE(f.clsGrid.ColHidden(f.clsGrid.KeyToCol("mColor")));
+    EXPECT_TRUE(f.clsGrid.ColHidden(f.clsGrid.KeyToCol("GHNo")));
+    EXPECT_FALSE(f.clsGrid.ColHidden(f.clsGrid.KeyToCol("mWide")));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "printing/ReportForm.h"
+#include "reports/ReportForm.h"
 
 #include "core/Globals.h"
 #include "core/ModSub.h"
@@ -86,8 +86,7 @@ ReportForm::ReportForm(const ReportModes::Report& report, QWidget* parent) : QWi
     // Load, in order: grid, toolbar, binding, filters.
     clsGrid.InitGrid(VsGrid);
     clsGrid.Rows(50);
-    ReportModes::Layout(clsGrid, report.initialCaptions, report.initialKeys, report.initialTypes,
-                        report.initialFixedCols, report.initialHiddenUnderSPJg, IsSPJg);
+    ReportModes::Layout(clsGrid, report.initialColumns, report.initialFixedCols, IsSPJg);
     VsGrid->setSelectionModeCode(platform::Grid::SelectByRow);
     clsGrid.Mode(0);
     clsBar.InitToolBar(Toolbar1);
@@ -95,7 +94,6 @@ ReportForm::ReportForm(const ReportModes::Report& report, QWidget* parent) : QWi
     clsBar.EnabledToolBar(0);
     connect(&clsBar, &clsTBar::ButtonClick, this, [this](const QString& key, int) { onButton(key); });
     connect(&clsBar, &clsTBar::CloseButton, this, &ReportForm::closeForm);
-    db.setInitForm(this);
 }
 
 ReportForm::~ReportForm() = default;
@@ -154,15 +152,19 @@ void ReportForm::buildStrip() {
     }
 }
 
-QString ReportForm::FilterCondition() const {
+ReportModes::Condition ReportForm::FilterCondition() const {
+    ReportModes::Filter filter;
+    filter.party = Combo1->currentText();
     if (report_.yearMonth) {
-        const int month = MDate->currentText() == ReportModes::AllParties ? 0 : MDate->currentText().toInt();
-        return ReportModes::MonthCondition(YDate->currentText().toInt(), month, Combo1->currentText());
+        filter.year = YDate->currentText().toInt();
+        filter.month = MDate->currentText() == ReportModes::AllParties ? 0 : MDate->currentText().toInt();
+        return ReportModes::MakeCondition(report_.modes.first(), filter);
     }
     const ReportModes::Mode* mode = report_.mode(Combo2->currentText());
-    if (!mode) return QString();
-    return ReportModes::Condition(mode->dateColumn, DFind->date(), DFind2->date(), mode->partyColumn,
-                                  Combo1->currentText());
+    if (!mode) return {};
+    filter.from = DFind->date();
+    filter.to = DFind2->date();
+    return ReportModes::MakeCondition(*mode, filter);
 }
 
 void ReportForm::Count() {
@@ -183,12 +185,18 @@ void ReportForm::Count() {
     if (QAction* exportButton = clsBar.Button(QStringLiteral("export"))) exportButton->setEnabled(true);
 }
 
-bool ReportForm::LoadMode(const QString& routine, const QString& condition) {
+bool ReportForm::LoadMode(const QString& routine, const ReportModes::Condition& condition) {
     for (const ReportModes::Mode& m : report_.modes) {
         if (m.routine != routine) continue;
-        if (!ReportModes::RunMode(db, rs, clsGrid, m, condition, IsSPJg)) return false;
+        const ReportModes::Outcome outcome = ReportModes::Run(Conn, m, condition, clsGrid, IsSPJg);
+        if (!outcome.done) {
+            Module1::ShowErr(outcome.error);
+            return false;
+        }
         // Codes and dates readable without widening each column by hand.
         VsGrid->autoSize(0, clsGrid.Cols() - 1);
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (m.columns[c].width > 0) clsGrid.ColWidth(c, m.columns[c].width);
         return true;
     }
     return false;

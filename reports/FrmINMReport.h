@@ -1,10 +1,10 @@
 #pragma once
-#include "printing/ReportForm.h"
+#include "reports/ReportForm.h"
 
 class FrmINMReport : public ReportForm {
     Q_OBJECT
 public:
     explicit FrmINMReport(QWidget* parent = nullptr) : ReportForm(ReportModes::MonthlyPurchase(), parent) {}
     // One routine per mode, each taking the filter condition.
-    bool LoadDB(const QString& condition) { return LoadMode(QStringLiteral("LoadDB"), condition); }
+    bool LoadDB(const Condition& condition) { return LoadMode(QStringLiteral("LoadDB"), condition); }
 };

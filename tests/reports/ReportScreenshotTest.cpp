@@ -1,9 +1,9 @@
 // Pictures of the profit and payables reports for people to look at: with
 // FABRIC_SCREENSHOT_DIR set and run under xvfb-run with QT_QPA_PLATFORM=xcb, the
 // forms are shown with a result and their windows captured there.
-#include "accounts/FrmMMPayReport.h"
-#include "printing/FrmOutReportProfit.h"
-#include "tests/printing/ReportFixture.h"
+#include "reports/FrmMMPayReport.h"
+#include "reports/FrmOutReportProfit.h"
+#include "tests/reports/ReportFixture.h"
 
 #include <QAction>
 #include <QComboBox>

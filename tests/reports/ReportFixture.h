@@ -9,7 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
 #include "platform/Recordset.h"
-#include "printing/ReportModes.h"
+#include "reports/ReportRun.h"
 #include "tests/support/TestSupport.h"
 
 #include <QStringList>
@@ -32,30 +32,46 @@ protected:
         wrapper->Rows(50);
     }
     void TearDown() override {
-        rs.close();
         wrapper.reset();
         form.reset();
         IsSPJg = false;
         ProgramFolderTest::TearDown();
     }
 
-    // Runs a report's mode over June 2012 for a party.
+    // Runs a report's mode over June 2012 for a party, as 统计 does.
     bool run(const ReportModes::Report& report, const char* mode, const QString& party = ReportModes::AllParties,
              QDate from = QDate(2012, 6, 1), QDate to = QDate(2012, 6, 30)) {
         const ReportModes::Mode* m = report.mode(QString::fromUtf8(mode));
         EXPECT_NE(m, nullptr) << mode;
         if (!m) return false;
-        return ReportModes::RunMode(db, rs, *wrapper,  *m,
-                                    ReportModes::Condition(m->dateColumn, from, to, m->partyColumn, party), IsSPJg);
+        ReportModes::Filter filter;
+        filter.from = from;
+        filter.to = to;
+        filter.party = party;
+        return runMode(*m, ReportModes::MakeCondition(*m, filter));
+    }
+    bool runMode(const ReportModes::Mode& m, const ReportModes::Condition& condition) {
+        mode = &m;
+        const ReportModes::Outcome outcome = ReportModes::Run(Conn, m, condition, *wrapper, IsSPJg);
+        error = outcome.error;
+        return outcome.done;
     }
 
+    // The grid column of a field key in the mode run last.
+    int col(const char* key) const {
+        const int c = mode ? mode->col(QString::fromLatin1(key)) : -1;
+        EXPECT_GE(c, 0) << key;
+        return c;
+    }
     QString cell(int row, int col) const { return wrapper->TextMatrix(row, col); }
+    QString cell(int row, const char* key) const { return cell(row, col(key)); }
     // The texts of one column over the data rows.
     QStringList column(int col) const {
         QStringList texts;
         for (int r = 1; r < wrapper->Rows(); ++r) texts << cell(r, col);
         return texts;
     }
+    QStringList column(const char* key) const { return column(col(key)); }
     // The row whose label column holds the text (the last one); -1 when none.
     int rowOf(const QString& label, int col = 0) const {
         for (int r = wrapper->Rows() - 1; r >= 1; --r)
@@ -68,13 +84,18 @@ protected:
         for (int c : cols) texts << cell(row, c);
         return texts;
     }
+    QStringList at(int row, std::initializer_list<const char*> keys) const {
+        QStringList texts;
+        for (const char* key : keys) texts << cell(row, key);
+        return texts;
+    }
     int count(const QString& label, int col = 0) const { return static_cast<int>(column(col).count(label)); }
 
     std::unique_ptr<QWidget> form;
     platform::Grid* grid = nullptr;
     std::unique_ptr<clsVsGrid> wrapper;
-    platform::Recordset rs;
-    clsDb db;
+    const ReportModes::Mode* mode = nullptr;  // the mode run last
+    QString error;                            // what the last run was refused with
     platform::ScriptedMessages messages;
 };
 
