@@ -51,7 +51,8 @@ QString PrepareSettingsFile(const QString& programFolder) {
     const QString beside = QDir(programFolder).filePath(name);
     if (!QFileInfo::exists(file) && QFileInfo(beside).isFile() && QFile::copy(beside, file)) {
         // The copy keeps the read-only mode of an installed file; this one is written.
-        QFile(file).setPermissions(QFile(file).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile copy(file);
+        copy.setPermissions(copy.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return file;
 }

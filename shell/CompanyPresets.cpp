@@ -23,7 +23,8 @@ void addNameField(platform::Connection& conn) {
     rs.open(QStringLiteral("Select * from sysSet"), conn);
     const bool has = rs.hasField(QStringLiteral("ShopTitle"));
     rs.close();
-    if (!has) conn.executeScript(QStringLiteral("ALTER TABLE sysSet ADD COLUMN ShopTitle TEXT COLLATE NOCASE"));
+    if (!has)
+        conn.executeScript(QStringLiteral("ALTER TABLE sysSet ADD COLUMN ShopTitle TEXT COLLATE NOCASE"));
 }
 
 }  // namespace
@@ -62,8 +63,8 @@ bool SavePresets(platform::Connection& conn, const CompanyPresets& presets, cons
         if (conn.execute(QStringLiteral("Update sysSet set DpSkInfo=?, CoAddress=?, CoTel=?, CoFax=?, "
                                         "SMIsTotal=?, IsSPJg=?, ShopTitle=?"),
                          values) == 0)
-            conn.execute(QStringLiteral("Insert into sysSet (DpSkInfo, CoAddress, CoTel, CoFax, SMIsTotal, IsSPJg, "
-                                        "ShopTitle) values (?,?,?,?,?,?,?)"),
+            conn.execute(QStringLiteral("Insert into sysSet (DpSkInfo, CoAddress, CoTel, CoFax, SMIsTotal, "
+                                        "IsSPJg, ShopTitle) values (?,?,?,?,?,?,?)"),
                          values);
         transaction.commit();
     } catch (const platform::DbError& e) {

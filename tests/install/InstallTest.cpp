@@ -70,8 +70,10 @@ TEST_F(InstallTest, EverythingLandsUnderThePrefixAndTheDesktopEntryValidates) {
 
     QProcess validate;
     validate.setProcessChannelMode(QProcess::MergedChannels);
-    validate.start(QStringLiteral("desktop-file-validate"), {installed("share/applications/fabricshop.desktop")});
-    ASSERT_TRUE(validate.waitForFinished(30000)) << "desktop-file-validate (package desktop-file-utils) is missing";
+    validate.start(QStringLiteral("desktop-file-validate"),
+                   {installed("share/applications/fabricshop.desktop")});
+    ASSERT_TRUE(validate.waitForFinished(30000))
+        << "desktop-file-validate (package desktop-file-utils) is missing";
     const QString said = QString::fromUtf8(validate.readAll());
     EXPECT_EQ(validate.exitCode(), 0) << said.toStdString();
     EXPECT_TRUE(said.trimmed().isEmpty()) << said.toStdString();
