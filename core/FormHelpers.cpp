@@ -5,6 +5,7 @@
 #include "core/ModSub.h"
 #include "core/Module1.h"
 #include "core/PictureBoxBinding.h"
+#include "core/ProgramFolders.h"
 #include "platform/FileDialogs.h"
 #include "platform/GridPattern.h"
 #include "platform/JetSql.h"
@@ -346,8 +347,8 @@ void SetPicturePicker(std::function<void()> showPicker) { picturePicker() = std:
 
 QString PictureStoreRoot() {
     // An unset root would put the store at the top of the file system, where a
-    // user cannot write; the program folder is the place the program owns.
-    return ImageRoot.isEmpty() ? AppPath : ImageRoot;
+    // user cannot write; the folder the program writes its own files into instead.
+    return ImageRoot.isEmpty() ? ModStart::WritableFolder() : ImageRoot;
 }
 
 QString ImportImage(QLabel* pictureBox, QLabel* image, const QString& folder, int id, const QString& prefix,

@@ -93,7 +93,8 @@ void SetPicturePicker(std::function<void()> showPicker);
 // nothing was picked. Failures are ignored.
 QString ImportImage(QLabel* pictureBox, QLabel* image, const QString& folder, int id,
                     const QString& prefix, bool paint);
-// Root of the picture store: ImageRoot, or the program folder while it is unset.
+// Root of the picture store: ImageRoot, or while it is unset the folder the
+// program writes its own files into (ModStart::WritableFolder).
 QString PictureStoreRoot();
 
 }  // namespace Module1

@@ -30,6 +30,8 @@ inline QString DpSkInfo, CoAddress, CoTel, CoFax;
 inline bool SMIsTotal = false;
 inline bool IsSPJg = false;
 inline QString ShopTitle, ShopName;
+// The shop name stored in the presets; empty while the shop has set none.
+inline QString CoName;
 
 inline QString DlgResult, DlgResultCode, DlgResultTotal, FindSQL;
 inline int DlgResultNo = 0;

@@ -3,6 +3,7 @@
 #include "core/FrmStart.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
+#include "core/ProgramFolders.h"
 #include "platform/DbError.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -106,14 +107,10 @@ void ReadSettings() {
     PathForUpdate = ReadIni("Setting", "PathForUpdate", IniFile);
     NetUser = ReadIni("Setting", "NetUser", IniFile);
     NetPass = ReadIni("Setting", "NetPass", IniFile);
-    LogoFile = QDir(AppPath).filePath("SysLogo.jpg");
+    LogoFile = QDir(WritableFolder()).filePath("SysLogo.jpg");
     DBPath = ReadIni("Setting", "DBPath", IniFile);
-    // The shop's name heads printed reports and exports; the settings file may name it.
-    const QString defaultShop = QStringLiteral("泓岚布料店");
-    ShopTitle = ReadIni("Setting", "ShopTitle", IniFile);
-    ShopName = ReadIni("Setting", "ShopName", IniFile);
-    if (ShopTitle.isEmpty()) ShopTitle = defaultShop;
-    if (ShopName.isEmpty()) ShopName = defaultShop;
+    // The name stored in the presets (once loaded) wins over the settings file's.
+    Module1::SetShopName(CoName);
 }
 
 void SetStartupForms(StartupForms forms) { installedForms() = std::move(forms); }
@@ -159,7 +156,7 @@ int Main() {
     QApplication::setQuitOnLastWindowClosed(false);
     SqlQuoteDates = false;
     SqlServerMode = false;
-    IniFile = QDir(AppPath).filePath(QStringLiteral("QuorvinMateral.ini"));
+    IniFile = PrepareSettingsFile(AppPath);
     if (!LoadSettings()) return 1;
     {
         FrmStart splash;

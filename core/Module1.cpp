@@ -79,8 +79,27 @@ void LoadSysSet() {
     CoFax = rs.text("CoFax");
     SMIsTotal = rs.number("SMIsTotal") != 0;
     IsSPJg = rs.number("IsSPJg") != 0;
+    // A database made before the shop name joined the presets has no such field.
+    SetShopName(rs.hasField("ShopTitle") ? rs.text("ShopTitle") : QString());
     rs.close();
     RsMaterial.open("Select * from BS_Material Order BY mSort,mName,mSpec", Conn);
+}
+
+namespace {
+// A shop-name key of the settings file, or the built-in name.
+QString settingsShopName(const char* key) {
+    const QString value = IniFile.isEmpty() ? QString() : ModStart::ReadIni("Setting", key, IniFile);
+    return value.isEmpty() ? QStringLiteral("泓岚布料店") : value;
+}
+}  // namespace
+
+QString SettingsShopTitle() { return settingsShopName("ShopTitle"); }
+
+void SetShopName(const QString& stored) {
+    CoName = stored;
+    const bool none = stored.trimmed().isEmpty();
+    ShopTitle = none ? settingsShopName("ShopTitle") : stored;
+    ShopName = none ? settingsShopName("ShopName") : stored;
 }
 
 void SaveSettings() {

@@ -30,6 +30,13 @@ void ShowErr(const QString& reason);
 // platform::DbError when they cannot be read.
 void LoadSysSet();
 
+// Sets the shop name the program prints: `stored` (the presets' name, kept in
+// CoName) into ShopTitle and ShopName; while it is blank, the settings file's
+// Setting/ShopTitle and Setting/ShopName, else the built-in name.
+void SetShopName(const QString& stored);
+// The shop title printed while the presets hold no name.
+QString SettingsShopTitle();
+
 // Writes the server keys of section Setting. Passwords are never written in the clear.
 void SaveSettings();
 

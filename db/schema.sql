@@ -32,7 +32,9 @@ CREATE TABLE sysSet (
   CoTel      TEXT COLLATE NOCASE,
   CoFax      TEXT COLLATE NOCASE,
   SMIsTotal  YESNO INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0,
-  IsSPJg     YESNO INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0
+  IsSPJg     YESNO INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0,
+  -- The shop name printed on notes and reports; empty: the settings file names it.
+  ShopTitle  TEXT COLLATE NOCASE
 );
 
 -- Named system values, one row per key.
@@ -651,8 +653,8 @@ FROM Out_StockMxSM AS sm
 -- Seed rows
 -- ---------------------------------------------------------------------------
 
-INSERT INTO sysSet (DpSkInfo, CoAddress, CoTel, CoFax, SMIsTotal, IsSPJg)
-VALUES ('', '', '', '', 0, 0);
+INSERT INTO sysSet (DpSkInfo, CoAddress, CoTel, CoFax, SMIsTotal, IsSPJg, ShopTitle)
+VALUES ('', '', '', '', 0, 0, '');
 
 -- sValue 1 would mean the initial stock is closed.
 INSERT INTO SysDBSet (sysKey, sValue) VALUES ('SHInit', '0');

@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   xvfb xauth unzip
-  poppler-utils
+  poppler-utils desktop-file-utils
   libx11-dev
 )
 missing=()

@@ -5,6 +5,7 @@
 #include "masterdata/ClsImage.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/Recordset.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,10 +16,22 @@ namespace {
 const QString kLogoTable = QStringLiteral("SysLogoImage");
 const QString kLogoColumn = QStringLiteral("LogoImage");
 
+// A database made before the shop name joined the presets gets its field on
+// the first save.
+void addNameField(platform::Connection& conn) {
+    platform::Recordset rs;
+    rs.open(QStringLiteral("Select * from sysSet"), conn);
+    const bool has = rs.hasField(QStringLiteral("ShopTitle"));
+    rs.close();
+    if (!has)
+        conn.executeScript(QStringLiteral("ALTER TABLE sysSet ADD COLUMN ShopTitle TEXT COLLATE NOCASE"));
+}
+
 }  // namespace
 
 CompanyPresets CurrentPresets() {
     CompanyPresets p;
+    p.name = CoName;
     p.address = CoAddress;
     p.tel = CoTel;
     p.fax = CoFax;
@@ -43,14 +56,15 @@ bool SavePresets(platform::Connection& conn, const CompanyPresets& presets, cons
         // ClsImage shows its own error box; the transaction then takes the presets back too.
         ClsImage image;
         if (!image.SaveImage2(conn, kLogoTable, kLogoColumn, QString(), logoFile)) return false;
-        const QVariantList values{presets.sideText, presets.address,      presets.tel,
-                                  presets.fax,      presets.mergedStock, presets.halfProcessing};
+        addNameField(conn);
+        const QVariantList values{presets.sideText,    presets.address,        presets.tel, presets.fax,
+                                  presets.mergedStock, presets.halfProcessing, presets.name};
         // The table holds one row, so the update has no condition.
         if (conn.execute(QStringLiteral("Update sysSet set DpSkInfo=?, CoAddress=?, CoTel=?, CoFax=?, "
-                                        "SMIsTotal=?, IsSPJg=?"),
+                                        "SMIsTotal=?, IsSPJg=?, ShopTitle=?"),
                          values) == 0)
-            conn.execute(QStringLiteral("Insert into sysSet (DpSkInfo, CoAddress, CoTel, CoFax, SMIsTotal, IsSPJg) "
-                                        "values (?,?,?,?,?,?)"),
+            conn.execute(QStringLiteral("Insert into sysSet (DpSkInfo, CoAddress, CoTel, CoFax, SMIsTotal, "
+                                        "IsSPJg, ShopTitle) values (?,?,?,?,?,?,?)"),
                          values);
         transaction.commit();
     } catch (const platform::DbError& e) {
@@ -63,6 +77,7 @@ bool SavePresets(platform::Connection& conn, const CompanyPresets& presets, cons
     DpSkInfo = presets.sideText;
     SMIsTotal = presets.mergedStock;
     IsSPJg = presets.halfProcessing;
+    Module1::SetShopName(presets.name);
     // The printed logo follows the stored one at once.
     if (logoFile.isEmpty()) {
         QFile::remove(LogoFile);

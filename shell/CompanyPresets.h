@@ -10,6 +10,7 @@ namespace shell {
 // What the presets dialog edits: the company data printouts carry, the side text
 // of the delivery note and the two stock switches.
 struct CompanyPresets {
+    QString name;            // the shop name (sysSet.ShopTitle); blank: the settings file's
     QString address;         // CoAddress
     QString tel;             // CoTel
     QString fax;             // CoFax

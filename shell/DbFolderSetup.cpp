@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/ModStart.h"
 #include "core/Module1.h"
+#include "core/ProgramFolders.h"
 #include "platform/MessageService.h"
 
 #include <QDir>
@@ -46,7 +47,9 @@ bool copyTemplate(const QString& target) {
 
 }  // namespace
 
-QString TemplateDatabaseFile() { return QDir(AppPath).filePath(QStringLiteral("Data/ZQData.mdb")); }
+QString TemplateDatabaseFile() {
+    return QDir(ModStart::ProgramFilesFolder()).filePath(QStringLiteral("Data/ZQData.mdb"));
+}
 
 bool SetDatabaseFolder(const QString& folderText) {
     if (folderText.isEmpty()) {

@@ -3,7 +3,8 @@
 
 namespace shell {
 
-// The template every new database is copied from: Data/ZQData.mdb in the program folder.
+// The template every new database is copied from: Data/ZQData.mdb in the program
+// folder, or in an install under share/fabricshop.
 QString TemplateDatabaseFile();
 
 // OK of the database-folder dialog. Checks the folder text (shows why it is refused),

@@ -1,6 +1,7 @@
 #include "shell/FrmSysCoSet.h"
 
 #include "core/Globals.h"
+#include "core/Module1.h"
 #include "masterdata/FrmSelImage.h"
 #include "masterdata/ImgCtl.h"
 #include "shell/CompanyPresets.h"
@@ -25,6 +26,8 @@ FrmSysCoSet::FrmSysCoSet(QWidget* parent) : QDialog(parent) {
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
 
     auto* company = new QWidget(SSTab1);
+    txtShopTitle = new QLineEdit(company);
+    txtShopTitle->setObjectName(QStringLiteral("txtShopTitle"));
     txtCoAddress = new QPlainTextEdit(company);
     // Tab moves on, as in every other box: a tab character would be stored and printed.
     txtCoAddress->setTabChangesFocus(true);
@@ -35,6 +38,7 @@ FrmSysCoSet::FrmSysCoSet(QWidget* parent) : QDialog(parent) {
     txtCoFax = new QLineEdit(company);
     txtCoFax->setObjectName(QStringLiteral("txtCoFax"));
     auto* companyLayout = new QFormLayout(company);
+    companyLayout->addRow(QStringLiteral("公司名称:"), txtShopTitle);
     companyLayout->addRow(QStringLiteral("地址:"), txtCoAddress);
     companyLayout->addRow(QStringLiteral("电话:"), txtCoTel);
     companyLayout->addRow(QStringLiteral("传真:"), txtCoFax);
@@ -116,6 +120,9 @@ void FrmSysCoSet::setPendingLogo(const QString& path) {
 
 void FrmSysCoSet::ShowPresets() {
     const shell::CompanyPresets p = shell::CurrentPresets();
+    txtShopTitle->setText(p.name);
+    // An empty box prints the name of the settings file; the box says which.
+    txtShopTitle->setPlaceholderText(Module1::SettingsShopTitle());
     txtCoAddress->setPlainText(p.address);
     txtCoTel->setText(p.tel);
     txtCoFax->setText(p.fax);
@@ -126,6 +133,7 @@ void FrmSysCoSet::ShowPresets() {
 
 bool FrmSysCoSet::SavePresets() {
     shell::CompanyPresets p;
+    p.name = txtShopTitle->text();
     p.address = txtCoAddress->toPlainText();
     p.tel = txtCoTel->text();
     p.fax = txtCoFax->text();

@@ -31,6 +31,7 @@ public:
     void cmdCancel_Click();
 
     QTabWidget* SSTab1 = nullptr;
+    QLineEdit* txtShopTitle = nullptr;
     QPlainTextEdit* txtCoAddress = nullptr;
     QLineEdit* txtCoTel = nullptr;
     QLineEdit* txtCoFax = nullptr;

@@ -3,6 +3,7 @@
 #include "accounts/FrmMMPay.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
+#include "core/ProgramFolders.h"
 #include "core/frmSysSet.h"
 #include "masterdata/FrmBMaterial.h"
 #include "masterdata/FrmBase.h"
@@ -222,7 +223,7 @@ void MDIMain::ScheduleDateRefresh() {
 void MDIMain::LoadSkin() {
     // The skin is a style sheet named by the skin settings file; without them the
     // window shows in the plain style and nothing is said.
-    const QDir skinDir(QDir(AppPath).filePath(QStringLiteral("Styles/Le5")));
+    const QDir skinDir(QDir(ModStart::ProgramFilesFolder()).filePath(QStringLiteral("Styles/Le5")));
     const QString settings = skinDir.filePath(QStringLiteral("Normalblue.ini"));
     const QString sheetName = platform::readIniValue(QStringLiteral("Skin"), QStringLiteral("StyleSheet"), settings);
     if (sheetName.isEmpty()) return;
