@@ -236,8 +236,8 @@ TEST_F(SettleFormTest, AuditOfADocumentAuditedElsewhere) {
     EXPECT_EQ(form.InfoState1->Text(), "已审核");
 }
 
-// Audited elsewhere while being edited here: the save is refused and nothing of
-// the edit reaches the audited document.
+// Audited elsewhere while being edited here: the save is refused, nothing of
+// the edit reaches the audited document, and the form shows it as stored.
 TEST_F(SettleFormTest, SaveOnlyWhileEntered) {
     const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 10}});
     FrmMMPay form;
@@ -251,9 +251,11 @@ TEST_F(SettleFormTest, SaveOnlyWhileEntered) {
     EXPECT_EQ(messages.texts(), QStringList{"该付款单已审核或已被删除,不能保存!"});
     EXPECT_EQ(Conn.scalar("Select RealSum From MM_PayAccountMx Where RsID=?", {pay}).toDouble(), 10);
     EXPECT_EQ(Conn.scalar("Select PayDate From MM_PayAccount Where ID=?", {pay}).toString(), "");
-    EXPECT_TRUE(enabled(form, "save"));  // still editing; cancel shows the stored document
-    press(form, "cancel");
+    // Shown as stored now, so the buttons match the audit done elsewhere.
+    EXPECT_FALSE(enabled(form, "save"));
     EXPECT_EQ(form.InfoState1->Text(), "已审核");
+    EXPECT_EQ(form.Box("ApplyMan")->Text(), "别人");
+    EXPECT_TRUE(enabled(form, "unapply"));
 }
 
 // Lines that cannot be written take the header with them: nothing of the
