@@ -192,7 +192,11 @@ namespace {
 
 void setCell(DocumentLine& line, const QString& field, const QString& text) {
     for (LineCell& cell : line.cells)
-        if (cell.field.compare(field, Qt::CaseInsensitive) == 0) cell.text = text;
+        if (cell.field.compare(field, Qt::CaseInsensitive) == 0) {
+            cell.text = text;
+            return;
+        }
+    line.cells.append({field, u'c', QString(), text});
 }
 
 // A purchase line takes its units from the fabric records: a line whose units
