@@ -1,5 +1,6 @@
 // Payments and receipts saved as values, with a database alone.
 #include "accounts/SettleDocs.h"
+#include "core/Globals.h"
 #include "framework/DocumentValue.h"
 #include "platform/Connection.h"
 #include "platform/iTDB.h"
