@@ -8,6 +8,7 @@
 #include "framework/FrmResult.h"
 #include "framework/InfoState.h"
 #include "framework/ListBar.h"
+#include "framework/DocFormParts.h"
 #include "framework/ListFormParts.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
@@ -278,6 +279,7 @@ void SettleDocForm::LoadData() {
     const int id = rsHead.value(QStringLiteral("ID")).toInt();
     clsBar.EditID(id);
     db.LoadDB(0);
+    proposedNo_ = Box(n.codeField)->Text();
     ShowDocState();
     Box(owedField())->setText(accounts::OwedText(Module1::Val(Box("mTotalSum")->Text()),
                                                  Module1::Val(Box("mConvertSum")->Text()),
@@ -330,66 +332,60 @@ void SettleDocForm::ImportLines(const QString& keys) {
     }
 }
 
+framework::DocumentValue SettleDocForm::DocumentValue(bool isNew) {
+    const accounts::SettleNames& n = accounts::Names(kind_);
+    framework::DocumentValue value;
+    value.id = isNew ? 0 : clsBar.EditID();
+    value.header = framework::GatherHeader(this);
+    value.lines = framework::GatherLines(clsGrid);
+    value.deletedLines = framework::GatherDeletedLines(clsGrid);
+    value.number = Box(n.codeField)->Text();
+    value.proposedNumber = proposedNo_;
+    return value;
+}
+
 bool SettleDocForm::SaveDoc(bool isNew) {
     const accounts::SettleNames& n = accounts::Names(kind_);
-    const int id = isNew ? 0 : clsBar.EditID();
-    iTDB* code = Box(n.codeField);
-    const QString shownNo = code->Text();
-    // What the save changes in the grid and its queue, to put back when it fails.
-    QStringList rowIds;
-    for (int r = 0; r < clsGrid.Rows(); ++r) rowIds << clsGrid.TextMatrix(r, 0);
-    QStringList deleted;
-    for (int i = 0; i < clsGrid.DelCount(); ++i) deleted << clsGrid.DelItem(i);
-    auto restore = [&] {
-        code->setText(shownNo);
-        for (int r = 0; r < rowIds.size() && r < clsGrid.Rows(); ++r) clsGrid.TextMatrix(r, 0, rowIds.at(r));
-        clsGrid.DelClear();
-        for (const QString& d : deleted) clsGrid.DelAddItem(d);
-        try {
-            rsHead.requery();
-            if (id > 0) rsHead.find(QStringLiteral("ID=%1").arg(id));
-            rsLines.requery();
-        } catch (const platform::DbError&) {
-        }
-    };
-    try {
-        platform::Transaction tx(Conn);
-        if (!isNew) {
-            const QString state =
-                Conn.scalar(QStringLiteral("Select mState From %1 Where ID=?").arg(n.header), {id}).toString();
-            if (state.compare(QLatin1String("IN"), Qt::CaseInsensitive) != 0) {
-                Notice(QStringLiteral("该%1已审核或已被删除,不能保存!").arg(n.word));
-                return false;
-            }
-        }
-        code->setText(ModSub::ClaimDocNo(Conn, n.prefix, n.header, n.codeField, QDate::currentDate(), shownNo, id));
-        if (!db.SaveDB(isNew, id)) {
-            restore();
+    const framework::DocumentValue value = DocumentValue(isNew);
+    staleShown_ = false;
+    const framework::TreePlace before = isNew ? framework::TreePlace{} : framework::PlaceInTree(*ListBar1, rsHead);
+    // Nothing is shown until the save's transaction is over.
+    const stock::SaveResult result = accounts::SaveSettleDoc(Conn, kind_, value, QDate::currentDate());
+    if (!result.done()) {
+        framework::ShowSaveProblem(result.failed(), result.message);
+        if (result.refused() && !isNew && result.field.isEmpty() && result.row == 0 &&
+            result.message.startsWith(QStringLiteral("该%1").arg(n.word))) {
+            // Audited or deleted on another workstation: shown as stored now.
+            staleShown_ = true;
+            showAgain(clsBar.EditID());
             return false;
         }
-        const int saved = db.EditID;
-        if (!db.SaveGrid(rsLines, clsGrid, QStringLiteral("RsID:%1").arg(saved))) {
-            restore();
-            return false;
-        }
-        tx.commit();
-        clsBar.EditID(saved);
-        if (isNew) {
-            // The list shown before may not hold the new document (none shown, or
-            // a search that does not find it): it then lists that document alone.
-            rsHead.requery();
-            if (rsHead.recordCount() > 0) rsHead.moveFirst();
-            if (!rsHead.find(QStringLiteral("ID=%1").arg(saved)))
-                rsHead.open(QStringLiteral("Select * from %1 Where ID=%2").arg(n.header).arg(saved), Conn);
-        }
-        db.setInitRs(&rsHead);
-        if (isNew) Box(QStringLiteral("id"))->setText(QStringLiteral("%1").arg(saved, 7, 10, QLatin1Char('0')));
-        return true;
-    } catch (const platform::DbError& e) {
-        Module1::ShowErr(e.message());
-        restore();
+        framework::FocusRefused(Box(result.field), &clsGrid, result.row, result.field);
         return false;
     }
+    const int saved = static_cast<int>(result.id);
+    for (int i = 0; i < value.lines.size() && i < result.lineIds.size(); ++i)
+        clsGrid.TextMatrix(value.lines[i].row, 0, QString::number(result.lineIds[i]));
+    clsGrid.DelClear();
+    clsBar.EditID(saved);
+    Box(n.codeField)->setText(result.number);
+    proposedNo_ = result.number;
+    try {
+        // The list shown before may not hold the new document (none shown, or
+        // a search that does not find it): it then lists that document alone.
+        rsHead.requery();
+        if (rsHead.recordCount() > 0) rsHead.moveFirst();
+        if (!rsHead.find(QStringLiteral("ID=%1").arg(saved)))
+            rsHead.open(QStringLiteral("Select * from %1 Where ID=%2").arg(n.header).arg(saved), Conn);
+        framework::FollowTree(*ListBar1, rsHead, before, db.strfld, db.strIcon);
+        rsLines.open(QStringLiteral("Select * from %1 Where RsID=? order by mPNo").arg(n.lines), Conn, {saved});
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    db.setInitRs(&rsHead);
+    db.EditID = saved;
+    if (isNew) Box(QStringLiteral("id"))->setText(QStringLiteral("%1").arg(saved, 7, 10, QLatin1Char('0')));
+    return true;
 }
 
 void SettleDocForm::ArrangeControls() {
@@ -475,7 +471,7 @@ void SettleDocForm::OnButton(const QString& key) {
         pickLines();
     } else if (k == QLatin1String("save")) {
         if (SaveDoc(clsBar.EditID() == 0)) ShowDocState();
-        else clsBar.EnabledToolBar(1);
+        else if (!staleShown_) clsBar.EnabledToolBar(1);
     } else if (k == QLatin1String("cancel")) {
         if (clsBar.EditID() < 1) {
             ClearDoc();
@@ -528,6 +524,7 @@ void SettleDocForm::newDoc() {
         return;
     }
     ClearDoc();
+    proposedNo_.clear();
     clsBar.EnabledToolBar(1);
     clsBar.EditID(0);
     try {

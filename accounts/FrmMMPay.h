@@ -43,7 +43,11 @@ public:
     void SumLines();
     // Appends lines for the picked documents (ids joined by "/" or ",").
     void ImportLines(const QString& keys);
-    // Stores header and lines in one transaction; false leaves the form editing.
+    // The document as the form shows it.
+    framework::DocumentValue DocumentValue(bool isNew);
+    // Stores header and lines (accounts::SaveSettleDoc), then shows the outcome;
+    // false leaves the form editing (or showing the document as stored, when
+    // another workstation audited or deleted it).
     bool SaveDoc(bool isNew);
     // Lays the parts out again after the tree's width changed: the layouts keep
     // the tree full height, the header and grid to its right and the strip with
@@ -91,6 +95,8 @@ private:
 
     accounts::SettleKind kind_;
     QHash<QString, iTDB*> boxes_;
+    QString proposedNo_;  // the number shown when the document was opened
+    bool staleShown_ = false;  // the last save showed the document as stored
 };
 
 class FrmMMPay : public SettleDocForm {

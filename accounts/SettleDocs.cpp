@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/ModSub.h"
 #include "core/Module1.h"
+#include "platform/Connection.h"
 #include "platform/Recordset.h"
 
 namespace accounts {
@@ -82,6 +83,17 @@ QString ImportLinesSql(SettleKind kind, const QString& keys) {
 
 QString OwedText(double total, double discount, double paid) {
     return CentsText(Cents(total) - Cents(discount) - Cents(paid));
+}
+
+stock::SaveResult SaveSettleDoc(platform::Connection& conn, SettleKind kind, const framework::DocumentValue& value,
+                                const QDate& today) {
+    const SettleNames& n = Names(kind);
+    const stock::DocumentTables tables{n.header, n.lines, QString(), QString(), n.codeField, n.prefix, true};
+    return stock::SaveDocumentValue(conn, tables, value, today, [&n](platform::Connection& c, qint64 id) {
+        const QString state = c.scalar(QStringLiteral("Select mState From %1 Where ID=?").arg(n.header), {id}).toString();
+        if (state.compare(QLatin1String("IN"), Qt::CaseInsensitive) == 0) return QString();
+        return QStringLiteral("该%1已审核或已被删除,不能保存!").arg(n.word);
+    });
 }
 
 QString BoxCaption(SettleKind kind, const QString& field) {

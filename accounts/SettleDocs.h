@@ -3,6 +3,7 @@
 // the content of their printouts, apart from any window.
 
 #include "accounts/Settlement.h"
+#include "stock/DocumentSave.h"
 
 #include <QHash>
 #include <QString>
@@ -80,6 +81,15 @@ struct SettlePrintout {
 // line grid's data rows, columns 0 to 7 as shown.
 SettlePrintout BuildPrintout(SettleKind kind, const QString& shopName, const QHash<QString, QString>& boxes,
                              const std::vector<QStringList>& grid);
+
+// ---- saving ----
+
+// Stores a payment or receipt (header and lines) in one transaction, window-free:
+// saved over only while "IN" ("该付款单已审核或已被删除,不能保存!" otherwise),
+// the number claimed (a typed number another document holds is refused), line
+// amounts may be negative. Saving never touches the settled documents.
+stock::SaveResult SaveSettleDoc(platform::Connection& conn, SettleKind kind, const framework::DocumentValue& value,
+                                const QDate& today);
 
 // The header boxes' captions by field name.
 QString BoxCaption(SettleKind kind, const QString& field);

@@ -20,6 +20,35 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// Error boxes held back while a write transaction is open and shown after it.
+class HeldMessages : public platform::MessageService {
+public:
+    HeldMessages() : previous_(platform::messageService()) { platform::setMessageService(this); }
+    ~HeldMessages() override { platform::setMessageService(previous_); }
+    platform::MsgResult show(const platform::ShownMessage& message) override {
+        held_.push_back(message);
+        return platform::MsgResult::Ok;
+    }
+    // A database failure, told as the standard error box.
+    void keep(const QString& reason) { failures_ << reason; }
+    void release() {
+        platform::setMessageService(previous_);
+        for (const platform::ShownMessage& m : held_) platform::msgBox(m.text, m.icon, m.buttons, m.title);
+        for (const QString& reason : failures_) Module1::ShowErr(reason);
+        held_.clear();
+        failures_.clear();
+    }
+
+private:
+    platform::MessageService* previous_;
+    std::vector<platform::ShownMessage> held_;
+    QStringList failures_;
+};
+
+}  // namespace
+
 namespace framework {
 namespace {
 
@@ -264,16 +293,21 @@ bool ImportTable(const platform::SheetTable& table, const QList<QPair<int, int>>
     platform::Recordset& rs = *target.recordset;
     platform::Connection& conn = rs.connection() ? *rs.connection() : Conn;
     bool saved = false;
-    try {
-        platform::Transaction transaction(conn);
-        // SaveGrid shows the failed rows itself; the transaction then takes back
-        // the rows it did store.
-        if (db.SaveGrid(rs, grid, target.saveValues, start, false, target.saveFieldValues)) {
-            transaction.commit();
-            saved = true;
+    {
+        // SaveGrid tells the failed rows itself; they are told once the
+        // transaction has taken back the rows it did store, so no other
+        // workstation waits on the box.
+        HeldMessages held;
+        try {
+            platform::Transaction transaction(conn);
+            if (db.SaveGrid(rs, grid, target.saveValues, start, false, target.saveFieldValues)) {
+                transaction.commit();
+                saved = true;
+            }
+        } catch (const platform::DbError& e) {
+            held.keep(e.message());
         }
-    } catch (const platform::DbError& e) {
-        Module1::ShowErr(e.message());
+        held.release();
     }
     if (saved) return true;
 

@@ -25,6 +25,9 @@ class clsPreview;
 
 namespace stock {
 
+// The shown delivery has unsaved changes: nothing is printed until it is saved.
+inline const QString MsgDeliveryChanged = QStringLiteral("送货单已修改,请先保存再打印!");
+
 // Returns true when a note was previewed or printed (or the print dialog
 // cancelled); false when nothing was chosen, nothing is to be printed or it
 // failed. Every failure is shown: no delivery "请选择一个送货单!", database and

@@ -75,4 +75,12 @@ bool FrmOUTStock::AuditChecks() {
     return true;
 }
 
-void FrmOUTStock::SubPrint(bool toPrn) { stock::PrintDeliveryNote(this, EditID(), toPrn); }
+void FrmOUTStock::SubPrint(bool toPrn) {
+    // The note prints what is stored: changes on screen would silently be missing.
+    if (EditID() > 0 && clsBar.Edited() && clsBar.isChange()) {
+        platform::msgBox(stock::MsgDeliveryChanged, platform::MsgIcon::Information, platform::MsgButtons::Ok,
+                         QStringLiteral("提示"));
+        return;
+    }
+    stock::PrintDeliveryNote(this, EditID(), toPrn);
+}

@@ -16,6 +16,7 @@ public:
     void ImportStockMxSM(const QString& ids);
     // Prints the shown delivery as stored: the summary note or the fine-code
     // note, as the choice dialog says; the main window's print menus call it.
+    // With unsaved changes on screen it prints nothing and says so.
     Q_INVOKABLE void SubPrint(bool toPrn);
 
 protected:

@@ -6,6 +6,8 @@
 #include "framework/FrmResult.h"
 #include "framework/InfoState.h"
 #include "framework/ListBar.h"
+#include "framework/DocFormParts.h"
+#include "framework/DocumentValue.h"
 #include "framework/ListFormParts.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
@@ -13,6 +15,7 @@
 #include "platform/ModalDialogs.h"
 #include "platform/iTDB.h"
 #include "stock/FrmSHCheckFind.h"
+#include "stock/DocumentSave.h"
 #include "stock/StockCheck.h"
 #include "stock/StockPostings.h"
 
@@ -332,26 +335,48 @@ void FrmSHCheck::clsGridMx_EditGrid(const QString& strTxt, int Row, int Col) {
 }
 
 bool FrmSHCheck::SaveDoc(bool isNew) {
-    int id = 0;
-    try {
-        platform::Transaction transaction(Conn);
-        // An audited check keeps what it was audited with.
-        if (!isNew && Conn.scalar(QStringLiteral("Select mState From SH_Check Where ID=?"), {clsBar.EditID()})
-                              .toString()
-                              .trimmed()
-                              .toUpper() != QLatin1String("IN")) {
-            inform(stock::MsgCheckAudited);
+    framework::DocumentValue value;
+    value.id = isNew ? 0 : clsBar.EditID();
+    value.header = framework::GatherHeader(this);
+    value.lines = framework::GatherLines(clsGridMx);
+    value.deletedLines = framework::GatherDeletedLines(clsGridMx);
+    const framework::TreePlace before = isNew ? framework::TreePlace{} : framework::PlaceInTree(*ListBar1, rsHead_);
+    // Shown only once the save's transaction is over.
+    const stock::SaveResult result = stock::SaveCheck(Conn, value);
+    if (!result.done()) {
+        framework::ShowSaveProblem(result.failed(), result.message);
+        if (result.refused() && result.message == stock::MsgCheckAudited) {
+            // Audited or deleted elsewhere: the check as it is stored now.
+            showStored(clsBar.EditID());
             return false;
         }
-        if (!db_.SaveDB(isNew, isNew ? 0 : clsBar.EditID())) return false;
-        id = db_.EditID;
-        if (!db_.SaveGrid(rsMx_, clsGridMx, QStringLiteral("RsID:") + QString::number(id))) return false;
-        transaction.commit();
-    } catch (const platform::DbError& e) {
-        Module1::ShowErr(e.message());
+        framework::FocusRefused(nullptr, &clsGridMx, result.row, result.field);
         return false;
     }
+    const int id = static_cast<int>(result.id);
+    for (int i = 0; i < value.lines.size() && i < result.lineIds.size(); ++i)
+        clsGridMx.TextMatrix(value.lines[i].row, 0, QString::number(result.lineIds[i]));
+    clsGridMx.DelClear();
     clsBar.EditID(id);
+    db_.EditID = id;
+    try {
+        rsHead_.requery();
+        if (rsHead_.recordCount() > 0) rsHead_.moveFirst();
+        const bool listed = rsHead_.recordCount() > 0 && rsHead_.find(QStringLiteral("ID=") + QString::number(id));
+        if (!listed) {
+            condition_ = condition_.trimmed().isEmpty() ? QString()
+                                                        : QStringLiteral("(%1) or ID=%2").arg(condition_).arg(id);
+            rsHead_.open(QStringLiteral("Select * From SH_Check") +
+                             (condition_.isEmpty() ? QString() : QStringLiteral(" Where ") + condition_) +
+                             QStringLiteral(" Order by ID"),
+                         Conn);
+            if (rsHead_.recordCount() > 0) rsHead_.moveFirst();
+            rsHead_.find(QStringLiteral("ID=") + QString::number(id));
+        }
+        framework::FollowTree(*ListBar1, rsHead_, before, db_.strfld, db_.strIcon);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
     if (isNew) {
         txtID->setText(QString::number(id));
         if (clsGrid.TextMatrix(1, 0).isEmpty()) {
@@ -368,6 +393,24 @@ bool FrmSHCheck::SaveDoc(bool isNew) {
     }
     showCheck(id);
     return true;
+}
+
+void FrmSHCheck::showStored(int id) {
+    try {
+        rsHead_.requery();
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    bool found = false;
+    if (rsHead_.isOpen() && rsHead_.recordCount() > 0) {
+        rsHead_.moveFirst();
+        found = rsHead_.find(QStringLiteral("ID=") + QString::number(id));
+    }
+    if (!found) {
+        loadList(condition_, clsGrid.Row());
+        return;
+    }
+    showCheck(id);
 }
 
 bool FrmSHCheck::ApplyCountToStock() {
@@ -453,14 +496,10 @@ void FrmSHCheck::clsBar_ButtonClick(const QString& key, int) {
         if (platform::msgBox(QStringLiteral("确定审核盘点吗!"), platform::MsgIcon::Information,
                              platform::MsgButtons::OkCancel, kTitle) != platform::MsgResult::Ok)
             return;
-        if (!ApplyCountToStock()) return;
-        // The audit wrote the state, checker and date: read the header again.
-        try {
-            rsHead_.requery();
-        } catch (const platform::DbError& e) {
-            Module1::ShowErr(e.message());
-        }
-        showCheck(clsBar.EditID());
+        ApplyCountToStock();
+        // The audit wrote the state, checker and date, or another workstation
+        // changed the check meanwhile: either way it is shown as stored now.
+        showStored(clsBar.EditID());
         return;
     } else if (key == QLatin1String("close")) {
         closeForm();

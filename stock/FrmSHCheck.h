@@ -64,6 +64,8 @@ public:
 private:
     void loadList(const QString& condition, int selectRow);
     void showCheck(int nID);
+    // The check as stored now (after a refusal because it changed elsewhere).
+    void showStored(int id);
     bool SaveDoc(bool isNew);
     void ShowDocState();
     bool ApplyCountToStock();

@@ -38,6 +38,8 @@ struct FilterScope {
     }
 };
 
+bool findFabric(platform::Recordset& source, bool chosen, qint64 id, const LineFill& fill);
+
 QString fieldText(const platform::Recordset& rs, const QString& field) {
     return rs.hasField(field) ? Module1::FieldText(rs.value(field)) : QString();
 }
@@ -86,28 +88,15 @@ LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QS
     fill.looked = true;
     fill.name = cellOf(grid, row, QStringLiteral("mName"));
     fill.spec = cellOf(grid, row, QStringLiteral("mSpec"));
-    if (source->recordCount() == 0) return fill;
-
-    bool found = false;
     bool idOk = false;
     const qint64 id = chosenId.toLongLong(&idOk);
-    if (!chosenId.isEmpty() && idOk) {
-        source->moveFirst();
-        found = source->find(QStringLiteral("id=") + QString::number(id));
-    } else {
-        FilterScope scope{*source};
-        source->setFilter(QStringLiteral("mName=") + Module1::SqlStr(fill.name.trimmed()));
-        if (source->recordCount() > 0) {
-            source->moveFirst();
-            found = source->find(QStringLiteral("mSpec=") + Module1::SqlStr(fill.spec.trimmed()));
-        }
-        // Keep the found row current once the filter is gone.
-        const qint64 foundId = found ? source->value(QStringLiteral("id")).toLongLong() : 0;
-        source->setFilter(QString());
-        if (found) {
-            source->moveFirst();
-            found = source->find(QStringLiteral("id=") + QString::number(foundId));
-        }
+    const bool chosen = !chosenId.isEmpty() && idOk;
+    bool found = findFabric(*source, chosen, id, fill);
+    // Another workstation may have added the fabric since the list was read:
+    // the records themselves decide before the name counts as missing.
+    if (!found && !chosen && FabricStored(fill.name.trimmed(), fill.spec.trimmed())) {
+        source->requery();
+        found = findFabric(*source, false, 0, fill);
     }
     if (!found || source->eof() || source->bof()) return fill;
 
@@ -122,6 +111,46 @@ LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QS
     fill.spec = cellOf(grid, row, QStringLiteral("mSpec"));
     return fill;
 }
+
+bool FabricStored(const QString& name, const QString& spec) {
+    if (name.isEmpty() && spec.isEmpty()) return false;
+    return !Conn.scalar(QStringLiteral("Select ID From BS_Material Where IFNULL(mName,'')=? and IFNULL(mSpec,'')=?"),
+                        {name, spec})
+                .isNull();
+}
+
+void RefreshFabricList() {
+    if (RsMaterial.isOpen()) RsMaterial.requery();
+    else RsMaterial.open(QStringLiteral("Select * from BS_Material Order BY mSort,mName,mSpec"), Conn);
+}
+
+namespace {
+
+bool findFabric(platform::Recordset& source, bool chosen, qint64 id, const LineFill& fill) {
+    if (source.recordCount() == 0) return false;
+    bool found = false;
+    if (chosen) {
+        source.moveFirst();
+        found = source.find(QStringLiteral("id=") + QString::number(id));
+    } else {
+        FilterScope scope{source};
+        source.setFilter(QStringLiteral("mName=") + Module1::SqlStr(fill.name.trimmed()));
+        if (source.recordCount() > 0) {
+            source.moveFirst();
+            found = source.find(QStringLiteral("mSpec=") + Module1::SqlStr(fill.spec.trimmed()));
+        }
+        // Keep the found row current once the filter is gone.
+        const qint64 foundId = found ? source.value(QStringLiteral("id")).toLongLong() : 0;
+        source.setFilter(QString());
+        if (found) {
+            source.moveFirst();
+            found = source.find(QStringLiteral("id=") + QString::number(foundId));
+        }
+    }
+    return found && !source.eof() && !source.bof();
+}
+
+}  // namespace
 
 QString MissingMaterialText(const QString& name, const QString& spec) {
     return QStringList{QStringLiteral("布料档案表里找不到该材料:"), QStringLiteral("品名:") + name,

@@ -36,10 +36,20 @@ struct LineFill {
 // name and spec equal the line's, blanks at the ends ignored) and copies its
 // mName, mSpec, Unit, mWide, mColor, mSort and InUnit into the columns the grid
 // has. A width edit, and any other column, looks nothing up: the width is the
-// user's own. The grid's chosen entry is read from the grid control.
+// user's own. A typed name and spec the list lacks but the records hold (added
+// on another workstation) reads the list again first. The grid's chosen entry
+// is read from the grid control.
 LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source);
 // The same with the chosen entry's item data given ("" when the text was typed).
 LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QString& chosenId);
+
+// True when the fabric records hold that name and spec (blank for Null); the
+// database itself is asked, not a list read earlier.
+bool FabricStored(const QString& name, const QString& spec);
+
+// Reads the shared fabric list (RsMaterial) again, opening it when it is not:
+// a document entering editing sees what other workstations added meanwhile.
+void RefreshFabricList();
 
 // True when a fabric record with that name and spec exists, possibly after the
 // user added it through the fabric dialog (asked first; asked again after every

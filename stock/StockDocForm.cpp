@@ -13,6 +13,8 @@
 #include "platform/iTDB.h"
 #include "stock/DocFindDialog.h"
 #include "stock/DocNumbers.h"
+#include "stock/DocumentSave.h"
+#include "framework/DocFormParts.h"
 #include "stock/LineLookup.h"
 #include "stock/StockPostings.h"
 
@@ -33,9 +35,6 @@
 namespace {
 
 const QString kTreeIcons = QStringLiteral("fclose,fclose,item");
-
-// Unwinds a save whose step has already told the user why.
-struct SaveRefused {};
 
 bool isKey(const QString& key, const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
@@ -416,6 +415,7 @@ void StockDocForm::LoadData() {
     clsBar.EditID(id);
     db_.setInitRs(&headerRs_);
     db_.LoadDB(0);
+    proposedNo_ = Box(QStringLiteral("mPNo"))->Text();
     shownId_ = id;
     ShowDocState();
     try {
@@ -510,14 +510,28 @@ void StockDocForm::requeryScratch() {
                     {CurUserID});
 }
 
+void StockDocForm::refreshLists() {
+    // Fabrics and parties other workstations added since the form opened.
+    try {
+        ModSub::RefreshFabricList();
+        iTDB* party = Box(spec_.partyField);
+        const QString shown = party->Text();
+        ModSub::FillCombo(party, spec_.partyList);
+        if (party->Text() != shown) party->setText(shown);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+}
+
 void StockDocForm::newDoc() {
+    refreshLists();
     ClearDoc(false);
     clsBar.EnabledToolBar(1, false, false, false);
     clsBar.EditID(0);
     const QDate today = QDate::currentDate();
     try {
-        Box(QStringLiteral("mPNo"))->setText(ModSub::NewDocNo(Conn, spec_.prefix, spec_.header,
-                                                              QStringLiteral("mPNo"), today));
+        proposedNo_ = ModSub::NewDocNo(Conn, spec_.prefix, spec_.header, QStringLiteral("mPNo"), today);
+        Box(QStringLiteral("mPNo"))->setText(proposedNo_);
         Box(QStringLiteral("MakeDate"))->setText(today.toString(QStringLiteral("yyyy/MM/dd")));
         Box(QStringLiteral("mState"))->setText(QStringLiteral("IN"));
         Box(QStringLiteral("MDSort"))->setText(spec_.delivery() ? today.toString(QStringLiteral("MM"))
@@ -534,6 +548,7 @@ void StockDocForm::newDoc() {
 }
 
 void StockDocForm::editDoc() {
+    refreshLists();
     try {
         prepareScratch(false, clsBar.EditID());
     } catch (const platform::DbError& e) {
@@ -585,83 +600,65 @@ void StockDocForm::deleteDoc() {
 }
 
 void StockDocForm::saveCommand() {
-    if (!SaveDoc(clsBar.EditID() == 0)) {
-        // Refused or failed: still editing, with everything typed.
-        clsBar.EnabledToolBar(1, false, false, false);
-        clsBar.isChange(true);
+    const stock::SaveResult result = SaveDocument(clsBar.EditID() == 0);
+    if (result.done()) {
+        db_.setInitRs(&headerRs_);
+        ShowDocState();
         return;
     }
-    db_.setInitRs(&headerRs_);
-    ShowDocState();
+    framework::ShowSaveProblem(result.failed(), result.message);
+    if (isStaleRefusal(result)) {
+        // Another workstation changed or audited it: show it as it is stored now.
+        showStored(clsBar.EditID());
+        return;
+    }
+    // Refused or failed: still editing, with everything typed.
+    clsBar.EnabledToolBar(1, false, false, false);
+    clsBar.isChange(true);
+    framework::FocusRefused(Box(result.field), &clsGridMx, result.row, result.field);
 }
 
-bool StockDocForm::SaveDoc(bool AddRs) {
-    // What the grid held before, to put back when nothing was stored.
-    QStringList ids, codes, deleted;
-    for (int r = 0; r < clsGridMx.Rows(); ++r) {
-        ids << clsGridMx.TextMatrix(r, 0);
-        codes << clsGridMx.TextMatrix(r, 1);
-    }
-    for (int i = 1; i <= clsGridMx.DelCount(); ++i) deleted << clsGridMx.DelItem(i);
-    const QString shownNo = Box(QStringLiteral("mPNo"))->Text();
-    const int oldId = clsBar.EditID();
+bool StockDocForm::isStaleRefusal(const stock::SaveResult& result) const {
+    return result.refused() && clsBar.EditID() > 0 &&
+           (result.message == stock::MsgOnlyEntered || result.message == stock::MsgDocMissing);
+}
 
-    int id = 0;
+framework::DocumentValue StockDocForm::DocumentValue(bool AddRs) {
+    framework::DocumentValue value;
+    value.id = AddRs ? 0 : clsBar.EditID();
+    value.header = framework::GatherHeader(this);
+    value.listAdditions = framework::GatherListAdditions(this);
+    value.lines = framework::GatherLines(clsGridMx);
+    value.deletedLines = framework::GatherDeletedLines(clsGridMx);
+    value.number = Box(QStringLiteral("mPNo"))->Text();
+    value.proposedNumber = proposedNo_;
+    value.scratchTag = CurUserID;
+    return value;
+}
+
+bool StockDocForm::SaveDoc(bool AddRs) { return SaveDocument(AddRs).done(); }
+
+stock::SaveResult StockDocForm::SaveDocument(bool AddRs) {
+    const framework::DocumentValue value = DocumentValue(AddRs);
+    const framework::TreePlace before =
+        AddRs ? framework::TreePlace{} : framework::PlaceInTree(*ListBar1, headerRs_);
+    // Nothing is shown until the save's transaction is over.
+    const stock::SaveResult result = stock::SaveDocument(Conn, spec_, value, QDate::currentDate());
+    if (!result.done()) return result;
+
+    const qint64 id = result.id;
+    clsBar.EditID(static_cast<int>(id));
+    for (int i = 0; i < value.lines.size() && i < result.lineIds.size(); ++i)
+        clsGridMx.TextMatrix(value.lines[i].row, 0, QString::number(result.lineIds[i]));
+    clsGridMx.DelClear();
+    Box(QStringLiteral("mPNo"))->setText(result.number);
+    proposedNo_ = result.number;
     try {
-        platform::Transaction transaction(Conn);
-        if (!AddRs) {
-            const QString refusal = stock::EnteredRefusal(Conn, spec_, oldId);
-            if (!refusal.isEmpty()) {
-                platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok,
-                                 QStringLiteral("提示"));
-                throw SaveRefused{};
-            }
-        }
-        // The number is decided here, where no other workstation can take it meanwhile.
-        Box(QStringLiteral("mPNo"))->setText(ModSub::ClaimDocNo(Conn, spec_.prefix, spec_.header,
-                                                                QStringLiteral("mPNo"), QDate::currentDate(),
-                                                                shownNo.trimmed(), AddRs ? 0 : oldId));
-        db_.setInitRs(&headerRs_);
-        if (!db_.SaveDB(AddRs, AddRs ? 0 : oldId)) throw SaveRefused{};
-        id = db_.EditID;
-        if (!AddRs && linesRs_.isOpen() == false)
-            linesRs_.open(QStringLiteral("Select * from ") + spec_.lines + QStringLiteral(" Where RsID=?"), Conn, {id});
-        if (!db_.SaveGrid(linesRs_, clsGridMx, QStringLiteral("RsID:") + QString::number(id))) throw SaveRefused{};
-        ModSub::CommitFineCodeTemp(Conn, spec_.scratch, spec_.fineCodes, id, CurUserID, lineCodes());
-        transaction.commit();
-    } catch (const SaveRefused&) {
-        id = 0;
+        showInList(id);
+        framework::FollowTree(*ListBar1, headerRs_, before, db_.strfld, db_.strIcon);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
-        id = 0;
     }
-    if (id == 0) {
-        // Nothing was stored: the grid, the lists and the tree as they were.
-        for (int r = 0; r < clsGridMx.Rows() && r < ids.size(); ++r) {
-            clsGridMx.TextMatrix(r, 0, ids[r]);
-            clsGridMx.TextMatrix(r, 1, codes[r]);
-        }
-        clsGridMx.DelClear();
-        for (const QString& d : deleted) clsGridMx.DelAddItem(d);
-        Box(QStringLiteral("mPNo"))->setText(shownNo);
-        try {
-            headerRs_.requery();
-            if (oldId > 0 && headerRs_.recordCount() > 0) {
-                headerRs_.moveFirst();
-                headerRs_.find(QStringLiteral("ID=") + QString::number(oldId));
-            }
-            linesRs_.open(QStringLiteral("Select * from ") + spec_.lines + QStringLiteral(" Where RsID=?"), Conn,
-                          {oldId});
-            ListBar1->ClearNodes();
-            fillTree();
-        } catch (const platform::DbError& e) {
-            Module1::ShowErr(e.message());
-        }
-        clsBar.EditID(oldId);
-        return false;
-    }
-
-    clsBar.EditID(id);
     if (AddRs) {
         Box(QStringLiteral("ID"))->setText(QString::number(id));
         const int row = clsGrid.LastRow(true);
@@ -673,7 +670,41 @@ bool StockDocForm::SaveDoc(bool AddRs) {
         shownId_ = 0;
         LoadData();
     }
-    return true;
+    return result;
+}
+
+void StockDocForm::showInList(qint64 id) {
+    // The list read again; one that does not hold the document (none listed, or
+    // a search that does not find it) takes it in.
+    headerRs_.requery();
+    if (headerRs_.recordCount() > 0) headerRs_.moveFirst();
+    if (headerRs_.recordCount() > 0 && headerRs_.find(QStringLiteral("ID=") + QString::number(id))) return;
+    listCondition_ = listCondition_.trimmed().isEmpty()
+                         ? QString()
+                         : QStringLiteral("(%1) or ID=%2").arg(listCondition_).arg(id);
+    headerRs_.open(QStringLiteral("Select * from ") + spec_.header +
+                       (listCondition_.isEmpty() ? QString() : QStringLiteral(" Where ") + listCondition_),
+                   Conn);
+    if (headerRs_.recordCount() > 0) headerRs_.moveFirst();
+    headerRs_.find(QStringLiteral("ID=") + QString::number(id));
+}
+
+void StockDocForm::showStored(qint64 id) {
+    try {
+        showInList(id);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+    }
+    if (!headerRs_.isOpen() || headerRs_.eof() || headerRs_.bof() ||
+        headerRs_.value(QStringLiteral("ID")).toLongLong() != id) {
+        // Deleted elsewhere: the list as it is now.
+        LoadDB(listCondition_);
+        return;
+    }
+    if (clsGrid.Row() >= 1 && num(clsGrid.TextMatrix(clsGrid.Row(), 0)) == id)
+        db_.ShowRs(headerRs_, clsGrid, clsGrid.Row());
+    shownId_ = 0;
+    LoadData();
 }
 
 void StockDocForm::cancelDoc() {
@@ -695,22 +726,6 @@ void StockDocForm::findDocs() {
     if (!IsFind) return;
     ListBar1->SelectItem(nullptr);
     LoadDB(FindSQL);
-}
-
-void StockDocForm::refreshHeaderRow(qint64 id) {
-    // The posting changed state, auditor and date inside its transaction; the
-    // list's row takes the stored values.
-    const QStringList fields = spec_.delivery()
-                                   ? QStringList{QStringLiteral("mState"), QStringLiteral("ApplyMan"),
-                                                 QStringLiteral("ApplyDate")}
-                                   : QStringList{QStringLiteral("mState"), QStringLiteral("AuditingMan"),
-                                                 QStringLiteral("AuditingDate")};
-    platform::Recordset stored;
-    stored.open(QStringLiteral("Select ID,%1 from %2 Where ID=?").arg(fields.join(u','), spec_.header), Conn, {id});
-    if (stored.recordCount() == 0) return;
-    for (const QString& f : fields) headerRs_.setValue(f, stored.value(f));
-    headerRs_.update();
-    Box(QStringLiteral("mState"))->setText(stored.text(QStringLiteral("mState")));
 }
 
 void StockDocForm::auditDoc() {
@@ -745,16 +760,11 @@ void StockDocForm::showPosting(const stock::PostResult& result, int id, platform
         Module1::ShowErr(result.message);
         return;
     }
-    if (result.refused()) {
+    if (result.refused())
         platform::msgBox(result.message, refusalIcon, platform::MsgButtons::Ok, refusalTitle);
-        return;
-    }
-    try {
-        refreshHeaderRow(id);
-    } catch (const platform::DbError& e) {
-        Module1::ShowErr(e.message());
-    }
-    ShowDocState();
+    // The posting wrote state, auditor and date, or another workstation changed
+    // the document meanwhile: either way it is shown as stored now.
+    showStored(id);
 }
 
 void StockDocForm::partyChanged() {

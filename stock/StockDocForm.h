@@ -17,6 +17,7 @@
 #include "platform/MessageService.h"
 #include "platform/Recordset.h"
 #include "stock/FineCodeTemp.h"
+#include "stock/DocumentSave.h"
 #include "stock/StockDocuments.h"
 #include "stock/StockPostings.h"
 
@@ -57,6 +58,10 @@ public:
     void clsBar_ButtonClick(const QString& key, int nSelIndex);
     // Writes the document; true when header, lines and fine codes are stored.
     bool SaveDoc(bool AddRs);
+    // The document as the form shows it, and its save (window-free, then the
+    // form shows the stored document); nothing is shown here.
+    framework::DocumentValue DocumentValue(bool AddRs);
+    stock::SaveResult SaveDocument(bool AddRs);
     // The amount of the current line and the document total.
     void CalcLineAmount();
 
@@ -121,6 +126,7 @@ private:
     void setUpGrids();
     void fillTree();
     void matchEditing();
+    void refreshLists();
     void newDoc();
     void editDoc();
     void deleteDoc();
@@ -135,7 +141,11 @@ private:
                      const QString& refusalTitle);
     void closeForm();
     void partyChanged();
-    void refreshHeaderRow(qint64 id);
+    void showInList(qint64 id);
+    // The document as stored now, after a refusal because another workstation
+    // changed it.
+    void showStored(qint64 id);
+    bool isStaleRefusal(const stock::SaveResult& result) const;
     void lineTotalsFromFineCodes(int line);
     void checkMaterialLater(int row, const QString& name, const QString& spec);
     bool editing() const { return clsBar.Edited(); }
@@ -144,5 +154,6 @@ private:
     QList<QWidget*> editBoxes_;
     QString listCondition_;
     int shownId_ = 0;
+    QString proposedNo_;  // the number the form proposed (new) or loaded
     bool linesFitted_ = false;
 };

@@ -17,6 +17,7 @@
 #include "printing/FrmPrintCol.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/accounts/SettlementFixture.h"
+#include "tests/stock/LockProbe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -236,8 +237,8 @@ TEST_F(SettleFormTest, AuditOfADocumentAuditedElsewhere) {
     EXPECT_EQ(form.InfoState1->Text(), "已审核");
 }
 
-// Audited elsewhere while being edited here: the save is refused and nothing of
-// the edit reaches the audited document.
+// Audited elsewhere while being edited here: the save is refused, nothing of
+// the edit reaches the audited document, and the form shows it as stored.
 TEST_F(SettleFormTest, SaveOnlyWhileEntered) {
     const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 10}});
     FrmMMPay form;
@@ -251,9 +252,11 @@ TEST_F(SettleFormTest, SaveOnlyWhileEntered) {
     EXPECT_EQ(messages.texts(), QStringList{"该付款单已审核或已被删除,不能保存!"});
     EXPECT_EQ(Conn.scalar("Select RealSum From MM_PayAccountMx Where RsID=?", {pay}).toDouble(), 10);
     EXPECT_EQ(Conn.scalar("Select PayDate From MM_PayAccount Where ID=?", {pay}).toString(), "");
-    EXPECT_TRUE(enabled(form, "save"));  // still editing; cancel shows the stored document
-    press(form, "cancel");
+    // Shown as stored now, so the buttons match the audit done elsewhere.
+    EXPECT_FALSE(enabled(form, "save"));
     EXPECT_EQ(form.InfoState1->Text(), "已审核");
+    EXPECT_EQ(form.Box("ApplyMan")->Text(), "别人");
+    EXPECT_TRUE(enabled(form, "unapply"));
 }
 
 // Lines that cannot be written take the header with them: nothing of the
@@ -390,6 +393,89 @@ TEST_F(SettleFormTest, LineAmountsMayBeNegativeButMustBeNumbersWithinTheBound) {
     for (const auto& c : cases)
         EXPECT_EQ(form.clsGrid.CellNumberRefusal(1, c.col, QString::fromUtf8(c.typed)), QString::fromUtf8(c.refusal))
             << c.typed;
+}
+
+}  // namespace
+
+namespace {
+
+// A payment number typed over another payment's is refused naming it, the form
+// editing what was typed; emptied, the box gets the next number and shows it.
+TEST_F(SettleFormTest, ATypedPaymentNumberIsKeptRefusedOrGivenTheNextOne) {
+    Conn.execute("Insert into MM_PayAccount (PayCode, Supplier, mState) values ('MDOTHER','华纺','IN')");
+    FrmMMPay form;
+    newDocFor(form, "华纺");
+    pickAll(form);
+    form.Box("PayDate")->setText("2026/12/17");
+    form.Box("PayCode")->setText("MDOTHER");
+    messages.clear();
+    press(form, "save");
+    EXPECT_EQ(messages.texts(), QStringList{stock::NumberTakenText("MDOTHER")});
+    EXPECT_TRUE(enabled(form, "save"));
+    EXPECT_EQ(form.Box("PayCode")->Text(), "MDOTHER");
+    EXPECT_EQ(Conn.scalar("Select Count(*) From MM_PayAccount").toInt(), 1);
+    form.Box("PayCode")->setText("MDMINE");
+    press(form, "save");
+    EXPECT_EQ(Conn.scalar("Select Count(*) From MM_PayAccount Where PayCode='MDMINE'").toInt(), 1);
+    press(form, "edit");
+    form.Box("PayCode")->setText("");
+    press(form, "save");
+    EXPECT_EQ(form.Box("PayCode")->Text(), "MD" + QDate::currentDate().toString("yyMMdd") + "001");
+}
+
+// 审核人 and 审核日期 show as soon as the audit is done, and empty at the un-audit.
+TEST_F(SettleFormTest, TheAuditorAndAuditDateShowAtOnce) {
+    settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 10}});
+    FrmMMPay form;
+    form.LoadDB("");
+    press(form, "apply");
+    EXPECT_EQ(form.Box("ApplyMan")->Text(), "张会计");
+    EXPECT_EQ(form.Box("ApplyDate")->Text(), QDate::currentDate().toString("yyyy/MM/dd"));
+    press(form, "unapply");
+    EXPECT_TRUE(form.Box("ApplyMan")->Text().isEmpty());
+    EXPECT_TRUE(form.Box("ApplyDate")->Text().isEmpty());
+}
+
+// Every box a save, audit or delete of a payment shows finds the database free.
+TEST_F(SettleFormTest, NoBoxWhileTheDatabaseIsHeld) {
+    lock_probe::LockedMessages locked(databaseFile());
+    lock_probe::LockedDialogs lockedDialogs(databaseFile());
+    Conn.execute("Insert into MM_PayAccount (PayCode, Supplier, mState) values ('MDOTHER','华纺','IN')");
+    FrmMMPay form;
+    lockedDialogs.on("FrmMMPayAdd", [](QDialog& d) {
+        auto& add = static_cast<SettleAddDialog&>(d);
+        add.iTDB1[0]->setText("华纺");
+        add.PartyPicked();
+        add.Command1->click();
+    });
+    press(form, "new");
+    lockedDialogs.on("FrmResult", [](QDialog& d) {
+        auto& list = static_cast<FrmResult&>(d);
+        for (int i = 0; i < list.ListView1->topLevelItemCount(); ++i)
+            list.ListView1->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        list.Command1->click();
+    });
+    press(form, "selitem");
+    press(form, "save");  // no date
+    form.Box("PayDate")->setText("2026/12/17");
+    form.Box("PayCode")->setText("MDOTHER");
+    press(form, "save");  // a number another payment holds
+    form.Box("PayCode")->setText("");
+    form.clsGrid.TextMatrix(1, 6, "5000");
+    press(form, "save");
+    press(form, "apply");  // lines that do not add up, then more than is open
+    form.clsGrid.TextMatrix(1, 6, "10");
+    press(form, "edit");
+    form.clsGrid.TextMatrix(1, 5, "0");
+    form.clsGrid.TextMatrix(1, 6, "1000");
+    press(form, "save");
+    press(form, "apply");
+    press(form, "unapply");
+    Conn.execute("update MM_PayAccount set mState='AO' where PayCode<>'MDOTHER'");
+    press(form, "del");
+    EXPECT_EQ(locked.whileLocked, QStringList());
+    EXPECT_EQ(lockedDialogs.whileLocked, QStringList());
+    EXPECT_GE(locked.shown().size(), 6u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/platform/BiffWorkbook.h"
 #include "tests/platform/JetDatabase.h"
 #include "tests/support/TestSupport.h"
+#include "tests/stock/LockProbe.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -189,6 +190,21 @@ TEST_F(ImportTest, WorkbookWrittenByTheExportComesBack) {
     d->cmdOK->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(customers(), QStringList({"C000|老客户|1|", "C201|赵六|0571-88|"}));
+}
+
+// The failed rows are told once the import's transaction is over: another
+// workstation never waits on the box.
+TEST_F(ImportTest, ASaveFailureIsToldWithTheDatabaseFree) {
+    Conn.execute("CREATE TRIGGER refuse BEFORE INSERT ON BS_Customer WHEN NEW.CusName='李四' "
+                 "BEGIN SELECT RAISE(ABORT, '不收李四'); END");
+    lock_probe::LockedMessages locked(databaseFile());
+    auto d = dialog();
+    open(*d, customersWorkbook());
+    ASSERT_TRUE(d->LoadSourceFields(QStringLiteral("客户")));
+    d->cmdOK->click();
+    ASSERT_EQ(locked.shown().size(), 2u);
+    EXPECT_TRUE(locked.shown()[0].text.contains(QStringLiteral("不收李四")));
+    EXPECT_EQ(locked.whileLocked, QStringList());
 }
 
 TEST_F(ImportTest, ForcedSaveFailureLeavesTableAndGridAsTheyWere) {

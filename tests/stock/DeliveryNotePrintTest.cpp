@@ -16,6 +16,8 @@
 #include "framework/clsVsGrid.h"
 #include "platform/MessageService.h"
 #include "stock/FrmOUTStock.h"
+#include "platform/iTDB.h"
+#include <QAction>
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -153,6 +155,29 @@ TEST_F(DeliveryNotePrintTest, TheDeliveryFormPrintsTheDeliveryItShows) {
     printers.printTo(pdf);
     ASSERT_TRUE(QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, true)));
     EXPECT_TRUE(inOrder(pdfText(pdf), {"泓岚布料店(送货单)", "订单号:TK261217001", "全棉布", "真丝", "￥：5693.75"}));
+}
+
+// Unsaved changes on screen would be missing on paper: nothing prints until
+// the delivery is saved; a new one that was never saved keeps its message.
+TEST_F(DeliveryNotePrintTest, ADeliveryWithUnsavedChangesIsNotPrinted) {
+    CurUserQx = Module1::AllQxString();
+    twoLineDelivery();
+    FrmOUTStock form;
+    form.LoadDB(QString());
+    platform::ScriptedMessages messages;
+    platform::ScriptedDialogs dialogs;
+    form.clsBar.Button("edit")->trigger();
+    form.Box("Remark")->setText("改了");
+    ASSERT_TRUE(QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, false)));
+    EXPECT_EQ(messages.texts(), QStringList{"送货单已修改,请先保存再打印!"});
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    messages.clear();
+    FrmOUTStock fresh;
+    fresh.clsBar.Button("new")->trigger();
+    fresh.Box("Remark")->setText("新的");
+    ASSERT_TRUE(QMetaObject::invokeMethod(&fresh, "SubPrint", Q_ARG(bool, false)));
+    EXPECT_EQ(messages.texts(), QStringList{"请选择一个送货单!"});
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 TEST_F(DeliveryNotePrintTest, FineCodeNotePrintsEachFineCodeWithTheLineOnItsFirstRow) {

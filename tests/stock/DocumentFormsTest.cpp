@@ -433,7 +433,11 @@ TEST_F(DocumentForms, ASaveOfADocumentAuditedElsewhereIsRefused) {
     press(form, "save");
     EXPECT_EQ(messages.texts(), QStringList{stock::MsgOnlyEntered});
     EXPECT_TRUE(Conn.scalar("select Remark from IN_Stock").toString().isEmpty());
-    EXPECT_TRUE(form.clsBar.Edited());
+    // Shown as stored now, so the buttons match what another workstation did.
+    EXPECT_FALSE(form.clsBar.Edited());
+    EXPECT_EQ(form.InfoState1->Text(), "已入库");
+    EXPECT_TRUE(form.Box("Remark")->Text().isEmpty());
+    EXPECT_EQ(enabledButtons(form), (QStringList{"new", "unapply", "find", "close"}));
 }
 
 TEST_F(DocumentForms, TheToolbarFollowsTheDocumentsState) {

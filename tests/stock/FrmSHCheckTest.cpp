@@ -326,7 +326,12 @@ TEST_F(FrmSHCheckGuards, ACheckAuditedElsewhereIsNotSavedOver) {
     press(f, "save");
     EXPECT_EQ(messages.last().text, stock::MsgCheckAudited);
     EXPECT_EQ(Conn.scalar("Select CnNum From SH_CheckMx Where RsID=?", {id}).toDouble(), 5);
-    EXPECT_EQ(f.clsBar.TBarState(), 1) << "the edit stays open";
+    // The check is shown as stored now: audited, by its auditor, the count it was audited with.
+    EXPECT_EQ(f.clsBar.TBarState(), 2);
+    EXPECT_EQ(f.InfoState1->Text(), "已盘点");
+    EXPECT_EQ(f.txtCheckMan->Text(), "BOB");
+    EXPECT_EQ(f.clsGridMx.TextMatrix(1, f.ColOf("CnNum")), "5");
+    EXPECT_FALSE(f.clsBar.Button("save")->isEnabled());
 }
 
 TEST_F(FrmSHCheckGuards, ClosingWithUnsavedLinesAsksFirst) {

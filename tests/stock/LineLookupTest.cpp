@@ -1,5 +1,7 @@
 // The drop-downs and the fabric lookup of a document line, on a bare lines grid.
 #include "core/Globals.h"
+#include "core/ModStart.h"
+#include "platform/Connection.h"
 #include "core/Module1.h"
 #include "framework/clsVsGrid.h"
 #include "masterdata/FrmBMaterialAdd.h"
@@ -217,6 +219,30 @@ TEST_F(LineLookup, MaterialCheckAsksToAddAMissingFabricUntilAddedOrDeclined) {
     messages.answer(platform::MsgResult::Cancel);
     EXPECT_FALSE(ModSub::CkMaterial("卡其", ""));
     EXPECT_EQ(messages.last().text, "布料档案表里找不到该材料:\r\n品名:卡其\r\n规格:\r\n是否添加该材料!");
+}
+
+}  // namespace
+
+namespace {
+
+// Workstation B read its fabric list before workstation A added a fabric (or
+// before there was any): the typed name is looked up in the records themselves.
+TEST_F(LineLookup, AFabricAddedOnAnotherWorkstationIsFoundWhenTyped) {
+    openMaterials();  // empty when B logged in
+    platform::Connection workstationA;
+    workstationA.open(databaseFile(), ModStart::DatabasePassword());
+    workstationA.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) "
+                         "values ('棉类','府绸','40S',150,'米','码',1.0936)");
+    type("mName", "府绸");
+    type("mSpec", "40S");
+    const ModSub::LineFill fill = ModSub::FillGridMaterial(grid, &RsMaterial, QString());
+    EXPECT_TRUE(fill.found);
+    EXPECT_EQ(cell("Unit"), "米");
+    EXPECT_EQ(cell("InUnit"), "码");
+    EXPECT_TRUE(ModSub::FabricStored("府绸", "40S"));
+    EXPECT_FALSE(ModSub::FabricStored("府绸", "99S"));
+    // The list itself now offers it.
+    EXPECT_EQ(RsMaterial.recordCount(), 1);
 }
 
 }  // namespace

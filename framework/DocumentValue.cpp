@@ -1,0 +1,156 @@
+#include "framework/DocumentValue.h"
+
+#include "core/FormHelpers.h"
+#include "core/Module1.h"
+#include "core/clsDb.h"
+#include "framework/clsVsGrid.h"
+#include "platform/iTDB.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace framework {
+
+namespace {
+
+// Quantities, lengths and amounts stay far below these, so that sums of them
+// are exact in doubles and an amount in cents fits 64 bits.
+constexpr double kNumberLimit = 1e12;
+
+QString withoutColons(QString caption) {
+    caption.remove(u':');
+    caption.remove(QStringLiteral("："));
+    return caption.trimmed();
+}
+
+}  // namespace
+
+QString DocumentLine::text(const QString& field) const {
+    for (const LineCell& cell : cells)
+        if (cell.field.compare(field, Qt::CaseInsensitive) == 0) return cell.text;
+    return QString();
+}
+
+const HeaderValue* DocumentValue::find(const QString& field) const {
+    for (const HeaderValue& h : header)
+        if (h.field.compare(field, Qt::CaseInsensitive) == 0) return &h;
+    return nullptr;
+}
+
+QString DocumentValue::text(const QString& field) const {
+    const HeaderValue* h = find(field);
+    return h ? h->text : QString();
+}
+
+// The program's one strict reading of a typed number for documents. The shared
+// check of typed numbers replaces it once every grid and box uses that check.
+QString NumberRefusal(const QString& caption, const QString& text, bool allowNegative) {
+    static const QRegularExpression plain(
+        QStringLiteral("^[+-]?(?:\\d{1,3}(?:,\\d{3})+|\\d+)?(?:\\.\\d*)?$"));
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return QString();
+    const QString name = withoutColons(caption);
+    bool ok = plain.match(trimmed).hasMatch() && trimmed.contains(QRegularExpression(QStringLiteral("\\d")));
+    double value = 0;
+    if (ok) value = QString(trimmed).remove(u',').toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) >= kNumberLimit)
+        return name + QStringLiteral("不是有效的数字,请重新输入!");
+    if (!allowNegative && value < 0) return name + QStringLiteral("不能为负数!");
+    return QString();
+}
+
+double NumberValue(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return 0;
+    return QString(trimmed).remove(u',').toDouble();
+}
+
+Refusal ValidateDocument(const DocumentValue& value, bool negativeLines) {
+    for (const HeaderValue& h : value.header) {
+        if (!h.required) continue;
+        QString reason;
+        if (h.type == iTDB::TextValue && h.text.trimmed().isEmpty()) reason = QStringLiteral("不能为空");
+        else if (h.type == iTDB::NumberValue && NumberRefusal(h.caption, h.text, true).isEmpty() &&
+                 NumberValue(h.text) == 0)
+            reason = QStringLiteral("不能为零");
+        else if (h.type == iTDB::DateValue && !Module1::ParseDate(h.text).isValid())
+            reason = QStringLiteral("不是日期");
+        if (!reason.isEmpty()) {
+            QString caption = h.caption;
+            caption.remove(u':');
+            caption.remove(QStringLiteral("："));
+            return {caption + reason + QStringLiteral("，请输入数据!"), h.field, 0};
+        }
+    }
+    for (const HeaderValue& h : value.header) {
+        if (h.type != iTDB::NumberValue) continue;
+        const QString refusal = NumberRefusal(h.caption, h.text, true);
+        if (!refusal.isEmpty()) return {refusal, h.field, 0};
+    }
+    for (const DocumentLine& line : value.lines) {
+        for (const LineCell& cell : line.cells) {
+            if (cell.type != u'n') continue;
+            const QString refusal = NumberRefusal(cell.caption, cell.text, negativeLines);
+            if (!refusal.isEmpty())
+                return {QStringLiteral("第%1行").arg(line.row) + refusal, cell.field, line.row};
+        }
+    }
+    return {};
+}
+
+QList<HeaderValue> GatherHeader(QWidget* form) {
+    QList<HeaderValue> header;
+    for (QWidget* control : Module1::FormControls(form)) {
+        auto* box = qobject_cast<iTDB*>(control);
+        if (!box || !box->IsSave() || box->FName().isEmpty()) continue;
+        const QString text = box->ShowRule().isEmpty() ? box->Text() : clsDb::GetUnRule(box);
+        header.append({box->FName(), box->Caption(), box->FType(), !box->IsAllowNull(), text});
+    }
+    return header;
+}
+
+QList<ListAddition> GatherListAdditions(QWidget* form) {
+    QList<ListAddition> additions;
+    for (QWidget* control : Module1::FormControls(form)) {
+        auto* box = qobject_cast<iTDB*>(control);
+        if (!box || !box->IsSave() || !box->mComboAdoCn() || box->mComboTableName().isEmpty() ||
+            !box->mComboIsAutoSave() || box->mComboSaveField().isEmpty() || box->Text().isEmpty())
+            continue;
+        additions.append({box->mComboTableName(), box->mComboKeyField(), box->mComboWhereSQL(),
+                          box->mComboSaveField(), box->Text()});
+    }
+    return additions;
+}
+
+QList<DocumentLine> GatherLines(const clsVsGrid& grid) {
+    QList<DocumentLine> lines;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const QString id = grid.TextMatrix(r, 0).trimmed();
+        if (id.isEmpty()) continue;
+        DocumentLine line;
+        line.id = id == u'*' ? 0 : static_cast<qint64>(Module1::Val(id));
+        line.row = r;
+        for (int c = 1; c < grid.Cols(); ++c) {
+            const QString key = grid.colKey(c);
+            const QString type = grid.ColType(c);
+            if (key.isEmpty() || type.isEmpty()) continue;
+            const QChar letter = type.at(0);
+            if (letter != u'c' && letter != u'n' && letter != u'd' && letter != u'b') continue;
+            line.cells.append({key, letter, grid.TextMatrix(0, c), grid.TextMatrix(r, c)});
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+QList<qint64> GatherDeletedLines(clsVsGrid& grid) {
+    QList<qint64> ids;
+    for (int i = 1; i <= grid.DelCount(); ++i) {
+        const qint64 id = static_cast<qint64>(Module1::Val(grid.DelItem(i)));
+        if (id > 0) ids << id;
+    }
+    return ids;
+}
+
+}  // namespace framework

@@ -1,0 +1,100 @@
+#pragma once
+// A document as a value: the header boxes, the lines and what the save needs
+// beside them, gathered from a document form and checked without any window.
+// The purchase, delivery, stock check, payment and receipt all take this shape;
+// their saves (stock::SaveDocument, stock::SaveCheck, accounts::SaveSettleDoc)
+// take it and store it in one transaction.
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+class clsVsGrid;
+
+namespace framework {
+
+// One header box as the form showed it.
+struct HeaderValue {
+    QString field;     // the column it is stored in
+    QString caption;   // the box's caption, for refusals
+    int type = 0;      // iTDB::ValueType: 0 text, 1 number, 2 date, 3 yes/no
+    bool required = false;
+    QString text;      // as shown (a box with a value rule: its stored code)
+};
+
+// One cell of a line: its column's field, type letter (c, n, d, b) and caption.
+struct LineCell {
+    QString field;
+    QChar type;
+    QString caption;
+    QString text;
+};
+
+struct DocumentLine {
+    qint64 id = 0;  // 0: a line not yet stored
+    int row = 0;    // the grid row it was shown on, for refusals
+    QList<LineCell> cells;
+    QString text(const QString& field) const;
+};
+
+// A value a drop-down box adds to its list table when the document is saved
+// (a deliverer typed for the first time joins the deliverers).
+struct ListAddition {
+    QString table, keyField, where, savePairs;  // the program's own names and condition
+    QString value;
+};
+
+struct DocumentValue {
+    qint64 id = 0;  // 0: a new document
+    QList<HeaderValue> header;
+    QList<DocumentLine> lines;
+    QList<qint64> deletedLines;  // stored lines the user removed
+    QList<ListAddition> listAdditions;
+    // The number box as typed, and the number the form proposed for it (the
+    // next free number at 新建, the stored one at 编辑): a number the user left
+    // as proposed moves on when another workstation took it meanwhile; a typed
+    // one never does.
+    QString number, proposedNumber;
+    QString scratchTag;  // whose scratch fine codes belong to the document
+
+    const HeaderValue* find(const QString& field) const;
+    QString text(const QString& field) const;
+};
+
+// The first refusal of a document: its text, and the box (header field) or the
+// cell (line row and field) the user has to put right.
+struct Refusal {
+    QString text;
+    QString field;
+    int row = 0;  // 0: a header box
+    bool isEmpty() const { return text.isEmpty(); }
+};
+
+// How a document's typed numbers are read: "" when the text is a number the
+// program stores (an empty text counts as 0), otherwise the refusal naming the
+// caption. Strict: the whole text is a plain decimal number, finite and below
+// the limits the program sums exactly; `allowNegative` false refuses one below 0.
+QString NumberRefusal(const QString& caption, const QString& text, bool allowNegative);
+// The value of a text that passed NumberRefusal (0 for an empty one).
+double NumberValue(const QString& text);
+
+// The document's first refusal, showing nothing: required header boxes (empty
+// text, zero number, no date) in their order with the data forms' words, then
+// the header's numbers, then the lines' numbers row by row. Lines take negative
+// numbers only with `negativeLines` (payments and receipts lower a sum).
+Refusal ValidateDocument(const DocumentValue& value, bool negativeLines);
+
+// ---- gathering from a form (the widget side) ----
+
+// The saved header boxes of a form, in the form's control order.
+QList<HeaderValue> GatherHeader(QWidget* form);
+// The drop-down boxes of a form that add a new typed value to their list.
+QList<ListAddition> GatherListAdditions(QWidget* form);
+// The grid's lines: every row with an ID or "*" in column 0, the cells of its
+// bound columns (from column 1 on); and the stored lines the user removed.
+QList<DocumentLine> GatherLines(const clsVsGrid& grid);
+QList<qint64> GatherDeletedLines(clsVsGrid& grid);
+
+}  // namespace framework

@@ -1,0 +1,256 @@
+#include "stock/DocumentSave.h"
+
+#include "core/Module1.h"
+#include "core/clsDb.h"
+#include "platform/Connection.h"
+#include "platform/DbError.h"
+#include "platform/Recordset.h"
+#include "platform/iTDB.h"
+#include "stock/DocNumbers.h"
+#include "stock/FineCodeTemp.h"
+#include "stock/StockCheck.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace stock {
+
+namespace {
+
+using framework::DocumentLine;
+using framework::DocumentValue;
+using framework::HeaderValue;
+using framework::LineCell;
+
+// Table and field names come from the program's own tables of the kinds; one
+// that is not a plain name never reaches the statement.
+const QString& plainName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch()) throw platform::DbError(QStringLiteral("无效的名称：%1").arg(name));
+    return name;
+}
+
+QVariant storedHeaderValue(const HeaderValue& h) {
+    switch (h.type) {
+    case iTDB::NumberValue: return framework::NumberValue(h.text);
+    case iTDB::DateValue: {
+        const QDate day = Module1::ParseDate(h.text);
+        return day.isValid() ? QVariant(day) : QVariant();
+    }
+    case iTDB::YesNoValue: return clsDb::YesNoValue(h.text);
+    default: return h.text.trimmed();
+    }
+}
+
+QVariant storedCellValue(const LineCell& cell) {
+    switch (cell.type.unicode()) {
+    case u'n': return framework::NumberValue(cell.text);
+    case u'd': {
+        const QDate day = Module1::ParseDate(cell.text);
+        return day.isValid() ? QVariant(day) : QVariant();
+    }
+    case u'b': return clsDb::YesNoValue(cell.text);
+    default: return cell.text.trimmed();
+    }
+}
+
+// Writes a row: a new one (id 0, returns its ID) or the stored one with that
+// ID and `extraWhere` (returns 0 when no such row is there). Through a
+// recordset, so each value is stored in the form its column keeps.
+qint64 writeRow(platform::Connection& conn, const QString& table, qint64 id, const QStringList& fields,
+                const QVariantList& values, const QString& extraWhere = QString(),
+                const QVariantList& extraParams = {}) {
+    plainName(table);
+    platform::Recordset rs;
+    if (id <= 0) {
+        rs.open(QStringLiteral("Select * from %1 Where ID=0").arg(table), conn);
+        rs.addNew();
+    } else {
+        rs.open(QStringLiteral("Select * from %1 Where ID=?%2").arg(table, extraWhere), conn,
+                QVariantList{id} + extraParams);
+        if (rs.recordCount() == 0) return 0;
+        rs.moveFirst();
+    }
+    for (int i = 0; i < fields.size(); ++i) rs.setValue(plainName(fields[i]), values.value(i));
+    rs.update();
+    return rs.value(QStringLiteral("ID")).toLongLong();
+}
+
+void addListValue(platform::Connection& conn, const framework::ListAddition& add) {
+    plainName(add.table);
+    plainName(add.keyField);
+    QString sql = QStringLiteral("Select count(*) from %1 Where ").arg(add.table);
+    if (!add.where.trimmed().isEmpty()) sql += u'(' + add.where + QStringLiteral(") and ");
+    if (conn.scalar(sql + add.keyField + QStringLiteral("=?"), {add.value}).toInt() > 0) return;
+    QStringList fields;
+    QVariantList values;
+    for (const QString& pair : add.savePairs.split(u'\t', Qt::SkipEmptyParts)) {
+        if (!pair.contains(u':')) continue;
+        fields << Module1::StrPart(pair, QStringLiteral(":"), true);
+        values << Module1::StrPart(pair, QStringLiteral(":"), false);
+    }
+    fields << add.keyField;
+    values << add.value;
+    writeRow(conn, add.table, 0, fields, values);
+}
+
+SaveResult refused(const QString& text, const QString& field = QString(), int row = 0) {
+    SaveResult r;
+    r.status = PostResult::Status::Refused;
+    r.message = text;
+    r.field = field;
+    r.row = row;
+    return r;
+}
+
+}  // namespace
+
+QString NumberTakenText(const QString& number) {
+    return QStringLiteral("单号%1已被其他单据使用,请输入其他单号!").arg(number);
+}
+
+SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& tables, const DocumentValue& value,
+                             const QDate& today, const StateGuard& guard) {
+    const framework::Refusal check = framework::ValidateDocument(value, tables.negativeLines);
+    if (!check.isEmpty()) return refused(check.text, check.field, check.row);
+    SaveResult result;
+    try {
+        platform::Transaction transaction(conn);
+        if (value.id > 0 && guard) {
+            const QString refusal = guard(conn, value.id);
+            if (!refusal.isEmpty()) return refused(refusal);
+        }
+        QStringList fields;
+        QVariantList values;
+        if (!tables.numberField.isEmpty()) {
+            // The number is decided here, where no other workstation can take it meanwhile.
+            QString number = value.number.trimmed();
+            if (!number.isEmpty()) {
+                const QVariant holder = conn.scalar(QStringLiteral("Select ID From %1 Where %2=? and ID<>?")
+                                                        .arg(plainName(tables.header), plainName(tables.numberField)),
+                                                    {number, value.id});
+                if (!holder.isNull()) {
+                    if (number != value.proposedNumber.trimmed())
+                        return refused(NumberTakenText(number), tables.numberField);
+                    number.clear();  // proposed here, taken elsewhere since: the next one
+                }
+            }
+            if (number.isEmpty())
+                number = ModSub::NewDocNo(conn, tables.prefix, tables.header, tables.numberField, today);
+            result.number = number;
+            fields << tables.numberField;
+            values << number;
+        }
+        for (const HeaderValue& h : value.header) {
+            if (h.field.compare(tables.numberField, Qt::CaseInsensitive) == 0) continue;
+            fields << h.field;
+            values << storedHeaderValue(h);
+        }
+        const qint64 id = writeRow(conn, tables.header, value.id, fields, values);
+        if (id == 0) return refused(MsgDocMissing);
+        for (const framework::ListAddition& add : value.listAdditions) addListValue(conn, add);
+
+        plainName(tables.lines);
+        for (const qint64 gone : value.deletedLines)
+            conn.execute(QStringLiteral("Delete From %1 Where ID=? and RsID=?").arg(tables.lines), {gone, id});
+        QList<ModSub::LineCode> codes;
+        for (const DocumentLine& line : value.lines) {
+            QStringList lineFields{QStringLiteral("RsID")};
+            QVariantList lineValues{id};
+            for (const LineCell& cell : line.cells) {
+                if (cell.field.compare(QLatin1String("RsID"), Qt::CaseInsensitive) == 0) continue;
+                lineFields << cell.field;
+                lineValues << storedCellValue(cell);
+            }
+            const qint64 lineId =
+                writeRow(conn, tables.lines, line.id, lineFields, lineValues, QStringLiteral(" and RsID=?"), {id});
+            if (lineId == 0)
+                throw platform::DbError(QStringLiteral("找不到ID为%1的记录，它可能已被删除。").arg(line.id));
+            result.lineIds << lineId;
+            codes.append({lineId, line.text(QStringLiteral("MxCode"))});
+        }
+        if (!tables.fineCodes.isEmpty())
+            ModSub::CommitFineCodeTemp(conn, tables.scratch, tables.fineCodes, id, value.scratchTag, codes);
+        transaction.commit();
+        result.id = id;
+        return result;
+    } catch (const platform::DbError& e) {
+        SaveResult failed;
+        failed.status = PostResult::Status::Failed;
+        failed.message = e.message();
+        return failed;
+    }
+}
+
+QString MissingFabricText(int row, const QString& name, const QString& spec) {
+    return QStringLiteral("第%1行的材料在布料档案表里找不到:\r\n品名:%2\r\n规格:%3\r\n请先添加该材料!")
+        .arg(row)
+        .arg(name, spec);
+}
+
+namespace {
+
+void setCell(DocumentLine& line, const QString& field, const QString& text) {
+    for (LineCell& cell : line.cells)
+        if (cell.field.compare(field, Qt::CaseInsensitive) == 0) {
+            cell.text = text;
+            return;
+        }
+    line.cells.append({field, u'c', QString(), text});
+}
+
+// A purchase line takes its units from the fabric records: a line whose units
+// are empty gets them from its record, and one whose fabric the records lack
+// is refused rather than stored without units.
+SaveResult completeUnits(platform::Connection& conn, DocumentValue& value) {
+    for (DocumentLine& line : value.lines) {
+        const QString name = line.text(QStringLiteral("mName")).trimmed();
+        const QString spec = line.text(QStringLiteral("mSpec")).trimmed();
+        if (name.isEmpty() || !line.text(QStringLiteral("Unit")).trimmed().isEmpty()) continue;
+        const QVariant unit = conn.scalar(QStringLiteral("Select IFNULL(Unit,'') From BS_Material Where "
+                                                         "IFNULL(mName,'')=? and IFNULL(mSpec,'')=? Order by ID"),
+                                          {name, spec});
+        if (unit.isNull()) return refused(MissingFabricText(line.row, name, spec), QStringLiteral("mName"), line.row);
+        const QString inUnit = conn.scalar(QStringLiteral("Select IFNULL(InUnit,'') From BS_Material Where "
+                                                          "IFNULL(mName,'')=? and IFNULL(mSpec,'')=? Order by ID"),
+                                           {name, spec})
+                                   .toString();
+        setCell(line, QStringLiteral("Unit"), unit.toString());
+        if (line.text(QStringLiteral("InUnit")).trimmed().isEmpty()) setCell(line, QStringLiteral("InUnit"), inUnit);
+    }
+    return {};
+}
+
+}  // namespace
+
+SaveResult SaveDocument(platform::Connection& conn, const DocSpec& spec, const DocumentValue& given,
+                        const QDate& today) {
+    const DocumentTables tables{spec.header, spec.lines, spec.fineCodes, spec.scratch,
+                                QStringLiteral("mPNo"), spec.prefix, false};
+    DocumentValue value = given;
+    if (!spec.delivery()) {
+        try {
+            const SaveResult missing = completeUnits(conn, value);
+            if (!missing.done()) return missing;
+        } catch (const platform::DbError& e) {
+            SaveResult failed;
+            failed.status = PostResult::Status::Failed;
+            failed.message = e.message();
+            return failed;
+        }
+    }
+    return SaveDocumentValue(conn, tables, value, today,
+                             [&spec](platform::Connection& c, qint64 id) { return EnteredRefusal(c, spec, id); });
+}
+
+SaveResult SaveCheck(platform::Connection& conn, const DocumentValue& value) {
+    const DocumentTables tables{QStringLiteral("SH_Check"), QStringLiteral("SH_CheckMx"), QString(), QString(),
+                                QString(), QString(), false};
+    // An audited check keeps what it was audited with.
+    return SaveDocumentValue(conn, tables, value, QDate::currentDate(), [](platform::Connection& c, qint64 id) {
+        const QString state = c.scalar(QStringLiteral("Select mState From SH_Check Where ID=?"), {id}).toString();
+        return state.trimmed().compare(QLatin1String("IN"), Qt::CaseInsensitive) == 0 ? QString() : MsgCheckAudited;
+    });
+}
+
+}  // namespace stock

@@ -1,0 +1,192 @@
+// Documents saved as values, with a database alone: the validation, the state
+// guard, the number claimed, header, lines and fine codes in one transaction.
+#include "core/Globals.h"
+#include "core/ModStart.h"
+#include "framework/DocumentValue.h"
+#include "platform/Connection.h"
+#include "platform/iTDB.h"
+#include "stock/DocumentSave.h"
+#include "stock/StockCheck.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using framework::DocumentLine;
+using framework::DocumentValue;
+using framework::HeaderValue;
+using framework::LineCell;
+
+const QDate Today(2026, 12, 17);
+
+HeaderValue text(const char* field, const QString& value, bool required = false) {
+    return {QString::fromLatin1(field), QString::fromLatin1(field) + ":", iTDB::TextValue, required, value};
+}
+HeaderValue numberBox(const char* field, const QString& value) {
+    return {QString::fromLatin1(field), QStringLiteral("总金额:"), iTDB::NumberValue, false, value};
+}
+DocumentLine line(qint64 id, int row, const QString& name, const QString& pieces, const QString& unit = "米") {
+    DocumentLine l;
+    l.id = id;
+    l.row = row;
+    l.cells = {{"MxCode", u'c', "", QStringLiteral("A%1").arg(row)},
+               {"mName", u'c', "品名", name},
+               {"mSpec", u'c', "规格", "40S"},
+               {"TotalSM", u'n', "总件数", pieces},
+               {"Unit", u'c', "单位", unit}};
+    return l;
+}
+
+class DocumentSave : public testing_support::ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        Conn.execute("insert into BS_Material (mSort, mName, mSpec, Unit, InUnit) values ('棉类','全棉布','40S','米','码')");
+    }
+    static DocumentValue purchase(const QString& number = QString(), const QString& proposed = QString()) {
+        DocumentValue v;
+        v.header = {text("mPNo", number), text("Supplier", "华纺"), numberBox("mTotal", "12.5"), text("mState", "IN")};
+        v.lines = {line(0, 1, "全棉布", "2")};
+        v.number = number;
+        v.proposedNumber = proposed;
+        v.scratchTag = "PC1";
+        return v;
+    }
+    static const stock::DocSpec& In() { return stock::Spec(stock::DocKind::Purchase); }
+    static int count(const QString& sql, const QVariantList& p = {}) { return Conn.scalar(sql, p).toInt(); }
+};
+
+TEST_F(DocumentSave, ValidationGivesTheFirstRefusalAndShowsNothing) {
+    const struct {
+        const char* name;
+        std::function<void(DocumentValue&)> change;
+        bool negativeLines;
+        QString text, field;
+        int row;
+    } cases[] = {
+        {"fine", [](DocumentValue&) {}, false, "", "", 0},
+        {"required text", [](DocumentValue& v) { v.header[1].required = true; v.header[1].text = " "; }, false,
+         "Supplier不能为空，请输入数据!", "Supplier", 0},
+        {"required date", [](DocumentValue& v) { v.header.append({"OutDate", "送货日期:", iTDB::DateValue, true, "x"}); },
+         false, "送货日期不是日期，请输入数据!", "OutDate", 0},
+        {"box number", [](DocumentValue& v) { v.header[2].text = "12abc"; }, false, "总金额不是有效的数字,请重新输入!",
+         "mTotal", 0},
+        {"huge", [](DocumentValue& v) { v.lines[0].cells[3].text = "1e308"; }, false,
+         "第1行总件数不是有效的数字,请重新输入!", "TotalSM", 1},
+        {"not a number", [](DocumentValue& v) { v.lines[0].cells[3].text = "NaN"; }, false,
+         "第1行总件数不是有效的数字,请重新输入!", "TotalSM", 1},
+        {"negative stock line", [](DocumentValue& v) { v.lines[0].cells[3].text = "-1"; }, false,
+         "第1行总件数不能为负数!", "TotalSM", 1},
+        {"negative settle line", [](DocumentValue& v) { v.lines[0].cells[3].text = "-1"; }, true, "", "", 0},
+        {"grouped", [](DocumentValue& v) { v.header[2].text = "1,234.5"; }, false, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        DocumentValue v = purchase();
+        c.change(v);
+        const framework::Refusal r = framework::ValidateDocument(v, c.negativeLines);
+        EXPECT_EQ(r.text, c.text) << c.name;
+        EXPECT_EQ(r.field, c.field) << c.name;
+        EXPECT_EQ(r.row, c.row) << c.name;
+    }
+}
+
+TEST_F(DocumentSave, APurchaseIsStoredWholeWithItsFineCodes) {
+    Conn.execute("insert into IN_StockMxSMTemp (UserID, MxCode, SMNum, nNum, SMSum) values ('PC1','A1',50,2,100)");
+    const stock::SaveResult r = stock::SaveDocument(Conn, In(), purchase(), Today);
+    ASSERT_TRUE(r.done()) << r.message.toStdString();
+    EXPECT_EQ(r.number, "RK261217001");
+    EXPECT_EQ(Conn.scalar("select mPNo from IN_Stock where ID=?", {r.id}).toString(), "RK261217001");
+    EXPECT_DOUBLE_EQ(Conn.scalar("select mTotal from IN_Stock").toDouble(), 12.5);
+    ASSERT_EQ(r.lineIds.size(), 1);
+    EXPECT_EQ(count("select count(*) from IN_StockMx where RsID=? and ID=? and TotalSM=2", {r.id, r.lineIds[0]}), 1);
+    EXPECT_EQ(count("select count(*) from IN_StockMxSM where RsID=? and RsMxID=?", {r.id, r.lineIds[0]}), 1);
+
+    // Saved again: the line updated, a removed line deleted, a new one added.
+    DocumentValue again = purchase("RK261217001", "RK261217001");
+    again.id = r.id;
+    again.lines = {line(0, 1, "全棉布", "5")};
+    again.deletedLines = {r.lineIds[0]};
+    const stock::SaveResult second = stock::SaveDocument(Conn, In(), again, Today);
+    ASSERT_TRUE(second.done()) << second.message.toStdString();
+    EXPECT_EQ(second.number, "RK261217001");
+    EXPECT_EQ(count("select count(*) from IN_StockMx where RsID=?", {r.id}), 1);
+    EXPECT_EQ(count("select count(*) from IN_StockMx where TotalSM=5"), 1);
+}
+
+TEST_F(DocumentSave, TypedNumbersAreKeptOrRefusedAndProposedOnesMoveOn) {
+    Conn.execute("insert into IN_Stock (mPNo, mState) values ('RK261217001','IN'),('RKOTHER','IN')");
+    const struct {
+        const char* typed;
+        const char* proposed;
+        const char* stored;  // "" refused
+    } cases[] = {
+        {"RKOTHER", "RK261217002", ""},            // typed over another document's number
+        {"rkother", "RK261217002", ""},            // numbers compare without case
+        {"RKMINE", "RK261217002", "RKMINE"},       // typed and free: kept
+        {"", "RK261217002", "RK261217002"},        // emptied: the next number
+        {"RK261217001", "RK261217001", "RK261217002"},  // proposed, taken meanwhile elsewhere
+    };
+    for (const auto& c : cases) {
+        const int before = count("select count(*) from IN_Stock");
+        const stock::SaveResult r =
+            stock::SaveDocument(Conn, In(), purchase(QString::fromLatin1(c.typed), QString::fromLatin1(c.proposed)), Today);
+        if (QString::fromLatin1(c.stored).isEmpty()) {
+            EXPECT_TRUE(r.refused()) << c.typed;
+            EXPECT_EQ(r.message, stock::NumberTakenText(QString::fromLatin1(c.typed))) << c.typed;
+            EXPECT_EQ(r.field, "mPNo");
+            EXPECT_EQ(count("select count(*) from IN_Stock"), before) << c.typed;
+        } else {
+            ASSERT_TRUE(r.done()) << c.typed << r.message.toStdString();
+            EXPECT_EQ(r.number, QString::fromLatin1(c.stored));
+            Conn.execute("delete from IN_StockMx where RsID=?", {r.id});
+            Conn.execute("delete from IN_Stock where ID=?", {r.id});
+        }
+    }
+}
+
+TEST_F(DocumentSave, RefusalsAndFailuresStoreNothing) {
+    Conn.execute("insert into IN_Stock (mPNo, mState) values ('RK1','AO')");
+    const qint64 audited = Conn.lastInsertId();
+    DocumentValue overAudited = purchase("RK1", "RK1");
+    overAudited.id = audited;
+    EXPECT_EQ(stock::SaveDocument(Conn, In(), overAudited, Today).message, stock::MsgOnlyEntered);
+    DocumentValue overGone = purchase("RK2", "RK2");
+    overGone.id = audited + 100;
+    EXPECT_EQ(stock::SaveDocument(Conn, In(), overGone, Today).message, stock::MsgDocMissing);
+
+    // A fabric the records lack is not stored without its units; one they hold takes them.
+    DocumentValue missing = purchase();
+    missing.lines = {line(0, 1, "全棉布", "1", ""), line(0, 2, "新布", "1", "")};
+    const stock::SaveResult r = stock::SaveDocument(Conn, In(), missing, Today);
+    EXPECT_EQ(r.message, stock::MissingFabricText(2, "新布", "40S"));
+    EXPECT_EQ(r.row, 2);
+    missing.lines.removeLast();
+    ASSERT_TRUE(stock::SaveDocument(Conn, In(), missing, Today).done());
+    EXPECT_EQ(Conn.scalar("select Unit from IN_StockMx").toString(), "米");
+    EXPECT_EQ(Conn.scalar("select InUnit from IN_StockMx").toString(), "码");
+
+    Conn.execute("create trigger refuse before insert on IN_StockMx begin select raise(abort, 'disk full'); end");
+    const int headers = count("select count(*) from IN_Stock");
+    const stock::SaveResult failed = stock::SaveDocument(Conn, In(), purchase(), Today);
+    EXPECT_TRUE(failed.failed());
+    EXPECT_TRUE(failed.message.contains("disk full"));
+    EXPECT_EQ(count("select count(*) from IN_Stock"), headers);
+}
+
+TEST_F(DocumentSave, AStockCheckTakesTheSameShape) {
+    DocumentValue check;
+    check.header = {text("mState", "IN"), text("Remark", "月底")};
+    DocumentLine counted;
+    counted.row = 1;
+    counted.cells = {{"CnNum", u'n', "盘点件数", "-2"}};
+    check.lines = {counted};
+    EXPECT_EQ(stock::SaveCheck(Conn, check).message, "第1行盘点件数不能为负数!");
+    check.lines[0].cells[0].text = "2";
+    const stock::SaveResult saved = stock::SaveCheck(Conn, check);
+    ASSERT_TRUE(saved.done()) << saved.message.toStdString();
+    Conn.execute("update SH_Check set mState='AO'");
+    check.id = saved.id;
+    EXPECT_EQ(stock::SaveCheck(Conn, check).message, stock::MsgCheckAudited);
+
+}
+
+}  // namespace
