@@ -2,29 +2,12 @@
 
 #include "core/FormHelpers.h"
 #include "core/Module1.h"
+#include "core/TypedNumber.h"
 #include "core/clsDb.h"
 #include "framework/clsVsGrid.h"
 #include "platform/iTDB.h"
 
-#include <QRegularExpression>
-
-#include <cmath>
-
 namespace framework {
-
-namespace {
-
-// Quantities, lengths and amounts stay far below these, so that sums of them
-// are exact in doubles and an amount in cents fits 64 bits.
-constexpr double kNumberLimit = 1e12;
-
-QString withoutColons(QString caption) {
-    caption.remove(u':');
-    caption.remove(QStringLiteral("："));
-    return caption.trimmed();
-}
-
-}  // namespace
 
 QString DocumentLine::text(const QString& field) const {
     for (const LineCell& cell : cells)
@@ -43,36 +26,17 @@ QString DocumentValue::text(const QString& field) const {
     return h ? h->text : QString();
 }
 
-// The program's one strict reading of a typed number for documents. The shared
-// check of typed numbers replaces it once every grid and box uses that check.
-QString NumberRefusal(const QString& caption, const QString& text, bool allowNegative) {
-    static const QRegularExpression plain(
-        QStringLiteral("^[+-]?(?:\\d{1,3}(?:,\\d{3})+|\\d+)?(?:\\.\\d*)?$"));
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return QString();
-    const QString name = withoutColons(caption);
-    bool ok = plain.match(trimmed).hasMatch() && trimmed.contains(QRegularExpression(QStringLiteral("\\d")));
-    double value = 0;
-    if (ok) value = QString(trimmed).remove(u',').toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) >= kNumberLimit)
-        return name + QStringLiteral("不是有效的数字,请重新输入!");
-    if (!allowNegative && value < 0) return name + QStringLiteral("不能为负数!");
-    return QString();
-}
+double NumberValue(const QString& text) { return TypedNumber::Parse(text).value_or(0); }
 
-double NumberValue(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return 0;
-    return QString(trimmed).remove(u',').toDouble();
-}
-
+// Numbers follow the one rule for typed numbers. Line cells are held to the
+// money bound: the grid already held typed quantities and prices to their own,
+// and a computed amount must still fit its cents.
 Refusal ValidateDocument(const DocumentValue& value, bool negativeLines) {
     for (const HeaderValue& h : value.header) {
         if (!h.required) continue;
         QString reason;
         if (h.type == iTDB::TextValue && h.text.trimmed().isEmpty()) reason = QStringLiteral("不能为空");
-        else if (h.type == iTDB::NumberValue && NumberRefusal(h.caption, h.text, true).isEmpty() &&
-                 NumberValue(h.text) == 0)
+        else if (h.type == iTDB::NumberValue && TypedNumber::Parse(h.text) == 0.0)
             reason = QStringLiteral("不能为零");
         else if (h.type == iTDB::DateValue && !Module1::ParseDate(h.text).isValid())
             reason = QStringLiteral("不是日期");
@@ -85,15 +49,16 @@ Refusal ValidateDocument(const DocumentValue& value, bool negativeLines) {
     }
     for (const HeaderValue& h : value.header) {
         if (h.type != iTDB::NumberValue) continue;
-        const QString refusal = NumberRefusal(h.caption, h.text, true);
+        const QString refusal =
+            TypedNumber::Refusal(h.text, h.caption, TypedNumber::SignedAmount);
         if (!refusal.isEmpty()) return {refusal, h.field, 0};
     }
     for (const DocumentLine& line : value.lines) {
         for (const LineCell& cell : line.cells) {
             if (cell.type != u'n') continue;
-            const QString refusal = NumberRefusal(cell.caption, cell.text, negativeLines);
-            if (!refusal.isEmpty())
-                return {QStringLiteral("第%1行").arg(line.row) + refusal, cell.field, line.row};
+            const QString refusal = TypedNumber::Refusal(
+                cell.text, cell.caption, {TypedNumber::AmountLimit, negativeLines}, line.row);
+            if (!refusal.isEmpty()) return {refusal, cell.field, line.row};
         }
     }
     return {};

@@ -72,12 +72,8 @@ struct Refusal {
     bool isEmpty() const { return text.isEmpty(); }
 };
 
-// How a document's typed numbers are read: "" when the text is a number the
-// program stores (an empty text counts as 0), otherwise the refusal naming the
-// caption. Strict: the whole text is a plain decimal number, finite and below
-// the limits the program sums exactly; `allowNegative` false refuses one below 0.
-QString NumberRefusal(const QString& caption, const QString& text, bool allowNegative);
-// The value of a text that passed NumberRefusal (0 for an empty one).
+// The value of a typed number that passed the document's check (0 for an
+// empty text).
 double NumberValue(const QString& text);
 
 // The document's first refusal, showing nothing: required header boxes (empty
