@@ -187,8 +187,8 @@ bool ReportForm::LoadMode(const QString& routine, const QString& condition) {
     for (const ReportModes::Mode& m : report_.modes) {
         if (m.routine != routine) continue;
         if (!ReportModes::RunMode(db, rs, clsGrid, m, condition, IsSPJg)) return false;
-        // Codes and dates readable without widening each column by hand.
-        VsGrid->autoSize(0, clsGrid.Cols() - 1);
+        // Fitted again with the totals written under the rows; widths the user set stay.
+        clsGrid.FitColumns();
         return true;
     }
     return false;

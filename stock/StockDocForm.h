@@ -144,5 +144,4 @@ private:
     QList<QWidget*> editBoxes_;
     QString listCondition_;
     int shownId_ = 0;
-    bool linesFitted_ = false;
 };
