@@ -33,15 +33,26 @@ double Grid::contentWidth(int col) const {
     if (first < 0) first = 0;
     const int shown = view->isVisible() ? view->viewport()->height() / rowHeight + 1 : kScreenRows;
     const int last = std::min(model_->rowCount() - 1, first + std::min(shown, kScreenRows) - 1);
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.font = view->font();
-    const QAbstractItemDelegate* delegate = view->itemDelegate();
+    // Plain texts are measured with the view's font and the item's margins as
+    // the style draws them; a check-box column asks its delegate.
+    const QFontMetrics fm(view->font());
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     const bool checks = colDataType(col) == BooleanType;
+    QStyleOptionViewItem option;
+    if (checks) {
+        option.initFrom(view);
+        option.font = view->font();
+    }
     for (int r = first; r <= last; ++r) {
-        const QModelIndex index = model_->index(r, col);
-        if (!checks && textMatrix(r + fixedRows(), col).isEmpty()) continue;
-        px = std::max(px, delegate->sizeHint(option, index).width());
+        if (checks) {
+            px = std::max(px, view->itemDelegate()->sizeHint(option, model_->index(r, col)).width());
+            continue;
+        }
+        const QString text = textMatrix(r + fixedRows(), col);
+        if (text.isEmpty()) continue;
+        int w = 0;
+        for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
+        px = std::max(px, w + margins);
     }
     return twipsOf(px + kSpare);
 }
