@@ -73,6 +73,9 @@ public:
     virtual bool IsDelNotEdit() const = 0;
     virtual void IsDelNotEdit(bool on) = 0;
 
+    // Rows were loaded: the grid may fit its columns to what they now show.
+    virtual void Loaded() {}
+
     // The deleted-ID list: IDs of stored rows removed from the grid, 1-based.
     virtual int DelCount() const = 0;
     virtual QString DelItem(int Index) const = 0;

@@ -465,7 +465,10 @@ bool clsDb::LoadGrid(platform::Recordset& RsGrid, GridBinding& objGrid, int AddR
     std::optional<clsMouse> busy;
     try {
         requireOpen(RsGrid);
-        if (RsGrid.recordCount() == 0) return false;
+        if (RsGrid.recordCount() == 0) {
+            objGrid.Loaded();
+            return false;
+        }
         busy.emplace();
         const std::vector<BoundColumn> columns = boundColumns(objGrid, &RsGrid);
         RsGrid.moveFirst();
@@ -475,6 +478,7 @@ bool clsDb::LoadGrid(platform::Recordset& RsGrid, GridBinding& objGrid, int AddR
         objGrid.Rows(fixedRows + RsGrid.recordCount() + std::max(AddRows, 0));
         for (int row = fixedRows; !RsGrid.eof(); ++row, RsGrid.moveNext())
             showRecord(RsGrid, objGrid, row, columns, IsErrNext);
+        objGrid.Loaded();
         return true;
     } catch (const std::exception& e) {
         busy.reset();
@@ -508,7 +512,10 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
                           const QString& TotalCols, bool IsShowTotal, int nAddRows, bool IsErrNext) {
     try {
         requireOpen(RsGrid);
-        if (RsGrid.recordCount() == 0) return false;
+        if (RsGrid.recordCount() == 0) {
+            objGrid.Loaded();
+            return false;
+        }
         const int cols = objGrid.Cols();
         const std::vector<int> groups = columnList(GroupCols, cols, IsErrNext);
         const std::vector<int> totals = columnList(TotalCols, cols, IsErrNext);

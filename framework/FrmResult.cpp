@@ -18,11 +18,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -447,6 +449,26 @@ void FrmResult::RunFilter() {
 void FrmResult::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Check1->setVisible(checkBoxes_);
+    fitColumnsToList();
+}
+
+// Each column as wide as its caption and the texts of its first screen of rows
+// (up to a sensible limit), and the dialog wide enough, within the screen, to
+// show every column without scrolling sideways.
+void FrmResult::fitColumnsToList() {
+    constexpr int widest = 300;
+    int total = 0;
+    for (int c = 0; c < ListView1->columnCount(); ++c) {
+        ListView1->resizeColumnToContents(c);
+        if (ListView1->columnWidth(c) > widest) ListView1->setColumnWidth(c, widest);
+        total += ListView1->columnWidth(c);
+    }
+    const int missing = total - ListView1->viewport()->width();
+    if (missing <= 0) return;
+    int room = width() + missing;
+    if (QScreen* s = screen())
+        room = std::min(room, s->availableGeometry().width() - (frameGeometry().width() - width()));
+    if (room > width()) resize(room, height());
 }
 
 void FrmResult::Check1_Click(bool checked) {

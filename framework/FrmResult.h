@@ -105,6 +105,7 @@ private:
     FilterRow makeRow(int k);
     void layoutRows();
     void FillList();
+    void fitColumnsToList();
     QString cellText(int field, const QString& text) const;
     void onColumnChosen(int k);
     void onValueChanged(int k);

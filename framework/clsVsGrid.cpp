@@ -664,6 +664,7 @@ void clsVsGrid::onDblClick() {
     if (grid_->rowSel() >= Rows() - FixedRows() && grid_->colSel() >= Cols() - FixedCols() &&
         grid_->autoSizeMouse() != 0) {
         grid_->autoSize(0, Cols() - 1);
+        userWidth_.assign(static_cast<size_t>(Cols()), true);
         if (form_) SaveColWidths(layoutKey());
         emit ColResize(Col());
         emit FrmActive();
@@ -1040,8 +1041,12 @@ QString clsVsGrid::layoutKey() const {
 }
 
 void clsVsGrid::SaveColWidths(const QString& key) {
+    // Only the widths the user set are kept: the others fit their texts anew.
     QStringList widths;
-    for (int c = 0; c < Cols(); ++c) widths << QString::number(std::llround(grid_->colWidth(c)));
+    for (int c = 0; c < Cols(); ++c)
+        widths << (c < static_cast<int>(userWidth_.size()) && userWidth_[c]
+                       ? QString::number(std::llround(grid_->colWidth(c)))
+                       : QString());
     ModStart::WriteIni(SysGridSection, key, widths.join(u','), IniFile);
 }
 
@@ -1054,6 +1059,8 @@ void clsVsGrid::LoadColWidths(const QString& key) {
         double w = 0;
         if (!platform::parseNumber(pieces[i], &w) || w < 0) continue;
         grid_->setColWidth(i, std::nearbyint(w));
+        if (userWidth_.size() < static_cast<size_t>(Cols())) userWidth_.resize(static_cast<size_t>(Cols()), false);
+        userWidth_[static_cast<size_t>(i)] = true;
     }
 }
 
@@ -1086,12 +1093,30 @@ void clsVsGrid::FormActivated() {
         emit ColResize(c);
     }
     LoadHiddenCols();
+    FitColumns();
     emit FrmActive();
 }
 
 void clsVsGrid::onAfterUserResize(int col) {
+    if (col >= 0 && col < Cols()) {
+        if (userWidth_.size() < static_cast<size_t>(Cols())) userWidth_.resize(static_cast<size_t>(Cols()), false);
+        userWidth_[static_cast<size_t>(col)] = true;
+    }
     if (form_) SaveColWidths(layoutKey());
     emit ColResize(col);
+}
+
+void clsVsGrid::FitColumns() {
+    if (!grid_) return;
+    for (int c = 0; c < Cols(); ++c) {
+        if (c < static_cast<int>(userWidth_.size()) && userWidth_[c]) continue;
+        if (grid_->colHidden(c) || grid_->colWidth(c) <= 0) continue;
+        const double coded = c < static_cast<int>(widths_.size()) ? widths_[c] : 0;
+        const double fitted = std::max(coded, std::min(FitWidest, grid_->contentWidth(c)));
+        // Only a change of whole pixels moves the column.
+        if (std::abs(fitted - grid_->colWidth(c)) < grid_->twipsPerPixel()) continue;
+        grid_->setColWidth(c, fitted);
+    }
 }
 
 void clsVsGrid::SetGridCols(const QString& strHiddenColkeys) {

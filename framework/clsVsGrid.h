@@ -198,6 +198,13 @@ public:
     // Column layout: saved widths and hidden columns, and the column chooser.
     void SetGridCols(const QString& strHiddenColkeys);
     void GetWidth();
+    // Fits every shown column whose width the user did not set to its caption
+    // and the texts of its first screen of rows: never narrower than a width
+    // the form's code gave it, never wider than FitWidest. Runs after each load
+    // and when the form first shows.
+    void FitColumns();
+    void Loaded() override { FitColumns(); }
+    static constexpr double FitWidest = 4500;  // twips
 
     // A BGR colour number as a colour.
     static QColor bgrColor(int bgr);
@@ -312,6 +319,9 @@ private:
     QString sysMenuName_;
     QString rightsFormName_;
     bool firstActivationDone_ = false;
+
+    // Columns whose width the user set (read from the settings file or resized).
+    std::vector<bool> userWidth_;
 
     QStringList deleted_;
     QStringList copyBuffer_;

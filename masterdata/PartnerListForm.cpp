@@ -175,5 +175,5 @@ void FrmBSupplier::ShowFindDialog() {
 }
 
 void PartnerListForm::SubPrint(bool toPrn) {
-    printing::PrintGrid(this, *vsGrid, QString::fromUtf8(kind_.rootText), toPrn);
+    printing::PrintGrid(this, *vsGrid, QString::fromUtf8(kind_.rootText), toPrn, {}, printing::PartnerListBand);
 }

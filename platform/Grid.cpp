@@ -91,6 +91,7 @@ public:
         : QComboBox(parent), onDropDown_(std::move(onDropDown)) {}
     void showPopup() override {
         if (onDropDown_) onDropDown_();
+        Grid::widenListToEntries(*this);
         QComboBox::showPopup();
     }
 

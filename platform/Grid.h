@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QComboBox;
 class QTableView;
 
 namespace platform {
@@ -94,6 +95,11 @@ public:
     // Fits the widths of columns col1..col2 to the header and the rows on screen;
     // it never reads every row of a long grid.
     void autoSize(int col1, int col2);
+    // The width (twips) that shows a column's caption and the texts of its
+    // first screen of rows whole, as the view draws them (GridFit.cpp).
+    double contentWidth(int col) const;
+    // Makes a drop-down's open list at least as wide as its longest entry.
+    static void widenListToEntries(QComboBox& combo);
 
     // Rows.
     double rowHeight(int row) const;

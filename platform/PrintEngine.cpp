@@ -47,8 +47,6 @@ bool isKnown(int code) { return (code >= 1 && code <= 41) || code == Custom; }
 namespace {
 // Lines thinner than this vanish in a preview and on many printers.
 constexpr double kThinnestLine = 5;
-// Cell texts keep this distance from the cell's side rules.
-constexpr double kCellInset = 40;
 
 double twipsOfMm(double mm) { return std::round(mm * TwipsPerMm); }
 
@@ -221,6 +219,7 @@ void PrintEngine::endTable() {
     double h = 0;
     for (const TableRow& r : table_->rows) h += r.height;
     currentY = table_->y + h;
+    fitTable(*table_);
     page().items.emplace_back(std::move(*table_));
     table_.reset();
 }
@@ -314,17 +313,22 @@ void PrintEngine::drawTable(QPainter& painter, const TableItem& t) const {
     for (const TableRow& r : t.rows) height += r.height;
     if (t.rows.empty() || t.widths.empty()) return;
 
-    painter.setFont(fonts_.at(static_cast<size_t>(t.font)));
+    const QFont& base = fonts_.at(static_cast<size_t>(t.font));
+    painter.setFont(base);
     painter.setPen(Qt::black);
     double y = t.y;
-    std::vector<int> flags(t.widths.size());
-    for (size_t c = 0; c < t.widths.size(); ++c) flags[c] = textFlags((t.aligns[c] % 3) + 3, false) & ~Qt::TextDontClip;
     for (const TableRow& r : t.rows) {
         double x = t.x;
         for (size_t c = 0; c < t.widths.size(); ++c) {
             const QString text = static_cast<int>(c) < r.cells.size() ? r.cells.at(static_cast<int>(c)) : QString();
-            if (!text.isEmpty() && t.widths[c] > 2 * kCellInset)
-                painter.drawText(QRectF(x + kCellInset, y, t.widths[c] - 2 * kCellInset, r.height), flags[c], text);
+            if (!text.isEmpty() && t.widths[c] > 2 * CellInset) {
+                const CellLook look = c < r.looks.size() ? r.looks[c] : CellLook{};
+                const bool own = look.points > 0;
+                if (own) painter.setFont(lookFont(base, look));
+                painter.drawText(QRectF(x + CellInset, y, t.widths[c] - 2 * CellInset, r.height),
+                                 lookFlags(look, t.aligns[c]), text);
+                if (own) painter.setFont(base);
+            }
             x += t.widths[c];
         }
         y += r.height;

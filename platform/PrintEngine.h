@@ -131,6 +131,20 @@ public:
     void setCellText(int row, int col, const QString& text);
     // Height (twips) of a text in the table's font: one line per line break.
     double tableTextHeight(const QString& text) const;
+    // Height (twips) a row needs for this text in a column of that width, in
+    // the open table's font, once it is fitted as below.
+    double tableCellNeed(const QString& text, double width) const;
+
+    // No table text is cut at its rules. A text wider than its cell is drawn
+    // smaller, down to MinCellPoints; past that a text wraps within its row,
+    // while a figure (a number, date or density: nothing to break) keeps one
+    // line: at the end of a table its column takes room its neighbours' texts
+    // do not need, and only what no neighbour can spare makes it smaller still.
+    static constexpr double MinCellPoints = 6;
+    // Cell texts keep this distance (twips) from the cell's side rules.
+    static constexpr double CellInset = 40;
+    // A text of digits with at most signs, separators and a unit mark.
+    static bool isFigure(const QString& text);
 
     // What a page holds, for checking a composed page without drawing it.
     struct DrawnTable {
@@ -147,6 +161,16 @@ public:
         bool bold = false;
     };
     std::vector<DrawnTable> tablesOn(int index) const;
+    // Every non-empty table cell of a page as it is drawn: rows and columns
+    // from 1, the cell and the box its lines take (twips), its size in points.
+    struct DrawnCell {
+        int row = 0, col = 0;
+        QRectF cell;
+        QRectF text;
+        double points = 0;
+        bool wrapped = false;
+    };
+    std::vector<DrawnCell> cellsOn(int index) const;
     std::vector<DrawnText> textsOn(int index) const;
     std::vector<QLineF> linesOn(int index) const;
     std::vector<QRectF> picturesOn(int index) const;
@@ -179,9 +203,15 @@ private:
         QRectF box;
         QImage image;
     };
+    // How one cell's text is drawn when it differs from the table's font on one line.
+    struct CellLook {
+        float points = 0;  // 0: the table's own size
+        quint8 wrap = 0;   // 0 one line, 1 at word ends, 2 anywhere
+    };
     struct TableRow {
         double height = 0;
         QStringList cells;
+        std::vector<CellLook> looks;  // empty when every text fits as it is
     };
     struct TableItem {
         double x = 0, y = 0;
@@ -204,6 +234,20 @@ private:
     const TableRow* tableRowOrNull(int row) const;
     static int textFlags(int align, bool wrap);
     void drawTable(QPainter& painter, const TableItem& table) const;
+    // Fitting table texts (PrintEngineFit.cpp).
+    struct CellFit {
+        QFont font;
+        int flags = 0;
+        QRectF text;
+        bool wrapped = false;
+    };
+    static CellLook fitLook(const QFont& base, const QString& text, double width, double height);
+    static QFont lookFont(const QFont& base, const CellLook& look);
+    static int lookFlags(const CellLook& look, int align);
+    static CellFit cellFit(const QFont& base, const CellLook& look, const QString& text, const QRectF& cell,
+                           int align);
+    void fitTable(TableItem& table) const;
+    static void widenFigureColumns(TableItem& table, const QFont& base);
 
     int paperSize_ = Paper::A4;
     double paperWidth_ = 0, paperHeight_ = 0;  // portrait twips

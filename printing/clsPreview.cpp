@@ -260,8 +260,18 @@ int clsPreview::addDataRow(const platform::Grid& grid, const Columns& c, int gri
     const double h = GetTableRowHeight(row) / TwipsY;
     const double H = h > nHeight ? h : nHeight;
     VsView->setRowHeight(row, GetRowTwips(row, H));
+    growForWrappedText(row);
     y += VsView->rowHeight(row) / TwipsY;
     return row;
+}
+
+// A text that must wrap even at the engine's smallest size gets the height its
+// lines take; everything else keeps the row height the rule gave.
+void clsPreview::growForWrappedText(int row) {
+    double need = 0;
+    for (int c = 1; c <= VsView->tableCols(); ++c)
+        need = std::max(need, VsView->tableCellNeed(VsView->cellText(row, c), VsView->colWidth(c)));
+    if (need > VsView->rowHeight(row)) VsView->setRowHeight(row, need);
 }
 
 double clsPreview::GetTableRowHeight(int row) const {

@@ -193,8 +193,8 @@ bool ReportForm::LoadMode(const QString& routine, const ReportModes::Condition& 
             Module1::ShowErr(outcome.error);
             return false;
         }
-        // Codes and dates readable without widening each column by hand.
-        VsGrid->autoSize(0, clsGrid.Cols() - 1);
+        // Fitted again with the totals written under the rows; widths the user set stay.
+        clsGrid.FitColumns();
         for (int c = 0; c < m.columnCount(); ++c)
             if (m.columns[c].width > 0) clsGrid.ColWidth(c, m.columns[c].width);
         return true;

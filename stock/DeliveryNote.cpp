@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stock {
@@ -70,6 +71,29 @@ NoteTable tableOf(const std::vector<Column>& columns, int fixedCols, std::initia
 
 QString num(double v, int decimals) { return Module1::FormatNum(v, decimals); }
 
+// Amounts on the note always show their cents, so a column of them lines up.
+QString amountCell(double v) { return v == 0 ? num(v, 2) : amountText(v); }
+
+// Columns on paper share the band in proportion to their widths: a column
+// whose caption or texts are long gets room for them, so the printer has to
+// make fewer of them smaller. About 100 twips for a figure or Latin letter and
+// twice that for a Chinese character at the note's table size.
+void widenForTexts(NoteTable& t) {
+    constexpr double perUnit = 100, padding = 200, widest = 3000;
+    auto units = [](const QString& text) {
+        int n = 0;
+        for (const QChar c : text) n += c.unicode() >= 0x2E80 ? 2 : 1;
+        return n;
+    };
+    for (size_t c = 0; c < t.widths.size(); ++c) {
+        if (t.hidden[c] || t.widths[c] <= 0) continue;
+        int most = units(t.captions[static_cast<int>(c)]);
+        for (const QStringList& row : t.rows)
+            if (static_cast<int>(c) < row.size()) most = std::max(most, units(row[static_cast<int>(c)]));
+        t.widths[c] = std::max(t.widths[c], std::min(widest, most * perUnit + padding));
+    }
+}
+
 }  // namespace
 
 std::optional<DeliveryNote> ReadDeliveryNote(qint64 deliveryId) {
@@ -125,8 +149,9 @@ NoteTable SummaryTable(const DeliveryNote& note) {
         t.rows.push_back({QString::number(l.id), l.mxCode, l.skId ? QString::number(l.skId) : QString(), QString(),
                           num(l.inPrice, 6), l.name, l.spec, l.color, num(l.wide, 6), l.density, l.composition,
                           l.lot, num(l.pieces, 6), num(l.quantity, 6), l.unit, num(l.pricingQuantity, 6),
-                          l.pricingUnit, num(l.price, 6), num(l.amount, 6)});
+                          l.pricingUnit, num(l.price, 6), amountCell(l.amount)});
     }
+    widenForTexts(t);
     return t;
 }
 
@@ -163,7 +188,7 @@ NoteTable FineCodeTable(const DeliveryNote& note) {
             row[15] = num(l.pricingQuantity, 3);
             row[16] = l.pricingUnit;
             row[17] = num(l.price, 4);
-            row[18] = num(l.amount, 3);
+            row[18] = amountCell(l.amount);
         }
         row[9] = num(f.fineCode, 3);
         row[10] = num(f.count, 3);
@@ -172,6 +197,7 @@ NoteTable FineCodeTable(const DeliveryNote& note) {
         first = false;
         t.rows.push_back(row);
     }
+    widenForTexts(t);
     return t;
 }
 
@@ -232,8 +258,10 @@ NoteFoot NoteFootAt(const DeliveryNoteHead& head, int T, double pageWidth) {
     f.rules.push_back({NoteTableLeft, T, right, T + 10, true});
     f.rules.push_back({40, T, 40, T + 10});
     f.rules.push_back({150, T, 150, T + 10});
-    f.texts.push_back({17, T + 3, QStringLiteral("合计人民币"), 9});
-    f.texts.push_back({17, T + 6, QStringLiteral("(大    写)"), 9});
+    // A 9-point line takes close to 4 mm: the caption's two lines stand 4 mm
+    // apart, together centred in the 10 mm box.
+    f.texts.push_back({17, T + 1, QStringLiteral("合计人民币"), 9});
+    f.texts.push_back({17, T + 5, QStringLiteral("(大    写)"), 9});
     f.texts.push_back({50, T + 4, NoteAmountInCapitals(head.total).text, 9});
     f.texts.push_back({152, T + 4, NoteAmountInFigures(head.total), 9});
     f.texts.push_back({10, T + 14, QStringLiteral("收货单位签收人："), 10});

@@ -400,7 +400,6 @@ void StockDocForm::LoadDB(const QString& condition) {
     clsGrid.Rows(headerRs_.recordCount() + 1);
     clsGrid.Clear(1, 0);
     db_.LoadGrid(headerRs_, clsGrid, 0, false);
-    VsGrid->autoSize(2, clsGrid.Cols() - 1);
     clsGrid.MoveFirst();
 }
 
@@ -427,12 +426,6 @@ void StockDocForm::LoadData() {
     if (linesRs_.recordCount() > 0) {
         clsGridMx.Rows(std::max(clsGridMx.Rows(), linesRs_.recordCount() + 2));
         db_.LoadGrid(linesRs_, clsGridMx, 1, false);
-        // Fitted once, to the first document with lines: measuring every column
-        // again at each step through the list costs more than the step itself.
-        if (!linesFitted_) {
-            VsGridMx->autoSize(clsGridMx.FixedCols(), clsGridMx.Cols() - 1);
-            linesFitted_ = true;
-        }
     }
     clsGridMx.Row(1);
     clsGridMx_ItemClick(1, clsGridMx.Col(), static_cast<int>(num(clsGridMx.TextMatrix(1, 0))));

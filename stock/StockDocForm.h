@@ -155,5 +155,4 @@ private:
     QString listCondition_;
     int shownId_ = 0;
     QString proposedNo_;  // the number the form proposed (new) or loaded
-    bool linesFitted_ = false;
 };

@@ -60,7 +60,9 @@ TEST_F(GridLayout, ADraggedWidthIsStoredAndComesBackAtTheNextOpening) {
     EXPECT_EQ(grid->view()->columnWidth(3), px(dragged));
 }
 
-TEST_F(GridLayout, WidthsAreStoredAsWholeTwipsOfEveryColumn) {
+// Only widths the user set are stored (in whole twips): the others fit their
+// texts again at the next load.
+TEST_F(GridLayout, TheWidthsTheUserSetAreStoredAsWholeTwips) {
     makeForm(QStringLiteral("FrmBGuest"));
     wrapper->Cols(5);
     show();
@@ -68,7 +70,10 @@ TEST_F(GridLayout, WidthsAreStoredAsWholeTwipsOfEveryColumn) {
     for (int c = 0; c < 4; ++c) grid->setColWidth(c, widths[c]);
     grid->view()->horizontalHeader()->resizeSection(4, 60);  // as the user's drag does
     QCoreApplication::processEvents();
-    EXPECT_EQ(ini("SysGrid"), QStringLiteral("0,300,1200,1500,%1").arg(twips(60)));
+    EXPECT_EQ(ini("SysGrid"), QStringLiteral(",,,,%1").arg(twips(60)));
+    grid->view()->horizontalHeader()->resizeSection(2, 90);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ini("SysGrid"), QStringLiteral(",,%1,,%2").arg(twips(90)).arg(twips(60)));
 }
 
 TEST_F(GridLayout, StoredWidthsSkipBadPiecesAndTheFormsOwnWidthsWin) {

@@ -14,6 +14,7 @@
 #include "platform/PrintDialogs.h"
 #include "printing/FrmPrintCol.h"
 #include "tests/printing/PrintFixture.h"
+#include "tests/printing/ReportPrint.h"
 #include "platform/Recordset.h"
 #include "platform/iTDB.h"
 #include "tests/support/TestSupport.h"
@@ -365,11 +366,9 @@ TEST_F(PartnerListTest, AListPrintsToPdfThroughItsSubPrint) {
         const QString pdf = folder() + "/" + kind + ".pdf";
         platform::ScriptedDialogs dialogs;
         platform::ScriptedPrintDialogs printers;
-        dialogs.on("FrmPrintCol", [](QDialog& d) {
-            auto& chooser = static_cast<printing::FrmPrintCol&>(d);
-            chooser.SelectAllBox()->click();
-            chooser.Command1_Click();
-        });
+        // The columns a shop prints on portrait paper: names stay on one line.
+        dialogs.on("FrmPrintCol", printing_tests::tickColumns({"客户编码", "客户名称", "所属地区", "联系人",
+                                                               "电话-1", "供应商编码", "供应商全称"}));
         printers.printTo(pdf);
         ASSERT_TRUE(QMetaObject::invokeMethod(list.get(), "SubPrint", Q_ARG(bool, true)));
         const QString text = printing_tests::pdfText(pdf);

@@ -5,7 +5,7 @@
 #include "printing/FrmPreview.h"
 #include "printing/clsPreview.h"
 #include "tests/reports/ReportFixture.h"
-#include "tests/reports/ReportPrint.h"
+#include "tests/printing/ReportPrint.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -122,8 +122,8 @@ TEST_F(DeliveryNotePrintTest, SummaryNotePrintsLinesTotalsCapitalsAndSideTextInO
     EXPECT_TRUE(inOrder(p[0], {"泓岚布料店(送货单)", "地址:绍兴柯桥轻纺城", "电话:0575-8888", "传真:0575-9999",
                                "订单号:TK261217001", "客户:锦绣商行", "2026年12月17日",
                                QStringLiteral("NO.:%1").arg(id, 8, 10, QLatin1Char('0')), "品名", "金额", "全棉布",
-                               "195.5", "2443.75", "真丝", "白", "G7", "3250", "合计人民币",
-                               "零拾 零万 伍仟 陆佰 玖拾 叁圆 柒角 伍分", "￥：5693.75", "(大 写)",
+                               "195.5", "2443.75", "真丝", "白", "G7", "3250.00", "合计人民币",
+                               "(大 写)", "零拾 零万 伍仟 陆佰 玖拾 叁圆 柒角 伍分", "￥：5693.75",
                                "收货单位签收人：", "送货人：王师傅", "制单：张经理", "备注：客户在单签收后"}))
         << p[0].toStdString();
     EXPECT_TRUE(inOrder(p[0], characters(DpSkInfo)));
@@ -296,8 +296,8 @@ TEST_F(DeliveryNotePrintTest, ShortNoteFillsRuledRowsSoTheFootStandsAtThePageFoo
         {"2026年", 110, 26, 9, false},
         {"NO.:", 145, 25, 15, true},
         {"白\n联", 200, 32, 8, true},
-        {"合计人民币", 17, T + 3, 9, false},
-        {"(大    写)", 17, T + 6, 9, false},
+        {"合计人民币", 17, T + 1, 9, false},
+        {"(大    写)", 17, T + 5, 9, false},
         {"零拾 零万", 50, T + 4, 9, false},
         {"￥：", 152, T + 4, 9, false},
         {"收货单位签收人：", 10, T + 14, 10, false},

@@ -72,7 +72,7 @@ TEST_F(DeliveryNoteTest, SummaryTableIsTheLinesGridOfTheDeliveryForm) {
     EXPECT_EQ(cell(t, 0, "mNum"), "105.5");
     EXPECT_EQ(cell(t, 0, "mSum"), "1318.75");
     EXPECT_EQ(cell(t, 1, "mName"), QStringLiteral("真丝"));
-    EXPECT_EQ(cell(t, 1, "mSum"), "1890");
+    EXPECT_EQ(cell(t, 1, "mSum"), "1890.00");
 }
 
 TEST_F(DeliveryNoteTest, ADeliveryWithoutFineCodesGivesAnEmptyListAndNoDeliveryGivesNothing) {
@@ -184,8 +184,8 @@ TEST_F(DeliveryNoteTest, FootStandsUnderTheTable) {
         double points;
         bool bold;
     } expected[] = {
-        {17, 265, "合计人民币", 9, false},
-        {17, 268, "(大    写)", 9, false},
+        {17, 263, "合计人民币", 9, false},
+        {17, 267, "(大    写)", 9, false},
         {50, 266, "零拾 零万 壹仟 贰佰 叁拾 肆圆 伍角 零分 ", 9, false},
         {152, 266, "￥：1234.50", 9, false},
         {10, 276, "收货单位签收人：", 10, false},

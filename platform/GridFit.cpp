@@ -1,0 +1,86 @@
+// Widths that show texts whole: a column's caption and its first screen of
+// rows, measured as the view draws them, and a drop-down's open list.
+#include "platform/Grid.h"
+
+#include "platform/GridModel.h"
+
+#include <QAbstractItemDelegate>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+// Rows measured when the view has no height yet (a form not shown), and at most.
+constexpr int kScreenRows = 40;
+// Room for a sort mark and the cell's focus frame.
+constexpr int kSpare = 6;
+}  // namespace
+
+double Grid::contentWidth(int col) const {
+    if (col < 0 || col >= cols()) return 0;
+    const QTableView* view = this->view();
+    const QHeaderView* header = view->horizontalHeader();
+    int px = std::max(0, header->sectionSizeHint(col));
+    const int rowHeight = std::max(1, view->verticalHeader()->defaultSectionSize());
+    int first = view->rowAt(0);
+    if (first < 0) first = 0;
+    const int shown = view->isVisible() ? view->viewport()->height() / rowHeight + 1 : kScreenRows;
+    const int last = std::min(model_->rowCount() - 1, first + std::min(shown, kScreenRows) - 1);
+    // Plain texts are measured with the view's font and the item's margins as
+    // the style draws them; a check-box column asks its delegate.
+    const QFontMetrics fm(view->font());
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const bool checks = colDataType(col) == BooleanType;
+    QStyleOptionViewItem option;
+    if (checks) {
+        option.initFrom(view);
+        option.font = view->font();
+    }
+    for (int r = first; r <= last; ++r) {
+        if (checks) {
+            px = std::max(px, view->itemDelegate()->sizeHint(option, model_->index(r, col)).width());
+            continue;
+        }
+        const QString text = textMatrix(r + fixedRows(), col);
+        if (text.isEmpty()) continue;
+        int w = 0;
+        for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
+        px = std::max(px, w + margins);
+    }
+    return twipsOf(px + kSpare);
+}
+
+void Grid::widenListToEntries(QComboBox& combo) {
+    QAbstractItemView* view = combo.view();
+    const QAbstractItemModel* model = combo.model();
+    if (!view || !model || model->rowCount() == 0) return;
+    const QFontMetrics fm(view->font());
+    const int margin = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 12;
+    int width = 0;
+    if (auto* table = qobject_cast<QTableView*>(view)) {
+        for (int k = 0; k < model->columnCount(); ++k) {
+            int w = 0;
+            for (int r = 0; r < model->rowCount(); ++r)
+                w = std::max(w, fm.horizontalAdvance(model->index(r, k).data().toString()));
+            table->setColumnWidth(k, w + margin);
+            width += w + margin;
+        }
+    } else {
+        // The popup's own delegate adds its check mark and margins around the text.
+        width = std::max(view->sizeHintForColumn(combo.modelColumn()), 0);
+        for (int r = 0; r < model->rowCount(); ++r)
+            width = std::max(width, fm.horizontalAdvance(model->index(r, combo.modelColumn()).data().toString()) +
+                                        margin);
+    }
+    const int scroll = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    view->setMinimumWidth(width + scroll + 2 * view->frameWidth());
+}
+
+}  // namespace platform

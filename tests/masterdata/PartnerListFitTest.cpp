@@ -1,0 +1,147 @@
+// The customer list after a load shows its names, telephone numbers and
+// amounts whole; a width the user gave a column stays.
+#include "core/Globals.h"
+#include "core/ModStart.h"
+#include "core/Module1.h"
+#include "masterdata/PartnerListForm.h"
+#include "platform/ModalDialogs.h"
+#include "printing/FrmPreview.h"
+#include "printing/FrmPrintCol.h"
+#include "printing/clsPreview.h"
+#include "tests/printing/ReportPrint.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractItemDelegate>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+class PartnerListFitTest : public testing_support::ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        CurUserQx = Module1::AllQxString();
+        const char* rows[][7] = {
+            {"TK26121700012", "美丽服饰有限公司", "广东省广州市", "服装加工", "王丽华", "020-82265538", "13826553312"},
+            {"TK26121700013", "绍兴柯桥恒丰纺织品贸易有限公司", "浙江省绍兴市", "纺织", "李明", "0575-84123456",
+             "13905751234"},
+            {"C3", "东方", "上海", "服装", "赵强", "021-5566", ""}};
+        for (const auto& r : rows)
+            Conn.execute("insert into BS_Customer (CusCode, CusName, AreaCode, TradeCode, ContactPerson, Tel1, "
+                         "Mobile, CreditMoney) values (?, ?, ?, ?, ?, ?, ?, ?)",
+                         {r[0], r[1], r[2], r[3], r[4], r[5], r[6], -822345.5});
+    }
+
+    // Columns whose caption or a text of the first rows shows shortened.
+    static QStringList shortened(const platform::Grid& grid) {
+        QStringList out;
+        QTableView* view = grid.view();
+        QHeaderView* header = view->horizontalHeader();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        for (int c = 0; c < grid.cols(); ++c) {
+            if (grid.colHidden(c)) continue;
+            const int width = header->sectionSize(c);
+            if (header->sectionSizeHint(c) > width)
+                out << QStringLiteral("caption %1 (%2 > %3)").arg(grid.textMatrix(0, c)).arg(header->sectionSizeHint(c)).arg(width);
+            for (int r = 0; r < view->model()->rowCount() && r < 20; ++r) {
+                const QModelIndex index = view->model()->index(r, c);
+                const int need = view->itemDelegate()->sizeHint(option, index).width();
+                if (need > width) out << QStringLiteral("%1 (%2 > %3)").arg(index.data().toString()).arg(need).arg(width);
+            }
+        }
+        return out;
+    }
+
+    // With FABRIC_SCREENSHOT_DIR set (under xvfb-run, QT_QPA_PLATFORM=xcb), keeps a picture of the list.
+    static void keepScreenshot(QWidget& window, const char* name) {
+        const QByteArray dir = qgetenv("FABRIC_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        window.show();
+        QEventLoop settle;
+        QTimer::singleShot(600, &settle, &QEventLoop::quit);
+        settle.exec();
+        QPixmap shot = window.screen()->grabWindow(window.winId());
+        if (shot.isNull()) shot = window.grab();
+        EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name))));
+    }
+};
+
+TEST_F(PartnerListFitTest, ColumnsShowWholeTextsAfterALoad) {
+    FrmBGuest list;
+    list.resize(1100, 560);
+    list.show();
+    EXPECT_EQ(shortened(*list.vsGrid).join(", ").toStdString(), "");
+    // A find or tree click loads again: still whole.
+    list.LoadDB(QStringLiteral("CusCode='C3'"));
+    list.LoadDB(QString());
+    EXPECT_EQ(shortened(*list.vsGrid).join(", ").toStdString(), "");
+    keepScreenshot(list, qEnvironmentVariable("FABRIC_SCREENSHOT_NAME", "customer-list-after.png").toLatin1().constData());
+}
+
+TEST_F(PartnerListFitTest, AWidthTheUserGaveAColumnWins) {
+    // The user narrowed 客户名称 (column 3) and left the others as they came.
+    ModStart::WriteIni("SysGrid", "FrmBGuestvsGrid", "0,450,,1200", IniFile);
+    FrmBGuest list;
+    list.show();
+    EXPECT_NEAR(list.vsGrid->colWidth(3), 1200, 20);
+    const QStringList cut = shortened(*list.vsGrid);
+    EXPECT_TRUE(cut.size() >= 1 && cut.filter("美丽服饰有限公司").size() == 1) << cut.join(", ").toStdString();
+    EXPECT_TRUE(cut.filter("020-82265538").isEmpty());
+}
+
+// Both lists print on A4 from 20 mm down to 270 mm in rows of 5 mm at 8
+// points, whatever row height and size the chooser last kept.
+TEST_F(PartnerListFitTest, ListsPrintOnA4From20To270InRowsOf5mmAt8Points) {
+    for (int i = 0; i < 60; ++i) {
+        Conn.execute("insert into BS_Customer (CusCode, CusName) values (?, ?)",
+                     {QStringLiteral("K%1").arg(i), QStringLiteral("客户%1").arg(i)});
+        Conn.execute("insert into BS_Supplier (spCode, spName, spForShort) values (?, ?, ?)",
+                     {QStringLiteral("S%1").arg(i), QStringLiteral("供应商%1").arg(i), QStringLiteral("供%1").arg(i)});
+    }
+    PrintTableHeight = 6;
+    PrintFontSize = 9;
+    for (const bool customers : {true, false}) {
+        SCOPED_TRACE(customers ? "customers" : "suppliers");
+        std::unique_ptr<PartnerListForm> list;
+        if (customers) list = std::make_unique<FrmBGuest>();
+        else list = std::make_unique<FrmBSupplier>();
+        platform::ScriptedDialogs dialogs;
+        dialogs.on("FrmPrintCol", printing_tests::tickColumns(
+                                      {customers ? "客户编码" : "供应商编码", customers ? "客户名称" : "供应商简称",
+                                       "联系人", "电话-1", "手机"}));
+        int paper = 0;
+        std::vector<std::vector<platform::PrintEngine::DrawnTable>> tables;
+        std::vector<double> points;
+        dialogs.on("FrmPreview", [&](QDialog& d) {
+            const platform::PrintEngine& e = static_cast<printing::FrmPreview&>(d).VsView();
+            paper = e.paperSize();
+            for (int p = 0; p < e.pageCount(); ++p) tables.push_back(e.tablesOn(p));
+            for (const auto& cell : e.cellsOn(0)) points.push_back(cell.points);
+        });
+        list->SubPrint(false);
+        EXPECT_EQ(paper, 9);
+        ASSERT_GE(tables.size(), 2u);
+        const auto& first = tables[0].at(0);
+        EXPECT_NEAR(first.y, 20 * printing::TwipsY, 0.5);
+        for (double h : first.heights) EXPECT_NEAR(h, 5 * printing::TwipsY, 0.5);
+        double bottom = first.y;
+        for (double h : first.heights) bottom += h;
+        // The last row starts above 270 mm; the next one would not.
+        EXPECT_LT((bottom - first.heights.back()) / printing::TwipsY, 270);
+        EXPECT_GE(bottom / printing::TwipsY, 270);
+        EXPECT_NEAR(tables[1].at(0).y, 10 * printing::TwipsY, 0.5);
+        ASSERT_FALSE(points.empty());
+        EXPECT_EQ(*std::max_element(points.begin(), points.end()), 8);
+    }
+}
+
+}  // namespace

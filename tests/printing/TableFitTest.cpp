@@ -1,0 +1,138 @@
+// Texts wider than their cells on a portrait page: drawn smaller down to a
+// readable size, then wrapped within the row (a text) or given room from the
+// neighbours (a figure), so the PDF holds every word inside its cell.
+#include "platform/Grid.h"
+#include "printing/clsPreview.h"
+#include "tests/printing/PrintFixture.h"
+#include "tests/printing/WordBoxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace printing;
+using namespace printing_tests;
+
+namespace {
+
+struct Column {
+    const char* caption;
+    double width;  // twips on screen
+};
+
+class TableFitTest : public PrintTest {
+protected:
+    // A grid of these columns and rows, column 0 the ID.
+    static void fill(platform::Grid& g, const std::vector<Column>& cols, const std::vector<QStringList>& rows) {
+        g.setCols(static_cast<int>(cols.size()) + 1);
+        g.setRows(static_cast<int>(rows.size()) + 1);
+        g.setFixedRows(1);
+        g.setFixedCols(0);
+        g.setColWidth(0, 0);
+        for (size_t c = 0; c < cols.size(); ++c) {
+            g.setTextMatrix(0, static_cast<int>(c) + 1, QString::fromUtf8(cols[c].caption));
+            g.setColWidth(static_cast<int>(c) + 1, cols[c].width);
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            g.setTextMatrix(static_cast<int>(r) + 1, 0, QString::number(r + 1));
+            for (int c = 0; c < rows[r].size(); ++c) g.setTextMatrix(static_cast<int>(r) + 1, c + 1, rows[r][c]);
+        }
+    }
+    static QString allColumns(int n) {
+        QStringList cols;
+        for (int c = 1; c <= n; ++c) cols << QString::number(c);
+        return cols.join(',');
+    }
+    // Faults of every page, after writing the document to a PDF.
+    QStringList faults(clsPreview& pv, const QString& name) {
+        const QString pdf = pdfPath(name + ".pdf");
+        EXPECT_EQ(pv.VsView->writePdf(pdf), QString());
+        const QString dir = qEnvironmentVariable("FABRIC_PDF_DIR");
+        if (!dir.isEmpty())
+            QProcess::execute("pdftoppm", {"-png", "-r", "110", "-singlefile", pdf, QDir(dir).filePath(name)});
+        const auto words = pdfWords(pdf);
+        QStringList out;
+        if (static_cast<int>(words.size()) != pv.VsView->pageCount()) out << "pages of the PDF differ";
+        for (int p = 0; p < pv.VsView->pageCount() && p < static_cast<int>(words.size()); ++p)
+            out += wordsOutsideCells(words[p], pv.VsView->tablesOn(p));
+        return out;
+    }
+};
+
+// A portrait report with every column chosen: dates, order numbers, names,
+// figures and the 总计 row in columns of a few millimetres.
+TEST_F(TableFitTest, APortraitReportWithEveryColumnKeepsEachWordInItsCell) {
+    const std::vector<Column> cols = {{"进货日期", 900}, {"订单号", 900}, {"供应商", 900}, {"品名", 900},
+                                      {"规格", 900},     {"颜色", 900},   {"幅宽", 900},   {"密度", 900},
+                                      {"成份", 900},     {"缸号", 900},   {"进货数量", 900}, {"单价", 900},
+                                      {"金额", 900},     {"备注", 900}};
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back({"2012/06/18", "TK261217001", "美丽服饰有限公司", "全棉精梳府绸（漂白）", "40Sx40S", "漂白",
+                        "150", "133x72", "棉65%涤35%", "G20260618", "1000", "169.83", "169830.00",
+                        "客户在单签收后，作为欠款凭证。请检验后再签"});
+    rows.push_back({"", "", "", "总计", "", "", "", "", "", "", "3000", "", "509490.00", ""});
+    platform::Grid g;
+    fill(g, cols, rows);
+    clsPreview pv;
+    pv.PaperSize(9);
+    pv.StartDoc();
+    pv.EndAtEmptyColumn0(false);
+    pv.PrintSelTable(g, 10, pv.PaperWidth() - 10, 20, 285, 1, g.rows() - 1, 5, 9,
+                     allColumns(static_cast<int>(cols.size())), false, 10, false, false);
+    const QStringList f = faults(pv, "report-table");
+    EXPECT_TRUE(f.isEmpty()) << f.join('\n').toStdString();
+}
+
+// Each way a text is made to fit, one table each.
+TEST_F(TableFitTest, ShrinksWrapsOrWidensUntilTheTextFits) {
+    const struct {
+        const char* name;
+        std::vector<Column> cols;
+        QStringList row;
+        int fontSize;
+    } cases[] = {
+        // Slightly too wide: drawn a little smaller.
+        {"smaller", {{"日期", 1000}, {"客户", 4000}}, {"2012/06/18", "美丽服饰"}, 10},
+        // Far too wide for one line even at the smallest size: wraps in its row.
+        {"wraps",
+         {{"品名", 700}, {"金额", 3000}},
+         {"全棉精梳府绸（漂白）全棉精梳府绸（漂白）全棉精梳府绸", "12.00"},
+         10},
+        // A figure that does not fit even at the smallest size takes the
+        // neighbours' spare room.
+        {"widens", {{"名", 3000}, {"金额", 200}, {"备", 3000}}, {"布", "1234567.89", "无"}, 10},
+        // Captions longer than their columns.
+        {"captions", {{"计价数量计价数量", 400}, {"计价单位计价单位", 400}, {"x", 6000}}, {"1", "米", "y"}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Grid g;
+        fill(g, c.cols, {c.row});
+        clsPreview pv;
+        pv.StartDoc();
+        pv.PrintSelTable(g, 10, 120, 20, 280, 1, 1, 5, c.fontSize, allColumns(static_cast<int>(c.cols.size())),
+                         true, 0, false, false);
+        const QStringList f = faults(pv, QString::fromLatin1(c.name));
+        EXPECT_TRUE(f.isEmpty()) << f.join('\n').toStdString();
+    }
+}
+
+// A table whose texts fit keeps its rows, widths and sizes as they were set.
+TEST_F(TableFitTest, TextsThatFitChangeNothing) {
+    platform::Grid g;
+    fill(g, {{"客户", 2000}, {"金额", 2000}}, {{"美丽服饰", "12.50"}});
+    clsPreview pv;
+    pv.StartDoc();
+    pv.PrintSelTable(g, 10, 110, 20, 280, 1, 1, 5, 9, "1,2", true, 0, false, false);
+    const auto tables = pv.VsView->tablesOn(0);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_NEAR(tables[0].widths[0], 50 * TwipsX, 1e-6);
+    EXPECT_NEAR(tables[0].widths[1], 50 * TwipsX, 1e-6);
+    EXPECT_EQ(tables[0].heights, (std::vector<double>{5 * TwipsY, 5 * TwipsY}));
+    const auto cells = pv.VsView->cellsOn(0);
+    ASSERT_EQ(cells.size(), 4u);
+    for (const auto& cell : cells) EXPECT_EQ(cell.points, 9);
+}
+
+}  // namespace
