@@ -1,7 +1,7 @@
 // The report forms' printouts: title, filter line, the chosen columns and every
 // row of the grid with its 合计 and 总计 rows, read back from a PDF.
 #include "ReportFixture.h"
-#include "ReportPrint.h"
+#include "tests/printing/ReportPrint.h"
 
 #include "reports/FrmINDReport.h"
 #include "reports/FrmINMReport.h"
