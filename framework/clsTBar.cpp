@@ -7,6 +7,7 @@
 #include "framework/NumCheck.h"
 #include "framework/clsVsGrid.h"
 #include "platform/DbError.h"
+#include "platform/Grid.h"
 #include "platform/MessageService.h"
 #include "platform/Recordset.h"
 #include "platform/iTDB.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,6 +30,30 @@
 namespace {
 
 const QString SaveKey = QStringLiteral("save");
+
+// The commands that answer the platform's standard keys.
+struct CommandKey {
+    const char* key;
+    QKeySequence::StandardKey standard;
+};
+constexpr CommandKey kCommandKeys[] = {{"new", QKeySequence::New},
+                                       {"save", QKeySequence::Save},
+                                       {"find", QKeySequence::Find},
+                                       {"cancel", QKeySequence::Cancel}};
+
+QString keyText(QKeySequence::StandardKey standard) {
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(standard);
+    return bindings.isEmpty() ? QString() : bindings.first().toString(QKeySequence::NativeText);
+}
+
+// The grid whose cell is being typed in, when the focus is in its editor.
+platform::Grid* editingGrid(QWidget* focus) {
+    for (QWidget* w = focus; w; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<platform::Grid*>(w)) return grid->isEditing() ? grid : nullptr;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
 
 // Keys whose handlers load, clear or store the form's record: what the boxes
 // report meanwhile is the form at work, not the user.
@@ -179,6 +205,13 @@ void clsTBar::toolbar(QToolBar* bar) {
     bar_ = bar;
     if (!bar_) return;
     connect(bar_, &QToolBar::actionTriggered, this, &clsTBar::onActionTriggered);
+    // The tool tip of a command with a standard key names the key.
+    for (const CommandKey& command : kCommandKeys) {
+        QAction* button = Button(QLatin1String(command.key));
+        const QString key = keyText(command.standard);
+        if (!button || key.isEmpty() || button->toolTip().endsWith(QStringLiteral("(%1)").arg(key))) continue;
+        button->setToolTip(QStringLiteral("%1 (%2)").arg(button->toolTip().trimmed(), key));
+    }
     // The drop-down menus of the buttons, as the form designed them.
     for (QAction* button : bar_->actions()) {
         QMenu* menu = button->menu();
@@ -463,6 +496,12 @@ bool clsTBar::onKeyPress(QWidget* receiver, QEvent* event) {
     lastKey_ = event;
     lastKeyReceiver_ = receiver;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (QAction* button = commandButton(*key, receiver)) {
+        // Ctrl+S in a cell being typed in saves what is typed.
+        if (platform::Grid* grid = editingGrid(receiver)) grid->setFocus();
+        click(ButtonKey(button));
+        return true;
+    }
     if (key->modifiers() == Qt::AltModifier && key->key() > 0 && key->key() < 0x80) {
         const int index = ToolbarStates::ShortcutButton(buttonStates(), QChar(key->key()));
         if (index >= 0) {
@@ -478,11 +517,23 @@ bool clsTBar::onKeyPress(QWidget* receiver, QEvent* event) {
     return false;
 }
 
+QAction* clsTBar::commandButton(const QKeyEvent& event, QWidget* receiver) const {
+    for (const CommandKey& command : kCommandKeys) {
+        if (!event.matches(command.standard)) continue;
+        // Esc in a cell being typed in gives up that cell's edit, not the document's.
+        if (command.standard == QKeySequence::Cancel && editingGrid(receiver)) return nullptr;
+        QAction* button = Button(QLatin1String(command.key));
+        if (!button || !button->isVisible() || !buttonEnabled(button)) return nullptr;
+        return button;
+    }
+    return nullptr;
+}
+
 bool clsTBar::onClose(QEvent* event) {
     if (!isChange_) return false;
     const platform::MsgResult answer =
         platform::msgBox(QStringLiteral("您修改的内容还未保存,是否保存退出！"), platform::MsgIcon::Information,
-                         platform::MsgButtons::YesNoCancel, QStringLiteral("提示"));
+                         platform::MsgButtons::YesNoCancel, QStringLiteral("提示"), platform::MsgResult::Cancel);
     if (answer == platform::MsgResult::Cancel) {
         event->ignore();
         return true;

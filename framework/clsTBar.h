@@ -6,7 +6,9 @@
 // buttons that create, change, delete, audit, un-audit, check or agree by the
 // user's rights on the form's menu, asks the confirmations, raises one signal per
 // known key and then ButtonClick, counts changes while the form edits, and asks
-// whether to save when a form with unsaved changes is closed.
+// whether to save when a form with unsaved changes is closed. The enabled new,
+// save, find and cancel buttons answer the standard keys (Ctrl+N, Ctrl+S, Ctrl+F,
+// Esc) pressed anywhere in the form, and their tool tips name them.
 //
 // Calling order expected from a form:
 //  1. load: InitToolBar(bar); Mode(0) for a document form; EnabledToolBar(0);
@@ -33,6 +35,7 @@
 class QAction;
 class QEvent;
 class QIcon;
+class QKeyEvent;
 class QWidget;
 class clsVsGrid;
 
@@ -173,6 +176,8 @@ private:
     void endActiveEdit();
     void markChanged();
     bool onKeyPress(QWidget* receiver, QEvent* event);
+    // The enabled button whose standard key (Ctrl+N, Ctrl+S, Ctrl+F, Esc) was pressed.
+    QAction* commandButton(const QKeyEvent& event, QWidget* receiver) const;
     bool onClose(QEvent* event);
     void bindForm(QWidget* form);
 

@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QMetaMethod>
 #include <QPalette>
 #include <QToolTip>
 
@@ -112,10 +113,14 @@ void clsVsGrid::bind(platform::Grid* grid) {
     connect(grid, &Grid::cellButtonClick, this, &clsVsGrid::CellButtonClick);
     connect(grid, &Grid::comboDropDown, this, &clsVsGrid::ListDropDown);
     connect(grid, &Grid::lostFocus, this, &clsVsGrid::onLostFocus);
+    grid->setEditProbe([this](int, int) { return CellTakesEdit(); });
 }
 
 void clsVsGrid::unbind() {
-    if (grid_) disconnect(grid_, nullptr, this, nullptr);
+    if (grid_) {
+        disconnect(grid_, nullptr, this, nullptr);
+        grid_->setEditProbe({});
+    }
     grid_ = nullptr;
 }
 
@@ -519,6 +524,16 @@ void clsVsGrid::CheckEditRight() {
     bool veto = edit_;
     emit editQx(veto);
     if (veto != edit_) Edit(veto);
+}
+
+bool clsVsGrid::CellTakesEdit() {
+    // A browse grid whose form grants nothing answers at once: Tab asks every cell.
+    if (mode_ != 1 && !isSignalConnected(QMetaMethod::fromSignal(&clsVsGrid::editQx))) return false;
+    const bool kept = edit_;
+    CheckEditRight();
+    const bool takes = edit_;
+    Edit(kept);
+    return takes;
 }
 
 void clsVsGrid::onBeforeEdit(int row, int col, bool& cancel) {

@@ -263,6 +263,8 @@ private:
     void SaveHiddenCols();
     void LoadHiddenCols();
     void CheckEditRight();
+    // Whether the grid's current cell may be edited, leaving the edit flag as it was.
+    bool CellTakesEdit();
     void FinishCellEdit(int row, int col);
     void RefreshInputMethod();
     bool removeCurrentRow(bool raiseDelRowLast);

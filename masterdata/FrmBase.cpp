@@ -234,6 +234,8 @@ FrmBaseAdd::FrmBaseAdd(QWidget* parent) : QDialog(parent) {
 
 void FrmBaseAdd::showEvent(QShowEvent* event) {
     Load();
+    // The kind is chosen already: the typing goes into the value.
+    txtItem1->SetFocus();
     QDialog::showEvent(event);
 }
 
@@ -304,5 +306,10 @@ void FrmBaseAdd::cmdOK_Click() {
     }
     txtItem1->setText(QString());
     txtItem2->setText(QString());
-    if (!IsAdd) accept();
+    if (!IsAdd) {
+        accept();
+        return;
+    }
+    // Ready for the next value of the kind.
+    txtItem1->SetFocus();
 }

@@ -41,6 +41,9 @@ public:
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
+    // Hands the focus on to the form's next (or previous) control, past the
+    // grid's own stepping through its cells.
+    void leave(bool next) { QAbstractScrollArea::focusNextPrevChild(next); }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override { grid_->viewKeyPress(e); }
@@ -67,13 +70,18 @@ protected:
         committed_ = false;
         const bool next = hint == QAbstractItemDelegate::EditNextItem;
         const bool previous = hint == QAbstractItemDelegate::EditPreviousItem;
-        // Tab inside an editor ends the edit; the Grid moves the cell itself.
-        if (next || previous) hint = QAbstractItemDelegate::NoHint;
+        // Enter inside an editor commits with this hint.
+        const bool enter = hint == QAbstractItemDelegate::SubmitModelCache;
+        // Tab or Enter inside an editor ends the edit; the Grid moves the cell itself,
+        // once: an editor that an earlier step already closed moves nothing.
+        const bool open = editor == grid_->editor_.data();
+        if (next || previous || enter) hint = QAbstractItemDelegate::NoHint;
         QTableView::closeEditor(editor, hint);
         grid_->editorClosed(editor, committed);
-        if (next || previous) {
-            QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
-            grid_->viewKeyPress(&tab);
+        if (open && (next || previous || enter)) {
+            const Qt::Key key = enter ? Qt::Key_Return : next ? Qt::Key_Tab : Qt::Key_Backtab;
+            QKeyEvent step(QEvent::KeyPress, key, Qt::NoModifier);
+            grid_->viewKeyPress(&step);
         }
     }
 
@@ -335,7 +343,8 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setEditTriggers(QAbstractItemView::AnyKeyPressed);
     view_->setWordWrap(false);
-    view_->setTabKeyNavigation(false);
+    // Tab reaches the grid's key handling, which steps through the cells.
+    view_->setTabKeyNavigation(true);
     view_->horizontalHeader()->viewport()->installEventFilter(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -706,6 +715,67 @@ bool Grid::gateEdit(int row, int col) {
     return !cancel && editable_;
 }
 
+bool Grid::cellTakesEdit(int row, int col) {
+    if (!dataCell(row, col) || rowHidden(row) || colHidden(col)) return false;
+    if (!editProbe_) return editable_;
+    // The edit rules read the current cell: the cell is current for the question alone.
+    const int keptRow = row_, keptCol = col_, keptRowSel = rowSel_, keptColSel = colSel_;
+    row_ = rowSel_ = row;
+    col_ = colSel_ = col;
+    const bool takes = editProbe_(row, col);
+    row_ = keptRow;
+    col_ = keptCol;
+    rowSel_ = keptRowSel;
+    colSel_ = keptColSel;
+    return takes;
+}
+
+bool Grid::findEditCell(bool forward, int* row, int* col) {
+    const int f = fixedRows();
+    const int fc = fixedCols();
+    if (rows() <= f || cols() <= fc) return false;
+    // From the current cell in reading order; from outside the data cells, from their edge.
+    int r = row_;
+    int c = col_;
+    if (r < f || c < fc) {
+        r = forward ? f : rows() - 1;
+        c = forward ? fc - 1 : cols();
+    }
+    const int step = forward ? 1 : -1;
+    for (;;) {
+        c += step;
+        if (c < fc || c >= cols()) {
+            r += step;
+            if (r < f || r >= rows()) return false;
+            c = forward ? fc : cols() - 1;
+        }
+        if (rowHidden(r)) {
+            c = forward ? cols() : fc - 1;
+            continue;
+        }
+        if (cellTakesEdit(r, c)) {
+            *row = r;
+            *col = c;
+            return true;
+        }
+    }
+}
+
+// Tab and Enter step to the next cell that takes an edit, row after row, Shift+Tab
+// back; past the last one the focus leaves the grid. False when Enter keeps its
+// plain meaning: no cell ahead, and the current cell takes no edit either.
+bool Grid::stepEditCell(bool forward, bool enter) {
+    int r, c;
+    if (findEditCell(forward, &r, &c)) {
+        moveTo(r, c, r, c, true);
+        view_->scrollTo(model_->indexOf(row_, col_));
+        return true;
+    }
+    if (enter && !cellTakesEdit(row_, col_)) return false;
+    view_->leave(forward);
+    return true;
+}
+
 void Grid::editorCreated(int row, int col, QWidget* editor, bool isList) {
     editRow_ = row;
     editCol_ = col;
@@ -803,6 +873,19 @@ void Grid::viewKeyPress(QKeyEvent* e) {
             if (!colHidden(c)) return c;
         return from;
     };
+    const bool plainTab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+                          !(shift & (Qt::ControlModifier | Qt::AltModifier));
+    const bool plainEnter = (key == Qt::Key_Return || key == Qt::Key_Enter) && shift == Qt::NoModifier;
+    if (plainTab || plainEnter) {
+        // The editor passes on the keys it leaves alone; its own close steps on.
+        if (editor_) return;
+        const bool forward = key != Qt::Key_Backtab;
+        if (!byRow && stepEditCell(forward, plainEnter)) return;
+        if (plainTab) {
+            view_->leave(forward);
+            return;
+        }
+    }
     const int page =
         std::max(1, view_->viewport()->height() / std::max(1, view_->verticalHeader()->defaultSectionSize()) - 1);
     const bool extend = (shift & Qt::ShiftModifier) && key != Qt::Key_Backtab;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -129,6 +130,11 @@ public:
     // value as each item's data. "" when the recordset has no rows.
     QString buildComboList(Recordset& rs, const QString& fieldList, const QString& keyField,
                            const QColor& backColor = QColor());
+    // Which cells Tab, Shift+Tab and Enter stop at: the probe answers for a cell
+    // that is made current for the question alone (no leave or enter notice, no
+    // repaint). Without a probe every cell counts while the grid is editable.
+    using EditProbe = std::function<bool(int row, int col)>;
+    void setEditProbe(EditProbe probe) { editProbe_ = std::move(probe); }
     // Starts editing the current cell as a key press would; false when refused.
     bool editCell();
     bool isEditing() const;
@@ -214,6 +220,9 @@ private:
     bool headerEvent(class QEvent* e);
     void viewFocusOut();
     bool gateEdit(int row, int col);
+    bool cellTakesEdit(int row, int col);
+    bool findEditCell(bool forward, int* row, int* col);
+    bool stepEditCell(bool forward, bool enter);
     void editorCreated(int row, int col, QWidget* editor, bool isList);
     void editorClosed(QWidget* editor, bool committed);
     void cellOf(QPoint viewportPos, int* row, int* col) const;
@@ -252,6 +261,7 @@ private:
     int editRow_ = -1;
     int editCol_ = -1;
     QPointer<QWidget> editor_;
+    EditProbe editProbe_;
 };
 
 }  // namespace platform

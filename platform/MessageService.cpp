@@ -19,6 +19,18 @@ MsgResult defaultAnswer(MsgButtons buttons) {
     }
 }
 
+// The answers the buttons give, in the order the box shows them.
+std::vector<MsgResult> answersOf(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::OkCancel: return {MsgResult::Ok, MsgResult::Cancel};
+    case MsgButtons::YesNo: return {MsgResult::Yes, MsgResult::No};
+    case MsgButtons::YesNoCancel: return {MsgResult::Yes, MsgResult::No, MsgResult::Cancel};
+    case MsgButtons::RetryCancel: return {MsgResult::Retry, MsgResult::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {MsgResult::Abort, MsgResult::Retry, MsgResult::Ignore};
+    default: return {MsgResult::Ok};
+    }
+}
+
 class WidgetMessages : public MessageService {
 public:
     MsgResult show(const ShownMessage& m) override {
@@ -61,7 +73,10 @@ public:
         QMessageBox::StandardButtons set;
         for (const Choice& c : choices) set |= c.button;
         box.setStandardButtons(set);
-        for (const Choice& c : choices) box.button(c.button)->setText(QString::fromUtf8(c.caption));
+        for (const Choice& c : choices) {
+            box.button(c.button)->setText(QString::fromUtf8(c.caption));
+            if (c.result == m.defaultButton) box.setDefaultButton(c.button);
+        }
         const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
         for (const Choice& c : choices)
             if (c.button == clicked) return c.result;
@@ -84,9 +99,14 @@ MessageService* current = nullptr;
 void setMessageService(MessageService* service) { current = service; }
 MessageService* messageService() { return current; }
 
-MsgResult msgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
+MsgResult msgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title,
+                 std::optional<MsgResult> defaultButton) {
     MessageService* s = current ? current : &widgetMessages();
-    return s->show({text, title, icon, buttons});
+    const std::vector<MsgResult> answers = answersOf(buttons);
+    MsgResult shownDefault = answers.front();
+    for (MsgResult a : answers)
+        if (defaultButton && a == *defaultButton) shownDefault = a;
+    return s->show({text, title, icon, buttons, shownDefault});
 }
 
 MsgResult ScriptedMessages::show(const ShownMessage& message) {

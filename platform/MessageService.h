@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -17,6 +18,8 @@ struct ShownMessage {
     QString title;
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
+    // The button that Enter presses: the one asked for, else the first.
+    MsgResult defaultButton = MsgResult::Ok;
 };
 
 // Every message box of the program goes through the installed service, so a test
@@ -28,15 +31,18 @@ public:
 };
 
 // Shows a message through the installed service (a real QMessageBox by default).
+// defaultButton names the button Enter presses; without it, or when the buttons
+// lack it, the first button is the default.
 MsgResult msgBox(const QString& text, MsgIcon icon = MsgIcon::None,
-                 MsgButtons buttons = MsgButtons::Ok, const QString& title = QString());
+                 MsgButtons buttons = MsgButtons::Ok, const QString& title = QString(),
+                 std::optional<MsgResult> defaultButton = std::nullopt);
 
 // Installs a service; nullptr puts the real boxes back. The caller keeps ownership.
 void setMessageService(MessageService* service);
 MessageService* messageService();
 
-// Answers from a queue (the default answer of the buttons when it runs dry) and
-// records every message shown.
+// Answers from a queue (the first button when it runs dry, whichever button is the
+// default) and records every message shown, its default button included.
 class ScriptedMessages : public MessageService {
 public:
     ScriptedMessages() { previous_ = messageService(); setMessageService(this); }

@@ -4,13 +4,24 @@
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "platform/DbError.h"
+#include "platform/GridPattern.h"
 #include "platform/iTDB.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+
+void stock::ShowAsDocNumber(iTDB* box) {
+    box->setShowFormat(QStringLiteral("00000000"));
+    QObject::connect(box, &iTDB::LostFocus, box, [box] {
+        const QString typed = box->Text().trimmed();
+        static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+        if (digits.match(typed).hasMatch()) box->setText(platform::formatText(typed, box->ShowFormat()));
+    });
+}
 
 DocFindDialog* DocFindDialog::Create(stock::DocKind kind, QWidget* parent) {
     if (kind == stock::DocKind::Purchase) return new FrmINStockFind(parent);
@@ -41,7 +52,8 @@ DocFindDialog::DocFindDialog(stock::DocKind kind, QWidget* parent) : QDialog(par
         return box;
     };
     add(0, QStringLiteral("订 单 号:"), QStringLiteral("mPNo"), iTDB::TextBox, iTDB::TextValue, 0, 0);
-    add(1, QStringLiteral("NO.:"), QStringLiteral("ID"), iTDB::TextBox, iTDB::TextValue, 0, 1);
+    iTDB* number = add(1, QStringLiteral("NO.:"), QStringLiteral("ID"), iTDB::TextBox, iTDB::TextValue, 0, 1);
+    stock::ShowAsDocNumber(number);
     iTDB* party = add(2, spec_.partyCaption, spec_.partyField, iTDB::DropDown, iTDB::TextValue, 1, 0);
     if (delivery) add(5, QStringLiteral("送货人:"), QStringLiteral("OutMan"), iTDB::DropDown, iTDB::TextValue, 1, 1);
     add(9, QStringLiteral("制单日期:"), QStringLiteral("MakeDate"), iTDB::DateBox, iTDB::DateValue, 2, 0);

@@ -11,6 +11,12 @@
 class QPushButton;
 class iTDB;
 
+namespace stock {
+// The NO. box of a search dialog shows a typed number as the documents show their
+// numbers ("00000000": 12 as 00000012) once the box is left; other text stays.
+void ShowAsDocNumber(iTDB* box);
+}  // namespace stock
+
 class DocFindDialog : public QDialog {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "core/Module1.h"
 #include "platform/DbError.h"
 #include "platform/iTDB.h"
+#include "stock/DocFindDialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ FrmSHCheckFind::FrmSHCheckFind(QWidget* parent) : QDialog(parent) {
 
     // Number and checker compare for equality; the dates from and to, inclusive.
     txtID = box(this, "txtID", "ID", "NO.:", iTDB::TextBox, iTDB::NumberValue, 2);
-    txtID->setShowFormat(QStringLiteral("00000000"));
+    stock::ShowAsDocNumber(txtID);
     txtCheckMan = box(this, "txtCheckMan", "CheckMan", "盘点人:", iTDB::DropDown, iTDB::TextValue, 2);
     // The state is compared by its code here: "<全部>" adds nothing.
     txtState = box(this, "txtState", "", "审核状态:", iTDB::DropDown, iTDB::TextValue, 0);

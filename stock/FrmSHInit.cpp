@@ -26,9 +26,11 @@ constexpr int twips(int t) { return t / 15; }
 
 const QString kTitle = QStringLiteral("提示");
 
-bool askOk(const QString& text, const QString& title) {
-    return platform::msgBox(text, platform::MsgIcon::Information, platform::MsgButtons::OkCancel, title) ==
-           platform::MsgResult::Ok;
+// cancelDefault: Enter answers Cancel, for a step that cannot be undone.
+bool askOk(const QString& text, const QString& title, bool cancelDefault = false) {
+    const auto preset = cancelDefault ? std::optional(platform::MsgResult::Cancel) : std::nullopt;
+    return platform::msgBox(text, platform::MsgIcon::Information, platform::MsgButtons::OkCancel, title,
+                            preset) == platform::MsgResult::Ok;
 }
 }  // namespace
 
@@ -233,7 +235,7 @@ void FrmSHInit::clsBar_ButtonClick(const QString& key, int) {
             PostToStock();
             LoadInitRows();
         }
-        if (!askOk(QStringLiteral("确定要结束初始化库存,将关闭该初始化功能!"), kTitle)) return;
+        if (!askOk(QStringLiteral("确定要结束初始化库存,将关闭该初始化功能!"), kTitle, true)) return;
         const stock::PostResult closed = stock::CloseInitStock(Conn);
         if (!closed.done()) {
             Module1::ShowErr(closed.message);

@@ -495,6 +495,7 @@ TEST_F(ClosingForm, TheQuestionInEachOfItsOutcomes) {
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_EQ(messages.last().text, "您修改的内容还未保存,是否保存退出！");
         EXPECT_EQ(messages.last().buttons, platform::MsgButtons::YesNoCancel);
+        EXPECT_EQ(messages.last().defaultButton, platform::MsgResult::Cancel);
         EXPECT_EQ(messages.last().title, "提示");
         EXPECT_EQ(closed, c.closed) << static_cast<int>(c.answer) << c.saveSucceeds;
         EXPECT_EQ(form->isVisible(), !c.closed);

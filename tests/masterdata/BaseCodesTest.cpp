@@ -15,7 +15,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
@@ -202,6 +204,45 @@ TEST_F(BaseCodesTest, DialogAddsToTheChosenKindAndEditsKeepTheSecondValue) {
     press("edit");
     EXPECT_EQ(listed(), QStringList{"蓝|B"});
     EXPECT_EQ(stored("国家地区"), (QStringList{"上海|", "杭州|", "大红|R", "宁波|"}));
+}
+
+TEST_F(BaseCodesTest, TheDialogOpensInTheValueBoxAndReturnsThereForTheNext) {
+    form = std::make_unique<FrmBase>();
+    choose("颜色's");
+    platform::ScriptedDialogs dialogs;
+    const auto focused = [&](QDialog& d) { return iTDB::owning(d.focusWidget()); };
+    const auto keys = [&](const char* text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    dialogs.on("FrmBaseAdd", [&](QDialog& d) {
+        auto& add = static_cast<FrmBaseAdd&>(d);
+        QApplication::setActiveWindow(&d);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(focused(d), add.txtItem1);
+        keys("Blue");  // Enter presses the add button
+        EXPECT_EQ(focused(d), add.txtItem1);
+        keys("Grey");
+        // A repeated value is refused with the focus in the box that was wrong.
+        add.txtItem2->SetFocus();
+        add.txtItem1->setText("Grey");
+        add.cmdOK->click();
+        EXPECT_EQ(messages.last().text, "资料项目：Grey 在数据库里已经存在相同，请重新输入！");
+        EXPECT_EQ(focused(d), add.txtItem1);
+        d.reject();
+    });
+    press("new");
+    EXPECT_EQ(listed(), (QStringList{"红|R", "Blue|", "Grey|"}));
+
+    // Editing opens in the value box too.
+    form->clsGrid.Row(1);
+    emit form->clsGrid.ItemClick(1, 2, form->clsGrid.TextMatrix(1, 0).toInt());
+    dialogs.on("FrmBaseAdd", [&](QDialog& d) {
+        EXPECT_EQ(focused(d), static_cast<FrmBaseAdd&>(d).txtItem1);
+        d.reject();
+    });
+    press("edit");
+    EXPECT_EQ(dialogs.shown(), (QStringList{"FrmBaseAdd", "FrmBaseAdd"}));
 }
 
 TEST_F(BaseCodesTest, DeleteRemovesTheValueOrSaysItWasGoneAndReloads) {

@@ -195,6 +195,9 @@ TEST_F(FrmSHInitTest, ClosingAsksToPostFirstThenClosesForGood) {
         f.clsBar.Button("check")->trigger();
         EXPECT_EQ(messages.texts(), QStringList({"有录入的材料未入库,是否要入库!", "确定要结束初始化库存,将关闭该初始化功能!"}));
         EXPECT_EQ(messages.shown()[0].title, AppTitle);
+        // Closing for good cannot be undone: Enter answers Cancel.
+        EXPECT_EQ(messages.shown()[0].defaultButton, platform::MsgResult::Ok);
+        EXPECT_EQ(messages.shown()[1].defaultButton, platform::MsgResult::Cancel);
         EXPECT_FALSE(stock::IsInitStockClosed(Conn));
         EXPECT_EQ(hooked, 0);
         // Cancel to posting, OK to closing: closed with the row left unposted.
