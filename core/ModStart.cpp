@@ -1,8 +1,10 @@
 #include "core/ModStart.h"
 
+#include "core/FormHelpers.h"
 #include "core/FrmStart.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
+#include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -78,6 +80,7 @@ bool OpenConn() {
     try {
         Conn.close();
         Conn.setCommandTimeout(30);
+        platform::setBusyWaitHook(&clsMouse::UntilIdle);
         Conn.open(DatabaseFile(), DatabasePassword());
         if (!Conn.hasTable("sysSet") || !Conn.hasTable("sysMenu") || !Conn.hasTable("RsUser")) {
             const QString path = Conn.path();
