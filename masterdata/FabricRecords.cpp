@@ -76,8 +76,8 @@ FabricRefusal CheckFabricRow(const FabricRow& row, qint64 ownId) {
     QString same = Module1::TextIs(QStringLiteral("mName"), name, &params);
     same += QStringLiteral(" and ") + Module1::TextIs(QStringLiteral("mSpec"), spec, &params);
     params << ownId;
-    const QVariant other =
-        Conn.scalar(QStringLiteral("Select ID From BS_Material Where ") + same + QStringLiteral(" and ID<>?"), params);
+    const QVariant other = Conn.scalar(
+        QStringLiteral("Select ID From BS_Material Where ") + same + QStringLiteral(" and ID<>?"), params);
     if (!other.isNull())
         return {repeatMessage(name, spec), QStringLiteral("mName")};
 
@@ -172,23 +172,26 @@ bool DeleteFabricWithPicture(clsDb& binder, platform::Recordset& list, GridBindi
     const QString idText = grid.TextMatrix(row, 0).trimmed();
     bool isNumber = false;
     const qint64 id = idText.toLongLong(&isNumber);
+    int removed = 0;
     try {
         platform::Transaction transaction(Conn);
         // The fabric goes by its own ID, and its picture only once it is gone: a
         // fabric another workstation deleted (or a list that lacks it) loses nothing.
-        const int removed = isNumber && id > 0
-                                ? Conn.execute(QStringLiteral("DELETE FROM BS_Material WHERE ID=?"), {id})
-                                : 0;
-        if (removed != 1) {
-            platform::msgBox(QStringLiteral("该资料已经不存在,可能已被其他用户删除,列表将重新载入!"),
-                             platform::MsgIcon::Information, platform::MsgButtons::Ok, QStringLiteral("提示"));
-            return false;
+        if (isNumber && id > 0)
+            removed = Conn.execute(QStringLiteral("DELETE FROM BS_Material WHERE ID=?"), {id});
+        if (removed == 1) {
+            Conn.execute(QStringLiteral("DELETE FROM BS_MaterialImage WHERE RsID=?"), {id});
+            transaction.commit();
         }
-        Conn.execute(QStringLiteral("DELETE FROM BS_MaterialImage WHERE RsID=?"), {id});
-        transaction.commit();
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
         resync(&list, id);
+        return false;
+    }
+    if (removed != 1) {
+        // Told once the transaction is rolled back: no box while the lock is held.
+        platform::msgBox(QStringLiteral("该资料已经不存在,可能已被其他用户删除,列表将重新载入!"),
+                         platform::MsgIcon::Information, platform::MsgButtons::Ok, QStringLiteral("提示"));
         return false;
     }
     RequeryRsMaterial();

@@ -20,8 +20,8 @@ std::function<void()>& busyWaitHook() {
 }
 
 qint64 nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY; }
