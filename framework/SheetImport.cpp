@@ -203,7 +203,8 @@ ImportRowCheck RequiredAndRepeatCheck(const QString& table, const QList<CheckedC
         const auto keyOf = [&](int r) {
             QStringList parts;
             for (const CheckedColumn& c : repeat) parts << cell(r, c.field);
-            return parts.join(QChar(0x1F));
+            // Without case, as the columns compare.
+            return parts.join(QChar(0x1F)).toLower();
         };
         if (row <= seen->upTo) *seen = Seen();
         for (int r = std::max(seen->upTo + 1, grid.FixedRows()); r < row; ++r)

@@ -118,9 +118,9 @@ FabricRefusal CheckFabricGridRows(const GridBinding& grid, int firstRow, int* ba
         if (grid.TextMatrix(r, 0).trimmed().isEmpty()) break;
         FabricRefusal refusal = CheckFabricGridRow(grid, r);
         const FabricRow fabric = FabricRowFromGrid(grid, r);
-        const QPair<QString, QString> key{fabric.mName.trimmed(), fabric.mSpec.trimmed()};
+        const QPair<QString, QString> key{fabric.mName.trimmed().toLower(), fabric.mSpec.trimmed().toLower()};
         if (!refusal.refused() && seen.contains(key))
-            refusal = {repeatMessage(key.first, key.second), QStringLiteral("mName")};
+            refusal = {repeatMessage(fabric.mName.trimmed(), fabric.mSpec.trimmed()), QStringLiteral("mName")};
         if (refusal.refused()) {
             if (badRow) *badRow = r;
             return refusal;
@@ -138,7 +138,10 @@ QString FabricImportRowCheck(const GridBinding& grid, int row) {
     for (int r = grid.FixedRows(); r < row; ++r) {
         if (grid.TextMatrix(r, 0) != QLatin1String("*")) continue;
         const FabricRow earlier = FabricRowFromGrid(grid, r);
-        if (earlier.mName.trimmed() == name && earlier.mSpec.trimmed() == spec) return repeatMessage(name, spec);
+        // Without case, as the columns compare.
+        if (earlier.mName.trimmed().compare(name, Qt::CaseInsensitive) == 0 &&
+            earlier.mSpec.trimmed().compare(spec, Qt::CaseInsensitive) == 0)
+            return repeatMessage(name, spec);
     }
     return {};
 }
