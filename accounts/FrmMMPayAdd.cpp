@@ -87,7 +87,6 @@ SettleAddDialog::SettleAddDialog(accounts::SettleKind kind, QWidget* parent) : Q
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
-    iTDB1[0]->setText(QString());
     setFixedSize(sizeHint());
 }
 

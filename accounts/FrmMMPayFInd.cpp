@@ -90,7 +90,6 @@ SettleFindDialog::SettleFindDialog(accounts::SettleKind kind, QWidget* parent) :
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
-    iTDB1[3]->setText(QString());
     for (const char* state : {"<全部>", "未审核", "已审核"}) iEdit[3]->AddItem(QString::fromUtf8(state));
     iEdit[3]->setShowRule(QStringLiteral("IN|未审核;AO|已审核"));
     iEdit[3]->setComboStyle(iTDB::ListOnly);

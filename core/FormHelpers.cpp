@@ -39,6 +39,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
+#include <QTimer>
 #include <QToolBox>
 #include <QTreeWidget>
 
@@ -479,3 +481,12 @@ void FillListViewSQL(QTreeWidget* listView, const QString& sql, const QVariantLi
 clsMouse::clsMouse() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 clsMouse::~clsMouse() { QApplication::restoreOverrideCursor(); }
+
+void clsMouse::UntilIdle() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Statements run on the user-interface thread: the next events come once
+    // the waiting one has finished.
+    QTimer::singleShot(0, app, [] { QApplication::restoreOverrideCursor(); });
+}

@@ -150,4 +150,10 @@ public:
     ~clsMouse();
     clsMouse(const clsMouse&) = delete;
     clsMouse& operator=(const clsMouse&) = delete;
+
+    // Shows the hourglass from now until the program next takes events: what a
+    // statement waiting for another workstation's lock shows (the connection's
+    // busy hook, installed with the connection). Off the user-interface thread
+    // it does nothing.
+    static void UntilIdle();
 };

@@ -1,9 +1,11 @@
 #include "core/ModStart.h"
 
+#include "core/FormHelpers.h"
 #include "core/FrmStart.h"
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "core/ProgramFolders.h"
+#include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -79,6 +81,7 @@ bool OpenConn() {
     try {
         Conn.close();
         Conn.setCommandTimeout(30);
+        platform::setBusyWaitHook(&clsMouse::UntilIdle);
         Conn.open(DatabaseFile(), DatabasePassword());
         if (!Conn.hasTable("sysSet") || !Conn.hasTable("sysMenu") || !Conn.hasTable("RsUser")) {
             const QString path = Conn.path();

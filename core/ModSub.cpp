@@ -175,6 +175,8 @@ void FillCombo(QComboBox* combo, const QString& sql, const QVariantList& params)
     const QStringList items = ComboItems(sql, params);
     combo->clear();
     combo->addItems(items);
+    // Qt makes the first item current; a filled box shows nothing chosen.
+    combo->setCurrentIndex(-1);
 }
 
 }  // namespace ModSub

@@ -58,6 +58,23 @@ QString SqlStr(const QString& text) {
     return u'\'' + doubled + u'\'';
 }
 
+QString TextIs(const QString& field, const QString& value, QVariantList* params) {
+    // A function around the field (IFNULL, concatenation) would lose the
+    // column's collation and compare case by case.
+    if (value.isEmpty()) return QStringLiteral("(%1 Is Null Or %1='')").arg(field);
+    if (!params) return field + u'=' + SqlStr(value);
+    params->append(value);
+    return field + QStringLiteral("=?");
+}
+
+QString TypedFindText(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control) kept += c;
+    return kept;
+}
+
 QString FileSizeText(qint64 bytes) {
     if (bytes < 1024) return QString::number(bytes) + QStringLiteral(" Byte");
     if (bytes < 1048576) return QString::number(bytes / 1024.0, 'f', 1) + QStringLiteral(" KB");

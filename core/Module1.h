@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 namespace Module1 {
 
@@ -19,6 +20,16 @@ QString AllQxString();
 // A text as an SQL literal: between single quotes, every quote inside doubled.
 // The one way a typed or stored text value is written into SQL text.
 QString SqlStr(const QString& text);
+
+// The condition that a text field holds `value` as the column compares texts
+// (its collation: the shop's text columns ignore case), a field without a value
+// (Null) counting as empty. The value is bound, appended to `params`; without
+// `params` it is written in as a literal (SqlStr).
+QString TextIs(const QString& field, const QString& value, QVariantList* params = nullptr);
+
+// A value typed into a find box without its control characters: they never
+// belong to a stored text, and a NUL would cut the statement's text short.
+QString TypedFindText(const QString& text);
 
 // A file size for people: "512 Byte", "1.5 KB", "3.00 MB".
 QString FileSizeText(qint64 bytes);

@@ -334,10 +334,11 @@ namespace {
 
 // The value a repeat test compares a box's field with, as an SQL literal: the
 // value the save writes (a rule box's code, a number, a date, yes/no as stored).
+QString repeatText(const iTDB& box) { return box.ShowRule().isEmpty() ? box.Text() : clsDb::GetUnRule(&box); }
+
 QString repeatLiteral(const iTDB& box) {
     switch (box.FType()) {
-    case iTDB::TextValue:
-        return Module1::SqlStr(box.ShowRule().isEmpty() ? box.Text() : clsDb::GetUnRule(&box));
+    case iTDB::TextValue: return Module1::SqlStr(repeatText(box));
     case iTDB::DateValue: {
         const QDate d = Module1::ParseDate(box.Text());
         return d.isValid() ? u'#' + d.toString(QStringLiteral("yyyy/MM/dd")) + u'#' : Module1::SqlStr(box.Text());
@@ -369,7 +370,9 @@ bool clsDb::passesRepeatTest(const QList<iTDB*>& boxes, int recordId, const QStr
             }
             continue;
         }
-        if (type == iTDB::TextValue || type == iTDB::DateValue)
+        if (type == iTDB::TextValue)
+            conditions << Module1::TextIs(box->FName(), repeatText(*box));
+        else if (type == iTDB::DateValue)
             conditions << QStringLiteral("(%1 & '')=%2").arg(box->FName(), literal);
         else
             conditions << box->FName() + u'=' + literal;
@@ -561,7 +564,8 @@ QString clsDb::FindLink(const iTDB& box) {
     }
 }
 
-QString clsDb::findValueLiteral(const iTDB& box, const QString& value, const QString& op) const {
+QString clsDb::findValueLiteral(const iTDB& box, const QString& typed, const QString& op) const {
+    const QString value = Module1::TypedFindText(typed);
     switch (box.FType()) {
     case iTDB::TextValue: {
         if (op != QStringLiteral("like")) return Module1::SqlStr(value);

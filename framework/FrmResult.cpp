@@ -141,7 +141,6 @@ void FrmResult::ColHeaders(const QString& LSTitle) {
         if (part.isEmpty()) continue;
         first.mFind->AddItem(part.section(u',', 0, 0).trimmed());
     }
-    first.mFind->setListIndex(-1);
     configuring_ = false;
     ModSub::SetListViewCols(ListView1, LSTitle);
     rules_ = QStringList();
@@ -332,7 +331,6 @@ void FrmResult::AddFilterRow() {
     FilterRow row = makeRow(k);
     configuring_ = true;
     for (const QString& title : columns->Items()) row.mFind->AddItem(title);
-    row.mFind->setListIndex(-1);
     row.txtFind->setText(QString());
     configuring_ = false;
     rows_[k] = row;

@@ -89,7 +89,7 @@ bool FrmSysInExcel::OpenSource(const QString& path) {
     source_.reset();
     table_ = platform::SheetTable();
     try {
-        source_ = platform::openSheetSource(path);
+        platform::runKeepingWindowsPainted([&] { source_ = platform::openSheetSource(path); });
     } catch (const platform::SheetError& e) {
         Module1::ShowErr(e.message());
         return false;
@@ -106,7 +106,7 @@ bool FrmSysInExcel::LoadSourceFields(const QString& tableName) {
     if (!source_) return false;
     mapping_->Clear(1, 0);
     try {
-        table_ = source_->readTable(tableName);
+        platform::runKeepingWindowsPainted([&] { table_ = source_->readTable(tableName); });
     } catch (const platform::SheetError& e) {
         table_ = platform::SheetTable();
         Module1::ShowErr(e.message());

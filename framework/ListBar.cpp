@@ -419,7 +419,7 @@ void ListBar::search(const QString& text) {
     // Before the first fill there is no query to search in.
     if (table_.isEmpty() || treeFields_.isEmpty()) return;
     QStringList conditions;
-    const QString literal = Module1::SqlStr(u'%' + RuleCode(text) + u'%');
+    const QString literal = Module1::SqlStr(u'%' + RuleCode(Module1::TypedFindText(text)) + u'%');
     for (const QString& field : treeFields_.split(u',')) conditions << field + QStringLiteral(" like ") + literal;
     QString sql = QStringLiteral("Select ") + treeFields_ + QStringLiteral(" from ") + table_ + QStringLiteral(" where (") +
                   conditions.join(QStringLiteral(" or ")) + QStringLiteral(") ");

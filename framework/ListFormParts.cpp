@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace framework {
 
@@ -89,6 +92,21 @@ void FillRootedTree(ListBar* tree, const QString& rootKey, const QString& rootTe
     tree->AddNodeItem(QString(), rootKey, rootText, QStringLiteral("erp"));
     tree->AddToTree(sql, icons);
     tree->TreeExpandAll(true);
+}
+
+bool RefillRootedTree(ListBar* tree, const QString& rootKey, const QString& rootText, const QString& sql,
+                      const QString& icons) {
+    const QTreeWidgetItem* selected = tree->TreeView1()->currentItem();
+    const QString before = selected && selected->isSelected() ? ListBar::NodeKey(selected) : QString();
+    tree->ClearNodes();
+    FillRootedTree(tree, rootKey, rootText, sql, icons);
+    if (before.isEmpty()) return false;
+    // A node's key is its parent's key, "_" and its own part.
+    QString key = before;
+    while (!key.isEmpty() && !tree->ckNode(key)) key.truncate(std::max<qsizetype>(key.lastIndexOf(u'_'), 0));
+    if (key.isEmpty()) key = rootKey;
+    tree->SelectNodeKey(key);
+    return key != before;
 }
 
 bool MoveGridByKey(clsVsGrid& grid, const QString& key) {

@@ -59,6 +59,13 @@ void KeepPictureUnderTree(ListBar* tree, QWidget* picture);
 void FillRootedTree(ListBar* tree, const QString& rootKey, const QString& rootText, const QString& sql,
                     const QString& icons);
 
+// Fills the tree again, as FillRootedTree does, after records went: a path no
+// record holds any more leaves the tree. The selected node stays selected when
+// it is still there, else its nearest remaining ancestor (the root at the
+// least). True when the selection moved: the form then loads that node's list.
+bool RefillRootedTree(ListBar* tree, const QString& rootKey, const QString& rootText, const QString& sql,
+                      const QString& icons);
+
 // Moves the grid's current row for the keys first, prev, next and last; returns
 // false, moving nothing, for any other key.
 bool MoveGridByKey(clsVsGrid& grid, const QString& key);

@@ -223,9 +223,8 @@ ImportRowCheck RequiredAndRepeatCheck(const QString& table, const QList<CheckedC
         QVariantList values;
         QStringList lines;
         for (const CheckedColumn& c : repeat) {
-            // The dialog's own null-safe comparison (clsDb::SaveDB).
-            conditions << QStringLiteral("(%1 & '')=?").arg(c.field);
-            values << cell(row, c.field);
+            // The dialog's own comparison (clsDb::SaveDB).
+            conditions << Module1::TextIs(c.field, cell(row, c.field), &values);
             lines << c.caption + cell(row, c.field);
         }
         const QString refusal = lines.join(QStringLiteral("\r\n")) + QStringLiteral("，在数据库存在相同值，请重输入！");
@@ -233,7 +232,8 @@ ImportRowCheck RequiredAndRepeatCheck(const QString& table, const QList<CheckedC
         const auto keyOf = [&](int r) {
             QStringList parts;
             for (const CheckedColumn& c : repeat) parts << cell(r, c.field);
-            return parts.join(QChar(0x1F));
+            // Without case, as the columns compare.
+            return parts.join(QChar(0x1F)).toLower();
         };
         if (row <= seen->upTo) *seen = Seen();
         for (int r = std::max(seen->upTo + 1, grid.FixedRows()); r < row; ++r)
@@ -248,8 +248,10 @@ ImportRowCheck RequiredAndRepeatCheck(const QString& table, const QList<CheckedC
 
 namespace {
 
-// The refused rows, by their place among the copied rows; "" when all pass.
-QString RefusedRows(const clsVsGrid& grid, int start, const ImportRowCheck& check) {
+// The refused rows, each by its row as the sheet shows it (an Access table's
+// records as if below a heading in row 1); "" when all pass.
+QString RefusedRows(const clsVsGrid& grid, int start, const ImportRowCheck& check,
+                    const platform::SheetTable& table) {
     if (!check) return {};
     QStringList refused;
     int count = 0;
@@ -257,8 +259,12 @@ QString RefusedRows(const clsVsGrid& grid, int start, const ImportRowCheck& chec
         const QString reason = check(grid, r);
         if (reason.isEmpty()) continue;
         // A long list is cut short: the first rows tell the user what to mend.
-        if (++count <= 20)
-            refused << QStringLiteral("第%1行：").arg(r - start + 1) + QString(reason).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        if (++count <= 20) {
+            const int record = r - start;
+            const int shown = record < table.rowNumbers.size() ? table.rowNumbers[record] : record + 2;
+            refused << QStringLiteral("第%1行：").arg(shown) +
+                           QString(reason).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        }
     }
     if (count == 0) return {};
     if (count > 20) refused << QStringLiteral("……共%1行没有通过检查").arg(count);
@@ -277,7 +283,7 @@ bool ImportTable(const platform::SheetTable& table, const QList<QPair<int, int>>
     const int start = db.ImportRows(source, grid, columns, target.clearGrid);
     QString refusal;
     try {
-        refusal = RefusedRows(grid, start, target.rowCheck);
+        refusal = RefusedRows(grid, start, target.rowCheck, table);
     } catch (const platform::DbError& e) {
         refusal = e.message();
         Module1::ShowErr(refusal);

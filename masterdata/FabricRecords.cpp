@@ -9,6 +9,7 @@
 #include "masterdata/ClsImage.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/MessageService.h"
 #include "platform/Recordset.h"
 
 #include <QPair>
@@ -70,9 +71,13 @@ FabricRefusal CheckFabricRow(const FabricRow& row, qint64 ownId) {
 
     const QString name = row.mName.trimmed();
     const QString spec = row.mSpec.trimmed();
+    QVariantList params;
+    // One after the other: each appends its value in the order of the text.
+    QString same = Module1::TextIs(QStringLiteral("mName"), name, &params);
+    same += QStringLiteral(" and ") + Module1::TextIs(QStringLiteral("mSpec"), spec, &params);
+    params << ownId;
     const QVariant other = Conn.scalar(
-        QStringLiteral("Select ID From BS_Material Where (mName & '')=? and (mSpec & '')=? and ID<>?"),
-        {name, spec, ownId});
+        QStringLiteral("Select ID From BS_Material Where ") + same + QStringLiteral(" and ID<>?"), params);
     if (!other.isNull())
         return {repeatMessage(name, spec), QStringLiteral("mName")};
 
@@ -113,9 +118,9 @@ FabricRefusal CheckFabricGridRows(const GridBinding& grid, int firstRow, int* ba
         if (grid.TextMatrix(r, 0).trimmed().isEmpty()) break;
         FabricRefusal refusal = CheckFabricGridRow(grid, r);
         const FabricRow fabric = FabricRowFromGrid(grid, r);
-        const QPair<QString, QString> key{fabric.mName.trimmed(), fabric.mSpec.trimmed()};
+        const QPair<QString, QString> key{fabric.mName.trimmed().toLower(), fabric.mSpec.trimmed().toLower()};
         if (!refusal.refused() && seen.contains(key))
-            refusal = {repeatMessage(key.first, key.second), QStringLiteral("mName")};
+            refusal = {repeatMessage(fabric.mName.trimmed(), fabric.mSpec.trimmed()), QStringLiteral("mName")};
         if (refusal.refused()) {
             if (badRow) *badRow = r;
             return refusal;
@@ -133,7 +138,10 @@ QString FabricImportRowCheck(const GridBinding& grid, int row) {
     for (int r = grid.FixedRows(); r < row; ++r) {
         if (grid.TextMatrix(r, 0) != QLatin1String("*")) continue;
         const FabricRow earlier = FabricRowFromGrid(grid, r);
-        if (earlier.mName.trimmed() == name && earlier.mSpec.trimmed() == spec) return repeatMessage(name, spec);
+        // Without case, as the columns compare.
+        if (earlier.mName.trimmed().compare(name, Qt::CaseInsensitive) == 0 &&
+            earlier.mSpec.trimmed().compare(spec, Qt::CaseInsensitive) == 0)
+            return repeatMessage(name, spec);
     }
     return {};
 }
@@ -163,20 +171,41 @@ qint64 SaveFabricWithPicture(clsDb& binder, bool isAdd, ClsImage& images, Pictur
 }
 
 bool DeleteFabricWithPicture(clsDb& binder, platform::Recordset& list, GridBinding& grid) {
+    const int row = grid.Row();
+    const QString idText = grid.TextMatrix(row, 0).trimmed();
     bool isNumber = false;
-    const qint64 id = grid.TextMatrix(grid.Row(), 0).trimmed().toLongLong(&isNumber);
+    const qint64 id = idText.toLongLong(&isNumber);
+    int removed = 0;
     try {
         platform::Transaction transaction(Conn);
-        if (isNumber && id > 0) Conn.execute(QStringLiteral("DELETE FROM BS_MaterialImage WHERE RsID=?"), {id});
-        binder.DelRsGrid(list, grid);
-        transaction.commit();
+        // The fabric goes by its own ID, and its picture only once it is gone: a
+        // fabric another workstation deleted (or a list that lacks it) loses nothing.
+        if (isNumber && id > 0)
+            removed = Conn.execute(QStringLiteral("DELETE FROM BS_Material WHERE ID=?"), {id});
+        if (removed == 1) {
+            Conn.execute(QStringLiteral("DELETE FROM BS_MaterialImage WHERE RsID=?"), {id});
+            transaction.commit();
+        }
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
         resync(&list, id);
         return false;
     }
+    if (removed != 1) {
+        // Told once the transaction is rolled back: no box while the lock is held.
+        platform::msgBox(QStringLiteral("该资料已经不存在,可能已被其他用户删除,列表将重新载入!"),
+                         platform::MsgIcon::Information, platform::MsgButtons::Ok, QStringLiteral("提示"));
+        return false;
+    }
     RequeryRsMaterial();
-    return true;
+    // The list follows; its record is gone from the database already.
+    try {
+        binder.DelRsGrid(list, grid);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        return false;
+    }
+    return grid.TextMatrix(row, 0).trimmed() != idText;
 }
 
 void RequeryRsMaterial() {

@@ -53,7 +53,6 @@ FrmBMaterialFind::FrmBMaterialFind(QWidget* parent) : QDialog(parent) {
 
     try {
         ModSub::FillCombo(txtSort, QStringLiteral("Select Distinct mSort From BS_Material Order by mSort"));
-        txtSort->setListIndex(-1);  // no class chosen: all classes
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }

@@ -73,10 +73,9 @@ PartnerListForm::PartnerListForm(const masterdata::PartnerKind& kind, QWidget* p
 
 PartnerListForm::~PartnerListForm() = default;
 
-void PartnerListForm::BuildTree() {
-    ListBar1->ClearNodes();
-    framework::FillRootedTree(ListBar1, objectName(), QString::fromUtf8(kind_.rootText),
-                              masterdata::PartnerTreeSql(kind_), QStringLiteral("fclose,user"));
+bool PartnerListForm::BuildTree() {
+    return framework::RefillRootedTree(ListBar1, objectName(), QString::fromUtf8(kind_.rootText),
+                                       masterdata::PartnerTreeSql(kind_), QStringLiteral("fclose,user"));
 }
 
 void PartnerListForm::LoadDB(const QString& mSQL) {
@@ -121,6 +120,8 @@ void PartnerListForm::ButtonClick(const QString& key) {
             // The grid makes a neighbouring row current and raises ItemClick for it.
             clsData.DelRsGrid(rs_, clsGrid);
             clsBar.Edited(false);
+            // A trade or area no partner holds any more leaves the tree.
+            if (BuildTree()) LoadDB(ListBar1->SelNodeSQL());
         } else if (key == QLatin1String("find")) {
             ShowFindDialog();
             if (IsFind) {

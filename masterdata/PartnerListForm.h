@@ -57,8 +57,9 @@ protected:
 private:
     void ItemClick(int row, int col, int nID);
     void NodeClick(QTreeWidgetItem* node);
-    // The root and the trade and area nodes of the table.
-    void BuildTree();
+    // (Re)fills the root and the trade and area nodes of the table, keeping the
+    // selection where it can; true when the selection moved.
+    bool BuildTree();
 
     const masterdata::PartnerKind& kind_;
     platform::Recordset rs_;

@@ -8,7 +8,29 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace platform {
+namespace {
+
+std::function<void()>& busyWaitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+qint64 nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY; }
+
+}  // namespace
+
+QString BusyDatabaseText() { return QStringLiteral("数据库正被其他电脑使用,请稍后再试。"); }
+
+void setBusyWaitHook(std::function<void()> hook) { busyWaitHook() = std::move(hook); }
 
 Connection::~Connection() { close(); }
 
@@ -112,7 +134,23 @@ void Connection::close() {
 
 void Connection::setCommandTimeout(int seconds) {
     timeoutSeconds_ = seconds;
-    if (db_) sqlite3_busy_timeout(db_, seconds * 1000);
+    if (db_) sqlite3_busy_handler(db_, &Connection::onBusy, this);
+}
+
+// The engine's own busy time-out, with a sign to the user as the wait begins:
+// short sleeps first (a lock is mostly held briefly), then a tenth of a second.
+int Connection::onBusy(void* self, int attempts) {
+    auto* conn = static_cast<Connection*>(self);
+    if (attempts == 0) {
+        conn->busySinceMs_ = nowMs();
+        if (busyWaitHook()) busyWaitHook()();
+    }
+    const qint64 left = conn->timeoutSeconds_ * 1000LL - (nowMs() - conn->busySinceMs_);
+    if (left <= 0) return 0;
+    static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int delay = attempts < static_cast<int>(std::size(delays)) ? delays[attempts] : 100;
+    sqlite3_sleep(static_cast<int>(std::min<qint64>(delay, left)));
+    return 1;
 }
 
 bool Connection::lastErrorIsDamage() const {
@@ -126,15 +164,17 @@ QString Connection::lastErrorText() const {
     // A damaged page shows only when it is first read; the engine's text would
     // say nothing to the shop, so it is told as what it means.
     if (lastErrorIsDamage()) return DamagedDatabaseText(path_);
-    return QString::fromUtf8(sqlite3_errmsg(db_));
+    // Another workstation holding the database past the time-out is no fault.
+    if (isBusy(sqlite3_errcode(db_))) return BusyDatabaseText();
+    const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));
+    // The engine quotes the statement's text where it could not read it; that
+    // text may hold what was typed and is never shown.
+    if (reason.startsWith(QLatin1String("near ")) || reason.startsWith(QLatin1String("unrecognized token")))
+        return QStringLiteral("数据库语句有误，无法执行。");
+    return reason;
 }
 
-void Connection::throwError(const QString& context) const {
-    const QString reason = lastErrorText();
-    // The statement means nothing next to a damaged file.
-    if (context.isEmpty() || lastErrorIsDamage()) throw DbError(reason);
-    throw DbError(reason + QStringLiteral("\n") + context);
-}
+void Connection::throwError(const QString& context) const { throw DbError(lastErrorText(), context); }
 
 QString DamagedDatabaseText(const QString& path) {
     return QStringLiteral("数据库文件“%1”已损坏，无法读取其中的数据。请退出系统，用最近的数据备份恢复数据库。")
@@ -275,7 +315,8 @@ void Connection::executeScript(const QString& sqliteSql) {
     if (!db_) throw DbError(QStringLiteral("数据库未打开"));
     char* err = nullptr;
     if (sqlite3_exec(db_, sqliteSql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(err ? err : "unknown error");
+        const QString reason = isBusy(sqlite3_errcode(db_)) ? BusyDatabaseText()
+                                                            : QString::fromUtf8(err ? err : "unknown error");
         sqlite3_free(err);
         throw DbError(reason);
     }

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -41,7 +43,8 @@ public:
     // True when the engine opened the file for reading only (the file is write-protected).
     bool isReadOnly() const;
 
-    // Seconds a statement waits for another program's lock before it fails.
+    // Seconds a statement waits for another program's lock before it fails;
+    // it then fails with BusyDatabaseText().
     void setCommandTimeout(int seconds);
     int commandTimeout() const { return timeoutSeconds_; }
 
@@ -71,8 +74,8 @@ public:
     sqlite3_stmt* prepare(const QString& jetSql, const QVariantList& params = {}) const;
     // The engine's reason for the last failure; a damaged file is told as such.
     QString lastErrorText() const;
-    // Throws DbError with lastErrorText() and `context` (the statement), except for
-    // a damaged file, whose statement would only hide the message.
+    // Throws DbError with lastErrorText(); `context` (the statement) travels in
+    // DbError::statement(), never in the message the user sees.
     [[noreturn]] void throwError(const QString& context = {}) const;
 
     // The SQLite text of a statement, kept by its text: forms run the same few
@@ -82,6 +85,7 @@ public:
 
 private:
     bool lastErrorIsDamage() const;
+    static int onBusy(void* self, int attempts);
     void openHandle(const QString& path, const QString& password, int flags);
 
     struct Cached {
@@ -92,9 +96,18 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     int timeoutSeconds_ = 30;
+    qint64 busySinceMs_ = 0;
     int depth_ = 0;
     mutable QHash<QString, QByteArray> translations_;
 };
+
+// What a statement is told by when another workstation held the database past
+// the command time-out.
+QString BusyDatabaseText();
+
+// Called once when a statement of any connection begins to wait for another
+// program's lock (the program shows the wait cursor); empty: nothing is called.
+void setBusyWaitHook(std::function<void()> hook);
 
 // The message for a database file found damaged, naming the file.
 QString DamagedDatabaseText(const QString& path);

@@ -99,7 +99,7 @@ std::vector<CriteriaToken> lexCriteria(const QString& s) {
     std::vector<CriteriaToken> out;
     int i = 0;
     const int n = s.size();
-    auto fail = [&]() { throw DbError(QStringLiteral("条件格式不正确：%1").arg(s)); };
+    auto fail = [&]() { throw DbError(QStringLiteral("条件格式不正确。"), s); };
     while (i < n) {
         const QChar c = s[i];
         if (c.isSpace()) {
@@ -798,7 +798,7 @@ void Recordset::deleteCurrent() {
 Recordset::Predicate Recordset::compile(const QString& criteria) const {
     const std::vector<CriteriaToken> tokens = lexCriteria(criteria);
     size_t at = 0;
-    auto fail = [&]() -> Predicate { throw DbError(QStringLiteral("条件格式不正确：%1").arg(criteria)); };
+    auto fail = [&]() -> Predicate { throw DbError(QStringLiteral("条件格式不正确。"), criteria); };
     std::function<Predicate()> parseOr;
     std::function<Predicate()> parseFactor = [&]() -> Predicate {
         const CriteriaToken& t = tokens[at];

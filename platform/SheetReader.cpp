@@ -3,9 +3,15 @@
 #include "platform/SheetReaderProcess.h"
 #include "platform/SheetSources.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QThread>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 
 namespace platform {
@@ -26,6 +32,33 @@ std::unique_ptr<SheetSource> openSheetSource(const QString& path) {
     if (suffix == QStringLiteral("xlsx")) return openXlsxWorkbook(path);
     return openInReaderProcess(path, suffix == QStringLiteral("xls") ? SheetSource::Kind::Excel
                                                                      : SheetSource::Kind::Access);
+}
+
+void runKeepingWindowsPainted(const std::function<void()>& work) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> worker(QThread::create([&work, &failure] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    const bool cursor = qobject_cast<QGuiApplication*>(app) != nullptr;
+    if (cursor) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    worker->start();
+    // Painting and timers go on; clicks and keys wait: the dialog must not be
+    // closed or asked again while its file is being read.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker->wait();
+    if (cursor) QGuiApplication::restoreOverrideCursor();
+    if (failure) std::rethrow_exception(failure);
 }
 
 std::unique_ptr<SheetSource> openInThisProcess(const QString& path) {
@@ -98,7 +131,10 @@ SheetTable tableFromSparse(const QString& name, SparseRows rows, const std::vect
         const QString text = heading[c].isNull() ? QString() : heading[c].toString().trimmed();
         table.fields << (text.isEmpty() ? QStringLiteral("F%1").arg(c + 1) : text);
     }
-    for (int r = header + 1; r < static_cast<int>(ordered.size()); ++r) table.rows.push_back(dense(ordered[r]));
+    for (int r = header + 1; r < static_cast<int>(ordered.size()); ++r) {
+        table.rows.push_back(dense(ordered[r]));
+        table.rowNumbers << numbers[r] + 1;
+    }
 
     // Cells of the records that could not be read, told per field before anything is saved.
     std::map<int, int> lost;

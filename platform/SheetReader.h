@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct SheetTable {
     QString name;
     QStringList fields;
     std::vector<QVariantList> rows;  // each as long as `fields`
+    // The number of each record's row as the sheet shows it (the first row is
+    // 1); empty for an Access table, whose records have no row numbers.
+    QList<int> rowNumbers;
     // What the user must be told before the rows are saved: cells that could not
     // be read and were left empty, counted per field. Empty when all were read.
     QStringList warnings;
@@ -60,6 +64,12 @@ public:
 // their libraries are not safe against damaged files, so a crash or a hang there
 // must not take the program with it.
 std::unique_ptr<SheetSource> openSheetSource(const QString& path);
+
+// Runs `work` (opening or reading a file) on a worker thread while this thread
+// keeps its windows painted under the wait cursor, taking no input meanwhile,
+// and returns once it has ended; an exception it threw is thrown here. Off the
+// user-interface thread, or without an application, it simply runs `work`.
+void runKeepingWindowsPainted(const std::function<void()>& work);
 
 // The header rule of workbook sheets, for any grid of cells (rows of values, a
 // null QVariant for an empty cell): field names and records as described above.

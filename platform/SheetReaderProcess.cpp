@@ -27,7 +27,8 @@ namespace {
 
 // The stream between the two processes: frames of a 4-byte big-endian length and
 // a QDataStream payload that opens with a tag.
-constexpr quint8 kNames = 'N', kFields = 'F', kRows = 'R', kWarnings = 'W', kError = 'E', kDone = 'D';
+constexpr quint8 kNames = 'N', kFields = 'F', kRows = 'R', kRowNumbers = 'L', kWarnings = 'W', kError = 'E',
+                 kDone = 'D';
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 constexpr quint32 kMaxFrame = 64u * 1024 * 1024;
 constexpr int kRowsPerFrame = 256;
@@ -188,6 +189,10 @@ public:
                         throw SheetError(unreadableMessage(path_, kind_));
                     table.rows.push_back(std::move(row));
                 }
+            } else if (tag == kRowNumbers && table.rowNumbers.isEmpty()) {
+                s >> table.rowNumbers;
+                if (table.rowNumbers.size() != static_cast<qsizetype>(table.rows.size()))
+                    throw SheetError(unreadableMessage(path_, kind_));
             } else if (tag == kWarnings) {
                 s >> table.warnings;
             } else {
@@ -231,6 +236,7 @@ int serveSheetRequest(const QStringList& arguments, QIODevice& out) {
                                                table.rows.begin() + static_cast<std::ptrdiff_t>(end));
                 written = writer.send(kRows, rows);
             }
+            if (written && !table.rowNumbers.isEmpty()) written = writer.send(kRowNumbers, table.rowNumbers);
             if (written && !table.warnings.isEmpty()) written = writer.send(kWarnings, table.warnings);
         }
     } catch (const SheetError& e) {

@@ -58,17 +58,26 @@ QString unescaped(const QString& text) {
     return out;
 }
 
-// Refuses XML nested deeper than any part of a workbook is, before it is read:
-// deep nesting costs the stream reader time and memory out of all proportion.
-bool nestingWithin(const QByteArray& content, int limit) {
+// What the look over a part before it is read found.
+enum class PartShape { Fine, TooDeep, TooMany };
+
+// Looks over a part before it is read: XML nested deeper than any part of a
+// workbook is costs the stream reader time and memory out of all proportion,
+// and so do more elements named `counted` than `limit` (0: no limit) - both
+// are refused at the first element past the limit, not at the part's end.
+PartShape shapeOf(const QByteArray& content, int depthLimit, QStringView counted, qint64 limit) {
     QXmlStreamReader xml(content);
     int depth = 0;
+    qint64 seen = 0;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > limit) return false;
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > depthLimit) return PartShape::TooDeep;
+            if (limit > 0 && xml.name() == counted && ++seen > limit) return PartShape::TooMany;
+        }
         if (token == QXmlStreamReader::EndElement) --depth;
     }
-    return true;
+    return PartShape::Fine;
 }
 
 QString resolveTarget(const QString& base, const QString& target) {
@@ -135,12 +144,25 @@ public:
 private:
     QString broken() const { return QStringLiteral("文件“%1”不是有效的Excel工作簿。").arg(path_); }
 
-    QByteArray part(const QString& name) const {
+    // A part's content, looked over first (shapeOf); `tooMany` is the message
+    // for more `counted` elements than `limit`.
+    QByteArray part(const QString& name, QStringView counted = {}, qint64 limit = 0,
+                    const QString& tooMany = {}) const {
         QByteArray content;
         if (!zip_.read(name, &content)) throw SheetError(zip_.errorString());
-        if (!nestingWithin(content, MaxXmlDepth))
+        switch (shapeOf(content, MaxXmlDepth, counted, limit)) {
+        case PartShape::TooDeep:
             throw SheetError(QStringLiteral("工作簿中的“%1”已损坏（XML嵌套过深）。").arg(name));
+        case PartShape::TooMany: throw SheetError(tooMany);
+        case PartShape::Fine: break;
+        }
         return content;
+    }
+
+    QString tooManyMessage(const char* what, qint64 limit) const {
+        return QStringLiteral("工作簿“%1”中的%2多于%3个，无法读取。")
+            .arg(path_, QString::fromUtf8(what))
+            .arg(limit);
     }
 
     void readWorkbook() {
@@ -149,7 +171,9 @@ private:
         QHash<QString, QString> targets;
         const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
         if (zip_.contains(rels)) {
-            QXmlStreamReader xml(part(rels));
+            // Each sheet has its relationship, and a workbook few others.
+            QXmlStreamReader xml(part(rels, u"Relationship", 2 * MaxWorkbookSheets,
+                                      tooManyMessage("工作表", MaxWorkbookSheets)));
             while (!xml.atEnd()) {
                 xml.readNext();
                 if (!xml.isStartElement() || xml.name() != QStringLiteral("Relationship")) continue;
@@ -157,7 +181,7 @@ private:
                                resolveTarget(book, xml.attributes().value(QStringLiteral("Target")).toString()));
             }
         }
-        QXmlStreamReader xml(part(book));
+        QXmlStreamReader xml(part(book, u"sheet", MaxWorkbookSheets, tooManyMessage("工作表", MaxWorkbookSheets)));
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QStringLiteral("workbookPr")) {
@@ -197,7 +221,7 @@ private:
     void readSharedStrings() {
         const QString name = QStringLiteral("xl/sharedStrings.xml");
         if (!zip_.contains(name)) return;
-        QXmlStreamReader xml(part(name));
+        QXmlStreamReader xml(part(name, u"si", MaxSharedStrings, tooManyMessage("共享文本", MaxSharedStrings)));
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QStringLiteral("si"))
@@ -209,8 +233,10 @@ private:
     void readStyles() {
         const QString name = QStringLiteral("xl/styles.xml");
         if (!zip_.contains(name)) return;
-        QXmlStreamReader xml(part(name));
+        QXmlStreamReader xml(part(name, u"numFmt", MaxNumberFormats, tooManyMessage("数字格式", MaxNumberFormats)));
         QHash<int, QString> codes;
+        // Each format is judged once, however many cell formats use it.
+        QHash<int, FormatKind> kinds;
         bool inCellXfs = false;
         while (!xml.atEnd()) {
             xml.readNext();
@@ -221,8 +247,12 @@ private:
                 } else if (xml.name() == QStringLiteral("cellXfs")) {
                     inCellXfs = true;
                 } else if (inCellXfs && xml.name() == QStringLiteral("xf")) {
+                    if (styleKinds_.size() >= MaxCellFormats)
+                        throw SheetError(tooManyMessage("单元格格式", MaxCellFormats));
                     const int id = xml.attributes().value(QStringLiteral("numFmtId")).toInt();
-                    styleKinds_ << formatKind(id, codes.value(id));
+                    auto kind = kinds.constFind(id);
+                    if (kind == kinds.constEnd()) kind = kinds.insert(id, formatKind(id, codes.value(id)));
+                    styleKinds_ << *kind;
                 }
             } else if (xml.isEndElement() && xml.name() == QStringLiteral("cellXfs")) {
                 inCellXfs = false;

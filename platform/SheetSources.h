@@ -19,6 +19,15 @@ using SparseRows = std::vector<std::pair<int, SparseRow>>;
 // times its columns) is refused with a message instead of exhausting the memory.
 inline constexpr qint64 MaxSheetCells = 2'000'000;
 
+// Budgets of a workbook's parts, far past what a shop's workbook holds (Excel
+// itself allows some 250 number formats and 64,000 cell formats), that refuse a
+// damaged or hostile workbook before it costs minutes and gigabytes: its
+// sheets, its shared strings, its number formats and its cell formats.
+inline constexpr int MaxWorkbookSheets = 1000;
+inline constexpr int MaxSharedStrings = 500'000;
+inline constexpr int MaxNumberFormats = 1000;
+inline constexpr int MaxCellFormats = 65'536;
+
 // The header rule of SheetReader.h over sparse rows; throws SheetError for a
 // sheet past MaxSheetCells. `unreadable` lists cells (row, column) that could
 // not be read and are left empty: those below the header row are counted per

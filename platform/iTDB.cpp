@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -247,7 +248,18 @@ void iTDB::applyLocked() {
 
 void iTDB::AddItem(const QString& text) {
     items_ << text;
-    if (combo_) combo_->addItem(text);
+    if (!combo_) return;
+    // Qt makes the first item given to an empty box current: a filled box shows
+    // nothing chosen (or what was typed) until a value is set or picked.
+    if (combo_->currentIndex() >= 0) {
+        combo_->addItem(text);
+        return;
+    }
+    const QString typed = combo_->isEditable() ? combo_->currentText() : QString();
+    const QSignalBlocker quiet(combo_);
+    combo_->addItem(text);
+    combo_->setCurrentIndex(-1);
+    if (combo_->isEditable()) combo_->setEditText(typed);
 }
 
 void iTDB::Clear() {

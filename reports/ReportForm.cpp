@@ -117,9 +117,8 @@ void ReportForm::buildStrip() {
         YDate->setObjectName(QStringLiteral("YDate"));
         MDate = new QComboBox(Picture1);
         MDate->setObjectName(QStringLiteral("MDate"));
-        fillList(YDate, QStringLiteral("Select Distinct Year(AuditingDate) as YDate from IN_Stock Where mState='AO'"));
-        YDate->setCurrentIndex(-1);
-        fillList(MDate, QStringLiteral("Select Distinct Month(AuditingDate) as MDate from IN_Stock Where mState='AO'"));
+        fillList(YDate, QStringLiteral("Select Distinct Year(AuditingDate) as YDate from IN_Stock Where mState In ('AO','DO','KO')"));
+        fillList(MDate, QStringLiteral("Select Distinct Month(AuditingDate) as MDate from IN_Stock Where mState In ('AO','DO','KO')"));
         MDate->insertItem(0, ReportModes::AllParties);
         MDate->setCurrentIndex(0);
         strip->addWidget(caption(QStringLiteral("年："), Picture1));

@@ -462,7 +462,7 @@ const Report& PurchaseReport() {
         r.formName = QStringLiteral("FrmINDReport");
         r.caption = r.label = r.printTitle = QStringLiteral("进货单报表");
         r.partyLabel = QStringLiteral("供应商：");
-        r.partyListSql = QStringLiteral("Select Distinct Supplier From IN_Stock Where mState='AO'  Order by Supplier");
+        r.partyListSql = QStringLiteral("Select Distinct Supplier From IN_Stock Where mState In ('AO','DO','KO') Order by Supplier");
         r.filterPartyLabel = QStringLiteral("供应商:");
         r.filterDateLabel = QStringLiteral("进货日期: ");
         r.chooserExcludedUnderSPJg = QStringLiteral("mcolor,ghno");
@@ -515,7 +515,7 @@ const Report& DeliveryReport() {
         r.formName = QStringLiteral("FrmOUTDReport");
         r.caption = r.label = r.printTitle = QStringLiteral("送货单报表");
         r.partyLabel = QStringLiteral("客户：");
-        r.partyListSql = QStringLiteral("Select Distinct Customer From OUT_Stock Where mState='AO'  Order by Customer");
+        r.partyListSql = QStringLiteral("Select Distinct Customer From OUT_Stock Where mState In ('AO','DO','KO') Order by Customer");
         r.filterPartyLabel = QStringLiteral("客户:");
         r.filterDateLabel = QStringLiteral("送货日期: ");
         r.initialColumns = table(DeliveryInitial);
@@ -570,7 +570,7 @@ const Report& ProfitReport() {
         r.caption = r.printTitle = QStringLiteral("销售利润表");
         r.label = QStringLiteral("销售利润报表");
         r.partyLabel = QStringLiteral("客户：");
-        r.partyListSql = QStringLiteral("Select Distinct Customer From OUT_Stock Where mState='AO'  Order by Customer");
+        r.partyListSql = QStringLiteral("Select Distinct Customer From OUT_Stock Where mState In ('AO','DO','KO') Order by Customer");
         r.filterPartyLabel = QStringLiteral("客户:");
         r.filterDateLabel = QStringLiteral("送货日期: ");
         r.initialColumns = table(ProfitFineCodes);
@@ -619,7 +619,7 @@ const Report& MonthlyPurchase() {
         r.formName = QStringLiteral("FrmINMReport");
         r.caption = r.label = r.printTitle = QStringLiteral("进货单年月报表");
         r.partyLabel = QStringLiteral("供应商：");
-        r.partyListSql = QStringLiteral("Select Distinct Supplier From IN_Stock Where mState='AO'  Order by Supplier");
+        r.partyListSql = QStringLiteral("Select Distinct Supplier From IN_Stock Where mState In ('AO','DO','KO') Order by Supplier");
         r.hasExport = false;
         r.yearMonth = true;
         r.initialColumns = table(MonthlyPurchases);
@@ -641,7 +641,7 @@ const Report& PayablesReport() {
         r.caption = r.label = r.printTitle = QStringLiteral("应付报表");
         r.partyLabel = QStringLiteral("供应商：");
         r.partyListSql =
-            QStringLiteral("Select Distinct Supplier From MM_PayAccount Where mState='AO'  Order by Supplier");
+            QStringLiteral("Select Distinct Supplier From MM_PayAccount Where mState In ('AO','DO','KO') Order by Supplier");
         r.filterPartyLabel = QStringLiteral("供应商:");
         r.filterDateLabel = QStringLiteral("日期: ");
         r.tablePrinter = TablePrinter::Table;
@@ -675,7 +675,7 @@ const Report& ReceivablesReport() {
         r.formName = QStringLiteral("FrmMMRecReport");
         r.caption = r.label = r.printTitle = QStringLiteral("收款报表");
         r.partyLabel = QStringLiteral("客户：");
-        r.partyListSql = QStringLiteral("Select Distinct CusName From MM_RecAccount Where mState='AO'  Order by CusName");
+        r.partyListSql = QStringLiteral("Select Distinct CusName From MM_RecAccount Where mState In ('AO','DO','KO') Order by CusName");
         r.filterPartyLabel = QStringLiteral("客户:");
         r.filterDateLabel = QStringLiteral("日期: ");
         r.tablePrinter = TablePrinter::Table;

@@ -53,8 +53,6 @@ FrmLogin::FrmLogin(QWidget* parent) : QDialog(parent) {
 
     try {
         ModSub::FillCombo(txtUserName, QStringLiteral("Select UserName as LoginUser From RsUser  Order by username"));
-        txtUserName->setCurrentIndex(-1);
-        txtUserName->setEditText(QString());
         users_ = shell::ReadUsers(Conn);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());

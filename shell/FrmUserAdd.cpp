@@ -61,8 +61,6 @@ FrmUserAdd::FrmUserAdd(platform::Recordset* rsUser, bool isAdd, QWidget* parent)
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
-    cmbUserBM->setCurrentIndex(-1);
-    cmbUserBM->setEditText(QString());
     if (!isAdd && RsUser && RsUser->isOpen() && !RsUser->bof() && !RsUser->eof()) {
         cmbUserBM->setEditText(RsUser->text(QStringLiteral("UserBM")));
         txtUserNo->setText(RsUser->text(QStringLiteral("UserNo")));

@@ -95,8 +95,6 @@ DocFindDialog::DocFindDialog(stock::DocKind kind, QWidget* parent) : QDialog(par
     try {
         ModSub::FillCombo(party, QStringLiteral("Select distinct %1 From %2 Order by %1").arg(spec_.partyField,
                                                                                             spec_.header));
-        party->setListIndex(-1);
-        party->setText(QString());
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }

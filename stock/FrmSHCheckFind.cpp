@@ -81,7 +81,6 @@ FrmSHCheckFind::FrmSHCheckFind(QWidget* parent) : QDialog(parent) {
     try {
         ModSub::FillCombo(txtCheckMan, QStringLiteral("Select Distinct CheckMan From SH_Check Where CheckMan<>'' "
                                                       "Order by CheckMan"));
-        txtCheckMan->setListIndex(-1);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }

@@ -72,7 +72,6 @@ FrmSHStockFind::FrmSHStockFind(QWidget* parent) : QDialog(parent) {
     FindSQL.clear();
     try {
         ModSub::FillCombo(iTDB1[0], QStringLiteral("Select Distinct mName From SH_Stock Order by mName"));
-        iTDB1[0]->setListIndex(-1);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
@@ -92,13 +91,11 @@ void FrmSHStockFind::iTDB1_Change(int index) {
         if (index == 0) {
             ModSub::FillCombo(iTDB1[2], QStringLiteral("Select Distinct mSpec From SH_Stock Where mName=? Order by mSpec"),
                               {iTDB1[0]->Text()});
-            iTDB1[2]->setListIndex(-1);
         } else if (index == 2) {
             ModSub::FillCombo(iTDB1[1],
                               QStringLiteral("Select Distinct mColor From SH_Stock Where mName=? and mSpec=? "
                                              "Order by mColor"),
                               {iTDB1[0]->Text(), iTDB1[2]->Text()});
-            iTDB1[1]->setListIndex(-1);
         }
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());

@@ -159,7 +159,7 @@ int SeedPickedFineCodes(platform::Connection& conn, const QString& scratchTable,
 
 QString LikeContains(const QString& field, const QString& text) {
     QString escaped;
-    for (const QChar c : text) {
+    for (const QChar c : Module1::TypedFindText(text)) {
         if (c == u'\\' || c == u'%' || c == u'_') escaped += u'\\';
         escaped += c;
     }

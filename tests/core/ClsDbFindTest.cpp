@@ -78,6 +78,22 @@ TEST_F(FindDialogTest, TypedWildcardsMatchThemselvesInSqlAndInTheFilter) {
     }
 }
 
+// Control characters typed or pasted into a find box are dropped: a NUL once cut
+// the statement short and showed its text in an engine error.
+TEST_F(FindDialogTest, ControlCharactersTypedInAFindBoxAreDropped) {
+    Conn.execute("insert into IN_Stock (mPNo, Supplier) values ('A1', 'abc'), ('A2', 'xyz')");
+    iTDB* supplier = addBox("Supplier");
+    number->setfindstyle(0);
+    from->setfindstyle(0);
+    for (const QString& typed : {QStringLiteral("a") + QChar(0) + QStringLiteral("bc"), QStringLiteral("ab\tc\r\n"),
+                                 QStringLiteral("\x1b") + QStringLiteral("abc")}) {
+        supplier->setText(typed);
+        const QString where = db.GetFormSQL();
+        EXPECT_EQ(where, "Supplier like '%abc%' ESCAPE '\\'");
+        EXPECT_EQ(numbersFound(where), QStringList{"A1"});
+    }
+}
+
 TEST_F(FindDialogTest, NothingFilledGivesNoConditionAndTheListShowsEverything) {
     EXPECT_EQ(state->Text(), QStringLiteral("<全部>"));
     EXPECT_EQ(db.GetFormSQL(), QString());

@@ -227,6 +227,30 @@ TEST_F(RepeatTest, TheJointTestRefusesOnlyTheSameCombination) {
     EXPECT_EQ(rowCount("BS_Material"), 2);
 }
 
+// The texts compare as their columns do, without case, and an empty box meets a
+// field without a value.
+TEST_F(RepeatTest, NamesRepeatWhateverTheirCaseAndAnEmptyBoxMeetsANull) {
+    Conn.execute("insert into BS_Material (mName, mSpec) values ('Poplin', 'abc'), ('Khaki', NULL)");
+    const struct {
+        const char* name;
+        const char* spec;
+        bool refused;
+    } cases[] = {
+        {"POPLIN", "ABC", true}, {"poplin", "Abc", true}, {"khaki", "", true},
+        {"Poplin", "abd", false}, {"Khaki", "x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        name->setText(QString::fromUtf8(c.name));
+        spec->setText(QString::fromUtf8(c.spec));
+        ScriptedMessages messages;
+        const int before = rowCount("BS_Material");
+        EXPECT_EQ(db.SaveDB(true, 0), !c.refused);
+        EXPECT_EQ(rowCount("BS_Material"), before + (c.refused ? 0 : 1));
+        if (c.refused) EXPECT_EQ(messages.shown().size(), 1u);
+    }
+}
+
 TEST_F(RepeatTest, ARecordDoesNotRepeatItself) {
     name->setText("棉布");
     spec->setText("150");

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/ModStart.h"
+#include "core/ModSub.h"
 #include "core/PictureBoxBinding.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
@@ -266,6 +267,43 @@ TEST_F(FillComboTest, AFieldBoxListIsReplacedByTheQuerysFirstField) {
     box.AddItem("旧");
     ModSub::FillCombo(&box, "Select Item1 from BS_Base where cType='类型' Order by ID");
     EXPECT_EQ(box.Items(), (QStringList{QStringLiteral("棉"), QString()}));
+}
+
+// A filled drop-down shows nothing chosen: a list box, an editable box and a
+// plain combo box alike, whether filled by a query or item by item. A typed
+// text stays in an editable box.
+TEST_F(FillComboTest, AFilledBoxShowsNothingChosen) {
+    Conn.execute("insert into BS_Base (cType, Item1) values ('行业信息', '纺织'), ('行业信息', '服装')");
+    const QString sql = QStringLiteral("Select Item1 from BS_Base where cType='行业信息' Order by Item1");
+    for (const int style : {iTDB::ListOnly, 0}) {  // list only, editable
+        SCOPED_TRACE(style);
+        iTDB box;
+        box.setiType(iTDB::DropDown);
+        box.setComboStyle(style);
+        int changes = 0;
+        QObject::connect(&box, &iTDB::Change, [&changes] { ++changes; });
+        ModSub::FillCombo(&box, sql);
+        EXPECT_EQ(box.Items().size(), 2);
+        EXPECT_EQ(box.Text(), QString());
+        EXPECT_EQ(box.ListIndex(), -1);
+        box.AddItem(QStringLiteral("其他"));
+        EXPECT_EQ(box.Text(), QString());
+        EXPECT_EQ(changes, 0);
+        box.setListIndex(1);
+        EXPECT_FALSE(box.Text().isEmpty());
+    }
+    iTDB typed;
+    typed.setiType(iTDB::DropDown);
+    typed.setComboStyle(0);
+    typed.setText(QStringLiteral("纺"));
+    ModSub::FillCombo(&typed, sql);
+    EXPECT_EQ(typed.Text(), QStringLiteral("纺"));
+
+    QComboBox combo;
+    ModSub::FillCombo(&combo, sql);
+    EXPECT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(combo.currentText(), QString());
 }
 
 class PictureHelpersTest : public testing_support::ProgramFolderTest {

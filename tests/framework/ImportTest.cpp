@@ -372,14 +372,17 @@ namespace {
 
 // The add dialog's checks hold for imported rows: a row without a name, a row
 // repeating a stored code and name, and a row repeating an earlier row of the
-// same sheet are listed, and nothing of the import is stored.
+// same sheet are listed by their rows as the sheet shows them (a title line
+// above the headings, an empty row between), and nothing of the import is stored.
 TEST_F(ImportTest, RowsRefusedByTheListsChecksAreListedAndNothingIsStored) {
     const QString file = path("checked.xls");
     ASSERT_TRUE(biff::writeWorkbook(
         file, {{QStringLiteral("客户"),
-                {{text("客户编号"), text("客户名称")},
+                {{text("客户名单")},
+                 {text("客户编号"), text("客户名称")},
                  {text("C401"), text("甲'方")},
                  {text("C402"), QVariant()},
+                 {},
                  {text("C000 "), text("老客户")},
                  {text("C401"), text("甲'方")}}}}));
     const QStringList tableBefore = customers();
@@ -397,9 +400,9 @@ TEST_F(ImportTest, RowsRefusedByTheListsChecksAreListedAndNothingIsStored) {
     EXPECT_TRUE(DlgCancel);
     ASSERT_EQ(messages_.shown().size(), 1u);
     EXPECT_EQ(messages_.last().text, QStringLiteral("以下记录没有通过检查,本次导入的记录都没有保存!\r\n"
-                                                    "第2行：客户名称不能为空，请输入数据!\r\n"
-                                                    "第3行：客户编号:C000 客户名称:老客户，在数据库存在相同值，请重输入！\r\n"
-                                                    "第4行：客户编号:C401 客户名称:甲'方，在数据库存在相同值，请重输入！"))
+                                                    "第4行：客户名称不能为空，请输入数据!\r\n"
+                                                    "第6行：客户编号:C000 客户名称:老客户，在数据库存在相同值，请重输入！\r\n"
+                                                    "第7行：客户编号:C401 客户名称:甲'方，在数据库存在相同值，请重输入！"))
         << messages_.last().text.toStdString();
     EXPECT_EQ(customers(), tableBefore);
     EXPECT_EQ(gridRows(), gridBefore);

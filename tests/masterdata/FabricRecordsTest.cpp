@@ -101,6 +101,14 @@ TEST_F(FabricRecordsTest, TheImportChecksEachGridRowAndCatchesARepeatWithinTheSh
     Conn.execute("insert into BS_Material (mSort, mName, mSpec, Unit, InUnit, mRate) "
                  "values ('棉布', '卡其', '', '米', '码', 0.9)");
     EXPECT_EQ(CheckFabricGridRow(grid, 3).field, "mName");
+
+    // Two rows of one sheet naming one fabric in different case repeat it: the
+    // columns compare without case.
+    grid.RowTexts(1, "*,1,棉布,,Poplin,40s,150,米,米,,");
+    grid.RowTexts(2, "*,2,棉布,,POPLIN,40S,150,米,米,,");
+    EXPECT_EQ(masterdata::CheckFabricGridRows(grid, 1, &bad).field, "mName");
+    EXPECT_EQ(bad, 2);
+    EXPECT_FALSE(masterdata::FabricImportRowCheck(grid, 2).isEmpty());
 }
 
 TEST_F(FabricRecordsTest, TheProposedPictureNameHoldsNoCharacterAFileNameCannot) {

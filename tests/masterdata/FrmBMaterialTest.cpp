@@ -1,6 +1,7 @@
 // The fabric list and its add, edit and find dialogs, driven as a user drives them.
 #include "core/Globals.h"
 #include "core/Module1.h"
+#include "core/clsDb.h"
 #include "framework/ListBar.h"
 #include "framework/FrmSysInExcel.h"
 #include "masterdata/FabricRecords.h"
@@ -299,6 +300,48 @@ TEST_F(FabricForms, DeletingAFabricTakesItsPictureWithIt) {
     EXPECT_TRUE(rsMaterialHas("卡其"));
     // The neighbour is chosen, with its own picture.
     EXPECT_FALSE(form.ImgCtl1->Picture().isNull());
+}
+
+// The fabric goes by its own ID with its picture even when the list's recordset
+// lacks its row; a fabric already gone is told, nothing is deleted and the list
+// and its tree are read again.
+TEST_F(FabricForms, AFabricIsDeletedByItsIdWithItsPictureOrNotAtAll) {
+    FrmBMaterial form;
+    const QString picture = writeFile(files, "p.png", pictureBytes("PNG"));
+    addFabrics(form, {{kPoplin, picture}, {kKhaki, picture}});
+    const qint64 poplin = idOf("府绸", "40S");
+    const qint64 khaki = idOf("卡其", "20S");
+    const auto rowOf = [&form](qint64 id) {
+        for (int r = 1; r < form.clsGrid.Rows(); ++r)
+            if (form.clsGrid.TextMatrix(r, 0) == QString::number(id)) return r;
+        return -1;
+    };
+    ASSERT_NE(form.ListBar1->Node("A棉布"), nullptr);
+
+    platform::Recordset stale;
+    stale.open("Select * from BS_Material where ID=0", Conn);
+    clsDb binder;
+    form.clsGrid.Row(rowOf(poplin));
+    messages.clear();
+    EXPECT_FALSE(masterdata::DeleteFabricWithPicture(binder, stale, form.clsGrid));  // the list reloads
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(count("select count(*) from BS_Material where ID=?", {poplin}), 0);
+    EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {poplin}), 0);
+    EXPECT_EQ(storedPicture(khaki), readFile(picture));
+
+    // Another workstation deleted the khaki (its picture row left behind here).
+    form.LoadDB(QString());
+    Conn.execute("delete from BS_Material where ID=?", {khaki});
+    form.clsGrid.Row(rowOf(khaki));
+    form.clsGrid_ItemClick(rowOf(khaki), 4, static_cast<int>(khaki));
+    messages.clear();
+    messages.answer(platform::MsgResult::Ok);
+    form.clsBar.Button("del")->trigger();
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_TRUE(messages.shown().back().text.startsWith(QStringLiteral("该资料已经不存在")));
+    EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {khaki}), 1);
+    EXPECT_EQ(gridNames(form), QStringList());
+    EXPECT_EQ(form.ListBar1->Node("A棉布"), nullptr);
 }
 
 TEST_F(FabricForms, AnotherFormAddsAMissingFabricAndGetsItBack) {

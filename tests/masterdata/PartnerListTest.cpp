@@ -4,10 +4,12 @@
 #include "core/Globals.h"
 #include "core/FormHelpers.h"
 #include "core/Module1.h"
+#include "core/ModStart.h"
 #include "framework/FrmSysInExcel.h"
 #include "framework/ListBar.h"
 #include "masterdata/PartnerDialogs.h"
 #include "masterdata/PartnerListForm.h"
+#include "platform/Connection.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/ModalDialogs.h"
@@ -211,6 +213,31 @@ TEST_F(PartnerListTest, AddingCustomersChecksRequiredAndRepeatedBoxes) {
     EXPECT_NE(list->ListBar1->Node("A纺织_B苏州"), nullptr);
 }
 
+// Another workstation holding the database past the time-out: the customer is
+// not saved, the box says so in the program's words (no statement), and what was
+// typed stays in the dialog for another try.
+TEST_F(PartnerListTest, AddingWhileAnotherWorkstationHoldsTheDatabaseKeepsWhatWasTyped) {
+    list = std::make_unique<FrmBGuest>();
+    platform::Connection other;
+    other.open(Conn.path(), ModStart::DatabasePassword());
+    auto holding = std::make_unique<platform::Transaction>(other);
+    Conn.setCommandTimeout(1);
+    platform::ScriptedDialogs dialogs;
+    dialogs.on("FrmBGuestAdd", [&](QDialog& d) {
+        auto& add = static_cast<FrmBGuestAdd&>(d);
+        fillAndSave(d, {{"cusCode", "C009"}, {"cusName", "新客户"}, {"areaCode", "上海"}, {"TradeCode", "纺织"}});
+        EXPECT_EQ(messages.last().text, "无法完成操作：\n\n原因：数据库正被其他电脑使用,请稍后再试。");
+        EXPECT_EQ(add.Box("cusName")->Text(), "新客户");
+        EXPECT_EQ(add.Box("cusCode")->Text(), "C009");
+        holding.reset();  // the other workstation is done
+        add.cmdOK->click();
+        d.reject();
+    });
+    press("new");
+    Conn.setCommandTimeout(30);
+    EXPECT_EQ(stored("Select CusCode, CusName from BS_Customer where ID>3"), QStringList{"C009|新客户"});
+}
+
 TEST_F(PartnerListTest, EditingWithoutChangingCodeAndNameSaves) {
     list = std::make_unique<FrmBGuest>();
     list->clsGrid.Row(2);
@@ -284,6 +311,52 @@ TEST_F(PartnerListTest, DeleteAsksThenRemovesRecordAndRow) {
     EXPECT_FALSE(list->clsBar.Button("del")->isEnabled());
 }
 
+// A supplier needs its name: an empty dialog saves nothing.
+TEST_F(PartnerListTest, ASupplierWithoutANameIsRefused) {
+    list = std::make_unique<FrmBSupplier>();
+    platform::ScriptedDialogs dialogs;
+    dialogs.on("FrmBSupplierAdd", [&](QDialog& d) {
+        fillAndSave(d, {});
+        EXPECT_EQ(messages.last().text, "供应商全称不能为空，请输入数据!");
+        fillAndSave(d, {{"spForShort", "华纺"}, {"spName", "  "}});
+        EXPECT_EQ(messages.last().text, "供应商全称不能为空，请输入数据!");
+        d.reject();
+    });
+    press("new");
+    EXPECT_EQ(stored("Select Count(*) from BS_Supplier"), QStringList{"0"});
+}
+
+// A delete takes the tree's nodes that no partner holds any more, and only those;
+// a node gone from under the selection moves it up and the list follows.
+TEST_F(PartnerListTest, DeleteRemovesTheNodesNoPartnerHoldsAnyMore) {
+    list = std::make_unique<FrmBGuest>();
+    const auto choose = [this](const char* key) {
+        QTreeWidgetItem* node = list->ListBar1->Node(key);
+        ASSERT_NE(node, nullptr) << key;
+        list->ListBar1->SelectItem(node);
+        emit list->ListBar1->NodeClick(node);
+    };
+    choose("A纺织");
+    list->clsGrid.Row(1);
+    emit list->clsGrid.ItemClick(1, 2, list->clsGrid.TextMatrix(1, 0).toInt());
+    messages.answer(platform::MsgResult::Ok);
+    press("del");  // 恒丰纺织 of 纺织/上海; 锦绣布行 stays in 纺织
+    EXPECT_EQ(listed(), QStringList{"C002|锦绣布行"});
+    EXPECT_EQ(list->ListBar1->Node("A纺织_B上海"), nullptr);
+    EXPECT_NE(list->ListBar1->Node("A纺织"), nullptr);
+    EXPECT_EQ(list->ListBar1->SelectItem(), list->ListBar1->Node("A纺织"));
+
+    choose("A服装_B上海");
+    list->clsGrid.Row(1);
+    emit list->clsGrid.ItemClick(1, 2, list->clsGrid.TextMatrix(1, 0).toInt());
+    messages.answer(platform::MsgResult::Ok);
+    press("del");  // 东方制衣, the only one of 服装
+    EXPECT_EQ(list->ListBar1->Node("A服装"), nullptr);
+    EXPECT_EQ(list->ListBar1->Node("A服装_B上海"), nullptr);
+    EXPECT_EQ(list->ListBar1->SelectItem(), list->ListBar1->Node("FrmBGuest"));
+    EXPECT_EQ(listed(), QStringList{"C002|锦绣布行"});
+}
+
 TEST_F(PartnerListTest, SuppliersAddFindByShortNameAndRefuseARepeat) {
     Conn.execute("Insert into BS_Base (cType, Item1) values ('行业信息', '印染'), ('国家地区', '绍兴')");
     Conn.execute("Insert into BS_Supplier (spCode, spForShort, spName, TradeCode, AreaCode) "
@@ -297,7 +370,7 @@ TEST_F(PartnerListTest, SuppliersAddFindByShortNameAndRefuseARepeat) {
         auto& add = static_cast<FrmBSupplierAdd&>(d);
         EXPECT_EQ(add.windowTitle(), "添加供应商资料");
         trades = add.Box("TradeCode")->Items();
-        fillAndSave(d, {{"spCode", "S01"}, {"spForShort", "华纺"}});
+        fillAndSave(d, {{"spCode", "S01"}, {"spForShort", "华纺"}, {"spName", "华纺二厂"}});
         EXPECT_EQ(messages.last().text, "供应商编号:S01\r\n供应商简称:华纺，在数据库存在相同值，请重输入！");
         fillAndSave(d, {{"spForShort", "O'Neil 布业"}, {"spName", "全称"}, {"TradeCode", "印染"}});
         d.reject();

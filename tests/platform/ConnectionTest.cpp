@@ -6,11 +6,14 @@
 #include "platform/Recordset.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sqlite3.h>
@@ -305,6 +308,52 @@ TEST_F(ConnectionTest, KeptTranslationsBelongToTheirOwnStatement) {
     EXPECT_EQ(Conn.scalar("select 'a' & '0' & True").toString(), QStringLiteral("a0-1"));
     EXPECT_EQ(Conn.scalar("select \"x\" & 'y'").toString(), QStringLiteral("xy"));
     EXPECT_EQ(Conn.scalar("SELECT \"X\" & 'Y'").toString(), QStringLiteral("XY"));
+}
+
+// Another workstation holding the database past the command time-out: the
+// statement fails in the program's words, never with its own text, and the
+// wait cursor shows while it waits, until the program next takes events.
+TEST_F(ConnectionTest, ABusyDatabaseIsToldPlainlyAndShowsTheWaitCursorMeanwhile) {
+    platform::Connection other;
+    other.open(Conn.path(), ModStart::DatabasePassword());
+    platform::Transaction holding(other);
+    Conn.setCommandTimeout(1);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"insert", [] { Conn.execute("insert into BS_Customer (cusName) values (?)", {"张三"}); }},
+        {"transaction", [] { platform::Transaction t(Conn); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+        try {
+            c.run();
+            ADD_FAILURE() << "the statement did not wait for the lock";
+        } catch (const platform::DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("数据库正被其他电脑使用,请稍后再试。"));
+        }
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    Conn.setCommandTimeout(30);
+}
+
+// No error the engine reports carries the statement (it may hold what was typed).
+TEST_F(ConnectionTest, AnEngineErrorKeepsItsStatementApartFromTheMessage) {
+    const QString typed = QStringLiteral("abc") + QChar(0) + QStringLiteral("def'");
+    const QString sql = QStringLiteral("select * from BS_Customer where cusName like '%") + typed + "%'";
+    try {
+        Conn.scalar(sql);
+        ADD_FAILURE() << "the statement ran";
+    } catch (const platform::DbError& e) {
+        EXPECT_FALSE(e.message().contains("BS_Customer")) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains("abc")) << e.message().toStdString();
+        EXPECT_EQ(e.statement(), sql);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +108,8 @@ TEST_F(SheetFileTest, XlsSheetsAreListedAndReadWithTheirValues) {
     EXPECT_TRUE(t.rows[1][1].isNull());
     EXPECT_DOUBLE_EQ(t.rows[1][2].toDouble(), 2.75);
     EXPECT_TRUE(t.rows[1][3].isNull());
+    // Each record's row as the sheet shows it, under its title and heading.
+    EXPECT_EQ(t.rowNumbers, (QList<int>{3, 4}));
 
     const platform::SheetTable second = source->readTable(QStringLiteral("Sheet2"));
     ASSERT_EQ(second.rows.size(), 1u);
@@ -275,6 +280,24 @@ TEST_F(SheetFileTest, ZipMembersAreCheckedAgainstTheirChecksum) {
     ASSERT_TRUE(reader.open(path("bad.zip")));
     EXPECT_FALSE(reader.read("a.txt", &content));
     EXPECT_TRUE(content.isEmpty());
+}
+
+// A file is read on a worker thread while the dialog's thread goes on with its
+// events (painting, timers); what the reader threw is thrown to the caller.
+TEST(ReadingAFile, KeepsTheWindowsThreadTakingEvents) {
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(20);
+    platform::runKeepingWindowsPainted([] { QThread::msleep(300); });
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    try {
+        platform::runKeepingWindowsPainted([] { throw platform::SheetError(QStringLiteral("坏文件")); });
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const platform::SheetError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("坏文件"));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -213,6 +214,34 @@ TEST_F(XlsxReaderTest, HostileWorkbooksAreRefusedQuicklyWithAMessage) {
         EXPECT_LT(clock.elapsed(), 2000) << c.what;
         if (*c.message) EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << c.what << ": " << message.toStdString();
         else EXPECT_TRUE(message.isEmpty()) << c.what << ": " << message.toStdString();
+    }
+}
+
+// Small workbooks (a few kilobytes) listing more sheets, shared strings, number
+// formats or cell formats than any workbook of a shop holds are refused at the
+// first one past the budget, before the rest is read.
+TEST_F(XlsxReaderTest, WorkbooksPastTheirPartsBudgetsAreRefusedEarly) {
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"xlsx-1001-sheets.xlsx", "中的工作表多于1000个，无法读取"},
+        {"xlsx-500001-shared-strings.xlsx", "中的共享文本多于500000个，无法读取"},
+        {"xlsx-1001-number-formats.xlsx", "中的数字格式多于1000个，无法读取"},
+        {"xlsx-65537-cell-formats.xlsx", "中的单元格格式多于65536个，无法读取"},
+    };
+    for (const auto& c : cases) {
+        const QString path = QStringLiteral(TEST_DATA_DIR "/damaged/") + QString::fromLatin1(c.file);
+        ASSERT_LT(QFileInfo(path).size(), 16 * 1024) << c.file;
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            platform::openSheetSource(path)->readTable(QStringLiteral("S"));
+            ADD_FAILURE() << c.file << ": read";
+        } catch (const platform::SheetError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.file << ": " << e.message().toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), 2000) << c.file;
     }
 }
 

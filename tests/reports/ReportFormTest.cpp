@@ -49,13 +49,15 @@ TEST_F(ReportForms, OpenWithTheirFiltersAndAnEmptyGrid) {
         int cols;
     } cases[] = {
         {[] { return new FrmINDReport; }, "进货单报表", "进货单报表",
-         {"总表报表", "细码报表", "产品", "供应商", "供应商产品"}, {"<全部>", "甲"}, 21},
+         {"总表报表", "细码报表", "产品", "供应商", "供应商产品"}, {"<全部>", "O'Neil布行", "甲"},
+         21},
         {[] { return new FrmOUTDReport; }, "送货单报表", "送货单报表", {"总表报表", "细码报表", "产品", "客户", "客户产品"},
          {"<全部>", "张三", "李四"}, 20},
         {[] { return new FrmOutReportProfit; }, "销售利润表", "销售利润报表", {"明细", "不分细码", "品名汇总", "客户品名"},
          {"<全部>", "张三", "李四"}, 23},
     };
-    // Only documents in state AO give names (O'Neil's purchase is settled: KO).
+    // Every audited document gives names, a paid one too (O'Neil's purchase is
+    // settled: KO); an entered one (RK4, TK3) gives none of its own.
     for (const auto& c : cases) {
         std::unique_ptr<ReportForm> f(c.make());
         SCOPED_TRACE(c.caption);
@@ -117,6 +119,27 @@ TEST_F(ReportForms, ExportWritesEveryRowWithTotalsUnderTheTitle) {
     EXPECT_TRUE(messages.shown().empty());
 }
 
+// A year or a party whose documents are all paid (DO, KO) can still be chosen;
+// documents not yet audited (IN) give none.
+TEST_F(ReportForms, PaidDocumentsGiveTheirYearsAndParties) {
+    purchase(6, "RK6", "乙", "2011-03-01", "2011-03-02", "KO");
+    purchase(7, "RK7", "丙", "2010-03-01", "2010-03-02", "DO");
+    purchase(8, "RK8", "丁", "2009-03-01", "2009-03-02", "IN");
+    delivery(4, "TK4", "王五", "2012-06-20", "KO");
+    delivery(5, "TK5", "赵六", "2012-06-21", "IN");
+    FrmINMReport monthly;
+    QStringList years = items(monthly.YDate);
+    years.sort();
+    EXPECT_EQ(years, (QStringList{"2010", "2011", "2012"}));
+    QStringList suppliers = items(monthly.Combo1);
+    suppliers.sort();
+    EXPECT_EQ(suppliers, (QStringList{"<全部>", "O'Neil布行", "丙", "乙", "甲"}));
+    FrmOUTDReport deliveries;
+    QStringList customers = items(deliveries.Combo1);
+    customers.sort();
+    EXPECT_EQ(customers, (QStringList{"<全部>", "张三", "李四", "王五"}));
+}
+
 TEST_F(ReportForms, MonthlyReportAsksForAYearFirst) {
     FrmINMReport f;
     EXPECT_EQ(buttons(f.Toolbar1), (QStringList{"  统计  ", "退出"}));
@@ -124,7 +147,7 @@ TEST_F(ReportForms, MonthlyReportAsksForAYearFirst) {
     EXPECT_EQ(items(f.YDate), QStringList{"2012"});
     EXPECT_EQ(f.YDate->currentText(), QString());
     EXPECT_EQ(items(f.MDate), (QStringList{"<全部>", "6", "7"}));
-    EXPECT_EQ(items(f.Combo1), (QStringList{"<全部>", "甲"}));
+    EXPECT_EQ(items(f.Combo1), (QStringList{"<全部>", "O'Neil布行", "甲"}));
     EXPECT_EQ(f.clsGrid.Cols(), 13);
     f.clsBar.Button("find")->trigger();
     ASSERT_EQ(messages.shown().size(), 1u);
