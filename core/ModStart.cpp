@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "core/ProgramFolders.h"
+#include "core/SchemaIndexes.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/IniFile.h"
@@ -93,6 +94,7 @@ bool OpenConn() {
             Conn.close();
             throw platform::DbError(problem);
         }
+        AddMissingIndexes(Conn);
         return true;
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
