@@ -32,6 +32,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -268,16 +269,18 @@ QWidget* plainCopy(const QWidget* w, QWidget* parent) {
     return copy;
 }
 
-// A shown form of that kind, built once, for the floors to copy.
+// Shown forms, built once, for the floors to copy; gone before the application ends.
+std::map<const char*, std::unique_ptr<QWidget>> templates;
+
 template <class Form>
 QWidget& formTemplate() {
-    static std::unique_ptr<Form> form = [] {
-        auto f = std::make_unique<Form>();
-        f->resize(1280, 760);
-        f->show();
+    std::unique_ptr<QWidget>& form = templates[Form::staticMetaObject.className()];
+    if (!form) {
+        form = std::make_unique<Form>();
+        form->resize(1280, 760);
+        form->show();
         QCoreApplication::processEvents();
-        return f;
-    }();
+    }
     return *form;
 }
 
@@ -386,5 +389,6 @@ int main(int argc, char** argv) {
                                  {"NextPurchase", "NextPurchaseFloor", 2},
                                  {"NextDelivery", "NextDeliveryFloor", 2},
                                  {"NextPurchaseUnpainted", "NextPurchaseQueries", 4},
-                                 {"NextDeliveryUnpainted", "NextDeliveryQueries", 4}});
+                                 {"NextDeliveryUnpainted", "NextDeliveryQueries", 4}},
+                                [] { templates.clear(); });
 }

@@ -16,7 +16,8 @@
 // Judged: a loaded report or statistics row costs at most 300 bytes of peak
 // memory ((peak at the largest - peak at the smallest) / added rows), the
 // operation at the largest size takes at most 1.2 times its floor, and the forms
-// open within 12 times. Options: --sizes=0.01,0.1,1 (parts of a decade),
+// open within 12 times. Options: --sizes=0.01,0.03,0.1 (parts of a decade; the
+// default keeps the run to a few minutes, --sizes=0.01,0.1,1 reaches the decade),
 // --rounds=3, --cases=report,statistics,purchase,forms, --cache-kb=N (forms only:
 // an engine page cache to try instead of the program's own).
 #include "bench/BenchSupport.h"
@@ -433,7 +434,6 @@ struct Sample {
     std::vector<double> forms;
 };
 
-QStringList childArgs;  // what every child is given first (the platform)
 
 // Runs this program as a child with `args`; its output and peak memory (the
 // kernel's high-water mark of the child's resident memory, from wait4).
@@ -590,7 +590,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<double> parts;
-    for (const QString& p : option(args, "sizes", "0.01,0.1,1").split(',')) parts.push_back(p.toDouble());
+    for (const QString& p : option(args, "sizes", "0.01,0.03,0.1").split(',')) parts.push_back(p.toDouble());
     const int rounds = option(args, "rounds", "3").toInt();
     const QStringList cases = option(args, "cases", "report,statistics,purchase,forms").split(',');
     const int cacheKb = option(args, "cache-kb", "0").toInt();

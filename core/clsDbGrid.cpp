@@ -547,7 +547,6 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
             if (fromValues[c]) loaded->cover(c, columns[c].type, columns[c].field);
         if (fieldMissing || !anyFromValues || !objGrid.SetCellSource(loaded))
             std::fill(fromValues.begin(), fromValues.end(), 0);
-        loaded->reserve(records);
         // The grid row of each record kept, bound in runs once the records are in.
         std::vector<int> rowOfRecord;
         if (anyFromValues && !fieldMissing) rowOfRecord.reserve(records);
@@ -564,6 +563,7 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
             }
         } bindOnExit{objGrid, rowOfRecord};
         const bool keepValues = std::find(fromValues.begin(), fromValues.end(), 1) != fromValues.end();
+        if (keepValues) loaded->reserve(records);
 
         for (; !RsGrid.eof(); RsGrid.moveNext(), ++row) {
             for (int g : groups) {

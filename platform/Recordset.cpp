@@ -489,6 +489,7 @@ void Recordset::rebuildView() {
     view_.clear();
     const Predicate keep = filter_.isEmpty() ? Predicate() : compile(filter_);
     const int n = storedRowCount();
+    view_.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         if (!deleted_[i] && (!keep || keep(i))) view_.push_back(i);
     if (!sort_.isEmpty()) {
