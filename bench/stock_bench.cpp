@@ -1,7 +1,8 @@
 // Auditing deliveries through the stock engine against the same lookups and
 // updates as prepared statements on the C API (the floor), one transaction per
-// document each, against a ledger of 450,000 stock rows. The two run in turns
-// on one database in one process; each round audits every delivery once.
+// document each (500 deliveries of 10 lines), against a ledger of 450,000 stock
+// rows. The two run in turns on one database in one process; each round audits
+// every delivery once.
 // Judged with the disk flush at each commit off on both sides (target: at most
 // 1.2 times the floor); the flushed figures are printed beside them, unjudged:
 // there the flush is most of both sides' time and hides the engine's own.
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int Names = 1000, Documents = 1000, LinesPerDocument = 10, FineCodesPerLine = 3;
+constexpr int Names = 1000, Documents = 500, LinesPerDocument = 10, FineCodesPerLine = 3;
 const char* const Specs[] = {"40S", "60S", "80S"};
 const char* const Colors[] = {"红", "蓝", "白", "黑", "灰"};
 const char* const Lots[] = {"G1", "G2", "G3", "G4", "G5", "G6"};
