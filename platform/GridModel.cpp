@@ -26,7 +26,7 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), fixedBack_(
 QString GridModel::text(int row, int col) const {
     if (!validCell(row, col)) return EmptyText;
     const RowData& r = rows_[row];
-    if (r.numbered && col == numberCol_) return QString::number(row);
+    if (r.number >= 0 && col == numberCol_) return QString::number(r.number);
     if (fromSource(r, col)) return source_->text(r.source, col);
     const auto& cells = r.cells;
     return col < static_cast<int>(cells.size()) ? cells[col] : EmptyText;
@@ -83,7 +83,7 @@ void GridModel::dropSource() {
 
 bool GridModel::setText(int row, int col, const QString& value) {
     if (!validCell(row, col)) return false;
-    if (col == numberCol_) rows_[row].numbered = false;
+    if (col == numberCol_) rows_[row].number = -1;
     if (fromSource(rows_[row], col)) materialize(rows_[row]);
     auto& cells = rows_[row].cells;
     if (static_cast<int>(cells.size()) <= col) {
@@ -98,7 +98,7 @@ bool GridModel::setText(int row, int col, const QString& value) {
 void GridModel::numberRows(int col, int row1, int row2) {
     if (col < 0 || col >= cols_) return;
     if (col != numberCol_) {
-        for (RowData& r : rows_) r.numbered = false;
+        for (RowData& r : rows_) r.number = -1;
         numberCol_ = col;
     }
     int c1 = col, c2 = col;
@@ -107,7 +107,7 @@ void GridModel::numberRows(int col, int row1, int row2) {
         RowData& data = rows_[r];
         if (fromSource(data, col)) materialize(data);
         if (col < data.cells.size()) data.cells[col].clear();
-        data.numbered = true;
+        data.number = r;
     }
     touch(row1 < fixedRows_);
 }
@@ -115,7 +115,7 @@ void GridModel::numberRows(int col, int row1, int row2) {
 void GridModel::clearTexts(int row1, int col1, int row2, int col2) {
     clampBlock(row1, col1, row2, col2);
     if (numberCol_ >= col1 && numberCol_ <= col2)
-        for (int r = row1; r <= row2; ++r) rows_[r].numbered = false;
+        for (int r = row1; r <= row2; ++r) rows_[r].number = -1;
     const bool wholeRows = col1 == 0 && col2 == cols_ - 1;
     for (int r = row1; r <= row2; ++r) {
         auto& cells = rows_[r].cells;

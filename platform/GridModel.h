@@ -54,8 +54,9 @@ public:
     bool rowBound(int row) const { return row >= 0 && row < rows() && rows_[row].source >= 0; }
     bool holdsCellSource() const { return source_ != nullptr; }
 
-    // Rows row1..row2 show their own row number in column `col`, made when read,
-    // until a text is written into that cell or it is cleared. A model has one
+    // Rows row1..row2 show their row number of now in column `col`, made when
+    // read (they keep it when rows move), until a text is written into that cell
+    // or it is cleared. A model has one
     // such column: naming another drops the numbers of the last.
     void numberRows(int col, int row1, int row2);
 
@@ -141,7 +142,9 @@ private:
         int source = -1;  // row of the cell source shown, or -1
         bool hidden = false;
         bool merge = false;
-        bool numbered = false;  // shows its number in the number column
+        // The number the row shows in the number column (-1: none); kept, like
+        // a written number, when rows move.
+        int number = -1;
     };
     bool fromSource(const RowData& r, int col) const {
         return r.source >= 0 && col < static_cast<int>(covered_.size()) && covered_[col];
