@@ -11,9 +11,12 @@
 #include <sqlite3.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace bench {
@@ -86,6 +89,41 @@ RatioSummary summarize(std::vector<double> ratios) {
     return s;
 }
 
+namespace {
+bool targetMissed = false;
+}
+
+void missTarget(const std::string& what) {
+    targetMissed = true;
+    std::printf("TARGET MISSED: %s\n", what.c_str());
+    std::fflush(stdout);
+}
+
+bool targetsMissed() { return targetMissed; }
+
+bool judge(const std::string& what, double figure, double most) {
+    const bool met = figure <= most;
+    std::printf("%s = %.3g, target at most %.3g: %s\n", what.c_str(), figure, most, met ? "met" : "MISSED");
+    std::fflush(stdout);
+    if (!met) targetMissed = true;
+    return met;
+}
+
+size_t peakResidentBytes() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+std::string loadLine() {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) != 3) return "load average unknown";
+    char line[96];
+    std::snprintf(line, sizeof line, "load average %.2f %.2f %.2f (%ld processors)", load[0], load[1], load[2],
+                  sysconf(_SC_NPROCESSORS_ONLN));
+    return line;
+}
+
 void printRatio(const std::string& ours, const std::string& baseline, const RatioSummary& s) {
     std::printf("ratio %s / %s = %.3g (%.3g-%.3g, %d rounds)\n", ours.c_str(), baseline.c_str(), s.median, s.low,
                 s.high, s.rounds);
@@ -101,6 +139,8 @@ public:
         std::vector<Run> shown;
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Aggregate || r.repetitions <= 1) shown.push_back(r);
+            // A benchmark that could not do its work has failed, whatever its time.
+            if (r.error_occurred) missTarget(r.run_name.function_name + ": " + r.error_message);
             if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
             const double perIteration = r.real_accumulated_time / static_cast<double>(r.iterations);
             const int64_t round = r.repetition_index < 0 ? 0 : r.repetition_index;
@@ -118,7 +158,7 @@ bool hasFlag(int argc, char** argv, const char* prefix) {
 }
 }  // namespace
 
-int runAndCompare(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& ratios,
+int runAndCompare(int argc, char** argv, const std::vector<Ratio>& ratios,
                   const std::function<void()>& afterRuns) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -135,8 +175,10 @@ int runAndCompare(int argc, char** argv, const std::vector<std::pair<std::string
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     Collector collector;
+    std::printf("before: %s\n", loadLine().c_str());
     benchmark::RunSpecifiedBenchmarks(&collector);
-    for (const auto& [ours, baseline] : ratios) {
+    std::printf("after: %s\n", loadLine().c_str());
+    for (const auto& [ours, baseline, target] : ratios) {
         const auto a = collector.times.find(ours);
         const auto b = collector.times.find(baseline);
         if (a == collector.times.end() || b == collector.times.end()) continue;
@@ -145,11 +187,13 @@ int runAndCompare(int argc, char** argv, const std::vector<std::pair<std::string
             const auto other = b->second.find(round);
             if (other != b->second.end() && other->second > 0) perRound.push_back(seconds / other->second);
         }
-        printRatio(ours, baseline, summarize(perRound));
+        const RatioSummary summary = summarize(perRound);
+        printRatio(ours, baseline, summary);
+        if (target > 0) judge("median " + ours + " / " + baseline, summary.median, target);
     }
     if (afterRuns) afterRuns();
     benchmark::Shutdown();
-    return 0;
+    return targetMissed ? 1 : 0;
 }
 
 }  // namespace bench

@@ -232,7 +232,7 @@ BENCHMARK(WriteWorkbookDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportWorkbook)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return bench::runAndCompare(argc, argv, {{"ExportWorkbook", "WriteWorkbookDirect"}, {"ExportWorkbook", "ExportCsv"}}, [] {
+    return bench::runAndCompare(argc, argv, {{"ExportWorkbook", "WriteWorkbookDirect", 1.3}, {"ExportWorkbook", "ExportCsv"}}, [] {
         sharedGrid.reset();
         for (int rows : {10000, RowCount})
             std::printf("heap growth while exporting %d rows: %zu KB\n", rows, exportHeapGrowth(rows) / 1024);

@@ -100,5 +100,5 @@ int main(int argc, char** argv) {
     // The grid keeps its rows between loads while the recordset alone frees all of
     // them: without this the baseline would pay page faults the grid side does not.
     bench::keepFreedHeap();
-    return bench::runAndCompare(argc, argv, {{"LoadGridAndShow", "ReadRecordset"}});
+    return bench::runAndCompare(argc, argv, {{"LoadGridAndShow", "ReadRecordset", 1.5}});
 }

@@ -154,7 +154,7 @@ BENCHMARK(TranslateAfresh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RunFormStatement)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    return bench::runAndCompare(argc, argv, {{"RecordsetOpenAndWalk", "RawSqliteStep"},
+    return bench::runAndCompare(argc, argv, {{"RecordsetOpenAndWalk", "RawSqliteStep", 1.2},
                                              {"RecordsetOpenOnly", "RawStepOnly"},
                                              {"TranslateKept", "RunFormStatement"},
                                              {"TranslateAfresh", "RunFormStatement"}});

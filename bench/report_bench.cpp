@@ -3,7 +3,8 @@
 // everything and over one year, and the delivery report's 细码报表 mode over
 // everything, each filled into a shown grid through the report routine, against
 // stepping the same statement through the SQLite C API (every value read, texts
-// as strings). BENCH_DAYS shrinks the data for a quick look.
+// as strings). Target: each at most 1.2 times its raw query. BENCH_DAYS shrinks the
+// data for a quick look.
 #include "bench/BenchSupport.h"
 
 #include "core/Globals.h"
@@ -187,18 +188,17 @@ void DeliveryFineGrid(benchmark::State& s) { grid(s, DeliveryFine); }
 
 }  // namespace
 
-// Repeated, and run interleaved with --benchmark_enable_random_interleaving=true:
-// the machine may be busy.
-BENCHMARK(ProfitRaw)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(ProfitGrid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(ProfitYearRaw)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(ProfitYearGrid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(DeliveryFineRaw)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(DeliveryFineGrid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+// One run per round, 9 interleaved rounds (the machine may be busy).
+BENCHMARK(ProfitRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ProfitGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ProfitYearRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ProfitYearGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DeliveryFineRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DeliveryFineGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
     return bench::runAndCompare(argc, argv,
-                                {{"ProfitGrid", "ProfitRaw"},
-                                 {"ProfitYearGrid", "ProfitYearRaw"},
-                                 {"DeliveryFineGrid", "DeliveryFineRaw"}});
+                                {{"ProfitGrid", "ProfitRaw", 1.2},
+                                 {"ProfitYearGrid", "ProfitYearRaw", 1.2},
+                                 {"DeliveryFineGrid", "DeliveryFineRaw", 1.2}});
 }

@@ -194,9 +194,8 @@ void printDifference() {
     std::printf("program to login mapped: median %.3f s (%.3f-%.3f), bare dialog: median %.3f s (%.3f-%.3f), "
                 "%d launches each\n",
                 program.median, program.low, program.high, floor.median, floor.low, floor.high, program.rounds);
-    std::printf("difference (program - floor): median %.3f s (%.3f-%.3f); target at most 0.700 s "
-                "(the splash's 0.6 s + 0.1 s)\n",
-                d.median, d.low, d.high);
+    std::printf("difference (program - floor): median %.3f s (%.3f-%.3f)\n", d.median, d.low, d.high);
+    bench::judge("median difference (s), the splash's 0.6 s + 0.1 s", d.median, 0.7);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Auditing deliveries through the stock engine against the same lookups and
 // updates as prepared statements on the C API (the floor), one transaction per
-// document each, against a ledger of 450,000 stock rows. The two run in turns
-// on one database in one process; each round audits every delivery once.
+// document each (500 deliveries of 10 lines), against a ledger of 450,000 stock
+// rows. The two run in turns on one database in one process; each round audits
+// every delivery once.
+// Judged with the disk flush at each commit off on both sides (target: at most
+// 1.2 times the floor); the flushed figures are printed beside them, unjudged:
+// there the flush is most of both sides' time and hides the engine's own.
 #include "bench/BenchSupport.h"
 
 #include "core/Globals.h"
@@ -18,7 +22,7 @@
 
 namespace {
 
-constexpr int Names = 1000, Documents = 1000, LinesPerDocument = 10, FineCodesPerLine = 3;
+constexpr int Names = 1000, Documents = 500, LinesPerDocument = 10, FineCodesPerLine = 3;
 const char* const Specs[] = {"40S", "60S", "80S"};
 const char* const Colors[] = {"红", "蓝", "白", "黑", "灰"};
 const char* const Lots[] = {"G1", "G2", "G3", "G4", "G5", "G6"};
@@ -45,9 +49,6 @@ void bindText(sqlite3_stmt* s, int i, const char* text) { sqlite3_bind_text(s, i
 
 void fill() {
     bench::openScratchDatabase();
-    // STOCK_BENCH_SYNC=off leaves out the disk flush at each commit, for both
-    // sides alike: what is left is the work of the statements themselves.
-    if (qgetenv("STOCK_BENCH_SYNC") == "off") exec("PRAGMA synchronous=OFF");
     exec("BEGIN");
     sqlite3_stmt* stock = prepare(
         "Insert into SH_Stock (mSort, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum, nNum, Unit, Price, "
@@ -171,12 +172,15 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-void DeliveryAudits(benchmark::State& state) {
+// Rounds of auditing every delivery by both sides, flushing each commit to disk
+// or not (the same for both sides).
+void audits(benchmark::State& state, bool flush) {
     static bool filled = false;
     if (!filled) {
         fill();
         filled = true;
     }
+    exec(flush ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
     const int rounds = static_cast<int>(state.range(0));
     for (auto _ : state) {
         std::vector<double> engine, floor, ratio;
@@ -203,15 +207,21 @@ void DeliveryAudits(benchmark::State& state) {
         state.counters["engine_s"] = median(engine);
         state.counters["floor_s"] = median(floor);
         state.counters["ratio_median"] = median(ratio);
-        state.counters["ratio_min"] = ratio.front();
-        state.counters["ratio_max"] = ratio.back();
-        std::printf("rounds %d: engine median %.3f s, floor median %.3f s, ratio median %.3f (min %.3f, max %.3f)\n",
-                    rounds, median(engine), median(floor), median(ratio), ratio.front(), ratio.back());
+        std::printf("%s, %d rounds: engine median %.3f s, floor median %.3f s, ratio median %.3f (%.3f-%.3f)\n",
+                    flush ? "flushing each commit" : "no flushing", rounds, median(engine), median(floor),
+                    median(ratio), ratio.front(), ratio.back());
+        if (flush) continue;
+        bench::judge("median engine / floor, no flushing", median(ratio), 1.2);
     }
 }
 
+void DeliveryAuditsNoFlush(benchmark::State& state) { audits(state, false); }
+void DeliveryAuditsFlushed(benchmark::State& state) { audits(state, true); }
+
 }  // namespace
 
-BENCHMARK(DeliveryAudits)->Arg(9)->Iterations(1)->Unit(benchmark::kSecond);
+// Each benchmark runs its rounds inside one repetition.
+BENCHMARK(DeliveryAuditsNoFlush)->Arg(9)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
+BENCHMARK(DeliveryAuditsFlushed)->Arg(3)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) { return bench::runAndCompare(argc, argv, {}); }

@@ -145,72 +145,42 @@ void showCell(GridBinding& grid, int row, int col, const BoundColumn& column, co
     }
 }
 
-// The values of a loaded report, one compact column per grid column it covers,
-// made into the texts the grid shows only when a cell is read: numbers as the
-// value, texts and dates as an index into the column's run of distinct texts
-// (neighbouring records mostly repeat them).
+// The cells of a loaded report, read from the recordset's stored rows when the
+// grid shows them (nothing is copied): a number column as the number formatted,
+// text and date columns as showCell writes them.
 class LoadedCells : public platform::CellSource {
 public:
-    struct Column {
-        QChar type;  // n, c or d; null for a column not covered
-        std::vector<double> numbers;
-        std::vector<quint32> textIndex;
-        std::vector<QString> texts;
-        // What the last text came from, so a repeat costs no comparison of texts.
-        QDate lastDay;
-        // The recordset's key of the bytes behind the last text, when it has one.
-        quint64 lastKey = 0;
-        bool hasLastKey = false;
-
-        // A record sharing the bytes of the one before shows the same text.
-        bool repeats(const platform::Recordset::QuickCell& quick) {
-            if (!hasLastKey || quick.kind != platform::Recordset::QuickCell::Text || quick.textKey != lastKey)
-                return false;
-            textIndex.push_back(static_cast<quint32>(texts.size() - 1));
-            return true;
-        }
-        void keepKey(const platform::Recordset::QuickCell& quick) {
-            hasLastKey = quick.kind == platform::Recordset::QuickCell::Text;
-            lastKey = quick.textKey;
-        }
-    };
-
-    explicit LoadedCells(int cols) : columns_(std::max(cols, 0)) {}
-    Column& column(int col) { return columns_[col]; }
+    LoadedCells(int cols, std::shared_ptr<const platform::StoredRows> rows)
+        : types_(std::max(cols, 0)), fields_(std::max(cols, 0), -1), rows_(std::move(rows)) {}
+    // The grid column shows this field of the rows, by the column's type letter.
+    void cover(int col, QChar type, int field) {
+        types_[col] = type;
+        fields_[col] = field;
+    }
+    // The next record of the load is this stored row.
+    void addRecord(int storedRow) { storedRows_.push_back(storedRow); }
+    void reserve(int records) { storedRows_.reserve(records); }
 
     bool covers(int col) const override {
-        return col >= 0 && col < static_cast<int>(columns_.size()) && !columns_[col].type.isNull();
+        return col >= 0 && col < static_cast<int>(types_.size()) && !types_[col].isNull();
     }
     QString text(int sourceRow, int col) const override {
-        const Column& c = columns_[col];
-        if (c.type == u'n') return Module1::FormatNum(c.numbers[sourceRow], CellDecimals);
-        return c.texts[c.textIndex[sourceRow]];
-    }
-
-    // Keeps one record's value of a covered column; the text is as showCell writes it.
-    static void add(Column& c, const QVariant& v) {
-        switch (c.type.unicode()) {
-        case u'n': c.numbers.push_back(numericValue(v)); return;
-        case u'd': {
-            if (v.typeId() == QMetaType::QDate && c.lastDay.isValid() && v.toDate() == c.lastDay) {
-                c.textIndex.push_back(static_cast<quint32>(c.texts.size() - 1));
-                return;
-            }
-            c.lastDay = v.typeId() == QMetaType::QDate ? v.toDate() : QDate();
-            addText(c, dateCellText(v));
-            return;
+        const int row = storedRows_[sourceRow];
+        const QChar type = types_[col];
+        if (type == u'n') {
+            const platform::QuickCell q = rows_->quick(row, fields_[col]);
+            if (q.kind == platform::QuickCell::Number) return Module1::FormatNum(q.number, CellDecimals);
+            return Module1::FormatNum(numericValue(rows_->value(row, fields_[col])), CellDecimals);
         }
-        default: addText(c, Module1::FieldText(v)); return;
-        }
+        const QVariant v = rows_->value(row, fields_[col]);
+        return type == u'd' ? dateCellText(v) : Module1::FieldText(v);
     }
 
 private:
-    static void addText(Column& c, const QString& text) {
-        if (c.texts.empty() || c.texts.back() != text) c.texts.push_back(text);
-        c.textIndex.push_back(static_cast<quint32>(c.texts.size() - 1));
-    }
-
-    std::vector<Column> columns_;
+    std::vector<QChar> types_;  // n, c or d; null for a column not covered
+    std::vector<int> fields_;
+    std::shared_ptr<const platform::StoredRows> rows_;
+    std::vector<int> storedRows_;  // per record of the load
 };
 
 // One record into one row, every column from 0.
@@ -566,28 +536,24 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
         // whose texts the grid rewrites is written cell by cell, and so is every
         // column when a field is missing (the load fails where it always did).
         const int records = RsGrid.recordCount();
-        auto loaded = std::make_shared<LoadedCells>(cols);
+        auto loaded = std::make_shared<LoadedCells>(cols, RsGrid.storedRows());
         std::vector<char> fromValues(cols, 0);
         bool anyFromValues = false, fieldMissing = false;
         for (int c = 0; c < cols; ++c) {
             const BoundColumn& column = columns[c];
             if ((column.takesPart() || isTotal[c]) && column.field == BoundColumn::Missing) fieldMissing = true;
             if (!column.takesPart() || column.type == u'b' || !objGrid.ShowsWrittenText(c)) continue;
+            // Only a field of the recordset can be read again later; a pending edit cannot.
+            if (column.field < 0 || RsGrid.isEditing()) continue;
             fromValues[c] = 1;
             anyFromValues = true;
         }
         if (fieldMissing) std::fill(fromValues.begin(), fromValues.end(), 0);
         // The grid reads which columns the source covers when it takes it.
         for (int c = 0; c < cols; ++c)
-            if (fromValues[c]) loaded->column(c).type = columns[c].type;
+            if (fromValues[c]) loaded->cover(c, columns[c].type, columns[c].field);
         if (fieldMissing || !anyFromValues || !objGrid.SetCellSource(loaded))
             std::fill(fromValues.begin(), fromValues.end(), 0);
-        for (int c = 0; c < cols; ++c) {
-            if (!fromValues[c]) continue;
-            LoadedCells::Column& column = loaded->column(c);
-            if (column.type == u'n') column.numbers.reserve(records);
-            else column.textIndex.reserve(records);
-        }
         // The grid row of each record kept, bound in runs once the records are in.
         std::vector<int> rowOfRecord;
         if (anyFromValues && !fieldMissing) rowOfRecord.reserve(records);
@@ -604,6 +570,7 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
             }
         } bindOnExit{objGrid, rowOfRecord};
         const bool keepValues = std::find(fromValues.begin(), fromValues.end(), 1) != fromValues.end();
+        if (keepValues) loaded->reserve(records);
 
         for (; !RsGrid.eof(); RsGrid.moveNext(), ++row) {
             for (int g : groups) {
@@ -620,20 +587,17 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
             }
             for (int c = 0; c < cols; ++c) {
                 const BoundColumn& column = columns[c];
-                // Numbers and repeated texts of columns kept as values are taken
-                // without a QVariant; everything else is read in full.
+                // Columns the grid reads from the stored rows need nothing here
+                // but their sums; numbers are summed without a QVariant.
+                if (fromValues[c] && !isTotal[c]) continue;
                 Quick q;
                 if (column.field >= 0 && (fromValues[c] || (isTotal[c] && !column.takesPart())))
                     q = RsGrid.quickCell(column.field);
                 if (q.kind == Quick::Number && (!fromValues[c] || column.type == u'n')) {
-                    if (isTotal[c]) {
-                        subtotal[c] += q.number;
-                        total[c] += q.number;
-                    }
-                    if (fromValues[c]) loaded->column(c).numbers.push_back(q.number);
+                    subtotal[c] += q.number;
+                    total[c] += q.number;
                     continue;
                 }
-                if (fromValues[c] && column.type != u'n' && !isTotal[c] && loaded->column(c).repeats(q)) continue;
                 QVariant v;
                 if (column.takesPart() || isTotal[c]) attempt(IsErrNext, [&] { v = columnValue(RsGrid, column); });
                 if (isTotal[c]) {
@@ -641,12 +605,7 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
                     subtotal[c] += n;
                     total[c] += n;
                 }
-                if (fromValues[c]) {
-                    LoadedCells::Column& kept = loaded->column(c);
-                    LoadedCells::add(kept, v);
-                    if (kept.type != u'n') kept.keepKey(q);
-                    continue;
-                }
+                if (fromValues[c]) continue;
                 if (column.type == u'n') {
                     // Quantities and prices repeat down a report: a column's last
                     // number keeps its text.
@@ -661,6 +620,7 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
                 }
                 showCell(objGrid, row, c, column, v);
             }
+            if (keepValues) loaded->addRecord(RsGrid.bookmark());
             objGrid.RowMerge(row, true);
             if (keepValues) rowOfRecord.push_back(row);
         }

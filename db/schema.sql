@@ -324,9 +324,11 @@ CREATE TABLE IN_Stock (
 );
 CREATE UNIQUE INDEX ix_IN_Stock_mPNo ON IN_Stock (mPNo);
 CREATE INDEX ix_IN_Stock_MakeDate ON IN_Stock (MakeDate);
-CREATE INDEX ix_IN_Stock_AuditingDate ON IN_Stock (AuditingDate);
-CREATE INDEX ix_IN_Stock_Supplier ON IN_Stock (Supplier);
-CREATE INDEX ix_IN_Stock_Sort ON IN_Stock (YDSort, MDSort);
+-- the purchase report's year and month lists read these two columns alone
+CREATE INDEX ix_IN_Stock_AuditingDate ON IN_Stock (AuditingDate, mState);
+-- party lists of the reports (by state) and the document tree read the index alone
+CREATE INDEX ix_IN_Stock_Supplier ON IN_Stock (Supplier, mState);
+CREATE INDEX ix_IN_Stock_Sort ON IN_Stock (YDSort, MDSort, Supplier);
 
 CREATE TABLE IN_StockMx (
   ID       INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -407,8 +409,9 @@ CREATE INDEX ix_OUT_Stock_MakeDate ON OUT_Stock (MakeDate);
 CREATE INDEX ix_OUT_Stock_ApplyDate ON OUT_Stock (ApplyDate);
 -- the delivery and profit reports select by delivery date
 CREATE INDEX ix_OUT_Stock_OutDate ON OUT_Stock (OutDate);
-CREATE INDEX ix_OUT_Stock_Customer ON OUT_Stock (Customer);
-CREATE INDEX ix_OUT_Stock_Sort ON OUT_Stock (YDSort, MDSort);
+-- party lists of the reports (by state) and the document tree read the index alone
+CREATE INDEX ix_OUT_Stock_Customer ON OUT_Stock (Customer, mState);
+CREATE INDEX ix_OUT_Stock_Sort ON OUT_Stock (YDSort, MDSort, Customer);
 
 CREATE TABLE OUT_StockMx (
   ID       INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -491,8 +494,8 @@ CREATE TABLE MM_PayAccount (
 CREATE UNIQUE INDEX ix_MM_PayAccount_PayCode ON MM_PayAccount (PayCode);
 CREATE INDEX ix_MM_PayAccount_MakeDate ON MM_PayAccount (MakeDate);
 CREATE INDEX ix_MM_PayAccount_ApplyDate ON MM_PayAccount (ApplyDate);
-CREATE INDEX ix_MM_PayAccount_Supplier ON MM_PayAccount (Supplier);
-CREATE INDEX ix_MM_PayAccount_Sort ON MM_PayAccount (YDSort, MDSort);
+CREATE INDEX ix_MM_PayAccount_Supplier ON MM_PayAccount (Supplier, mState);
+CREATE INDEX ix_MM_PayAccount_Sort ON MM_PayAccount (YDSort, MDSort, Supplier, PayCode);
 
 CREATE TABLE MM_PayAccountMx (
   ID          INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -529,8 +532,8 @@ CREATE TABLE MM_RecAccount (
 CREATE UNIQUE INDEX ix_MM_RecAccount_RecCode ON MM_RecAccount (RecCode);
 CREATE INDEX ix_MM_RecAccount_MakeDate ON MM_RecAccount (MakeDate);
 CREATE INDEX ix_MM_RecAccount_ApplyDate ON MM_RecAccount (ApplyDate);
-CREATE INDEX ix_MM_RecAccount_CusName ON MM_RecAccount (CusName);
-CREATE INDEX ix_MM_RecAccount_Sort ON MM_RecAccount (YDSort, MDSort);
+CREATE INDEX ix_MM_RecAccount_CusName ON MM_RecAccount (CusName, mState);
+CREATE INDEX ix_MM_RecAccount_Sort ON MM_RecAccount (YDSort, MDSort, CusName, RecCode);
 
 CREATE TABLE MM_RecAccountMx (
   ID          INTEGER PRIMARY KEY AUTOINCREMENT,

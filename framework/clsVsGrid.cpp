@@ -444,7 +444,8 @@ void clsVsGrid::SetColSymbol(int mode) {
 
 void clsVsGrid::renumber(int fromRow, int toRow) {
     if (!grid_) return;
-    for (int r = std::max(fromRow, 0); r <= toRow; ++r) grid_->setTextMatrix(r, symbolCol_, QString::number(r));
+    // The numbers are made when shown: a list of many rows keeps no text for them.
+    if (toRow >= std::max(fromRow, 0)) grid_->model()->numberRows(symbolCol_, std::max(fromRow, 0), toRow);
 }
 
 double clsVsGrid::NumericPrefix(const QString& text) {

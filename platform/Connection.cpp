@@ -109,6 +109,15 @@ void Connection::openHandle(const QString& path, const QString& password, int fl
     sqlite3_extended_result_codes(db_, 1);
     setCommandTimeout(timeoutSeconds_);
     registerJetFunctions(db_);
+    // Sorts and temporary results too large for the page cache go to a temporary
+    // file, not to memory: the engine is built to keep them in memory, where a
+    // sorted report of millions of rows would hold all of them at once.
+    // The page cache (the engine's default is 2,000 KiB) chosen by measuring the
+    // forms' lists at 18,000 and 182,000 documents (bench/scale_bench).
+    constexpr int PageCacheKiB = 16384;
+    static const QByteArray pragmas = QByteArrayLiteral("PRAGMA cache_size = -") +
+                                      QByteArray::number(PageCacheKiB) + "; PRAGMA temp_store = FILE;";
+    sqlite3_exec(db_, pragmas.constData(), nullptr, nullptr, nullptr);
 }
 
 bool keyDatabase(sqlite3* db, const QString& password, QString* reason) {

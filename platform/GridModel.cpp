@@ -26,6 +26,7 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), fixedBack_(
 QString GridModel::text(int row, int col) const {
     if (!validCell(row, col)) return EmptyText;
     const RowData& r = rows_[row];
+    if (r.number >= 0 && col == numberCol_) return QString::number(r.number);
     if (fromSource(r, col)) return source_->text(r.source, col);
     const auto& cells = r.cells;
     return col < static_cast<int>(cells.size()) ? cells[col] : EmptyText;
@@ -82,6 +83,7 @@ void GridModel::dropSource() {
 
 bool GridModel::setText(int row, int col, const QString& value) {
     if (!validCell(row, col)) return false;
+    if (col == numberCol_) rows_[row].number = -1;
     if (fromSource(rows_[row], col)) materialize(rows_[row]);
     auto& cells = rows_[row].cells;
     if (static_cast<int>(cells.size()) <= col) {
@@ -93,8 +95,27 @@ bool GridModel::setText(int row, int col, const QString& value) {
     return true;
 }
 
+void GridModel::numberRows(int col, int row1, int row2) {
+    if (col < 0 || col >= cols_) return;
+    if (col != numberCol_) {
+        for (RowData& r : rows_) r.number = -1;
+        numberCol_ = col;
+    }
+    int c1 = col, c2 = col;
+    clampBlock(row1, c1, row2, c2);
+    for (int r = row1; r <= row2; ++r) {
+        RowData& data = rows_[r];
+        if (fromSource(data, col)) materialize(data);
+        if (col < data.cells.size()) data.cells[col].clear();
+        data.number = r;
+    }
+    touch(row1 < fixedRows_);
+}
+
 void GridModel::clearTexts(int row1, int col1, int row2, int col2) {
     clampBlock(row1, col1, row2, col2);
+    if (numberCol_ >= col1 && numberCol_ <= col2)
+        for (int r = row1; r <= row2; ++r) rows_[r].number = -1;
     const bool wholeRows = col1 == 0 && col2 == cols_ - 1;
     for (int r = row1; r <= row2; ++r) {
         auto& cells = rows_[r].cells;
@@ -145,6 +166,10 @@ void GridModel::setRows(int n) {
         for (int r = n; r < rows(); ++r) bound += rows_[r].source >= 0 ? 1 : 0;
         if (bound > 0) unbind(bound);
     }
+    // Room for an eighth more: a report sized to its records then adds its
+    // subtotal rows one by one, and each doubling of the rows would briefly hold
+    // three times their memory.
+    if (static_cast<size_t>(n) > rows_.capacity()) rows_.reserve(static_cast<size_t>(n) + n / 8);
     if (newView > oldView) {
         beginInsertRows(QModelIndex(), oldView, newView - 1);
         rows_.resize(n);

@@ -54,6 +54,12 @@ public:
     bool rowBound(int row) const { return row >= 0 && row < rows() && rows_[row].source >= 0; }
     bool holdsCellSource() const { return source_ != nullptr; }
 
+    // Rows row1..row2 show their row number of now in column `col`, made when
+    // read (they keep it when rows move), until a text is written into that cell
+    // or it is cleared. A model has one
+    // such column: naming another drops the numbers of the last.
+    void numberRows(int col, int row1, int row2);
+
     // Empties the texts of a block.
     void clearTexts(int row1, int col1, int row2, int col2);
 
@@ -110,12 +116,35 @@ private:
         bool hasFore = false;
         Check check = NoCheck;
     };
+    // The texts of a row, made on its first write: a row that shows a cell
+    // source or nothing costs one pointer (a report has millions of rows).
+    class RowTexts {
+    public:
+        int size() const { return texts_ ? static_cast<int>(texts_->size()) : 0; }
+        void resize(int n) {
+            if (n <= 0) {
+                texts_.reset();
+                return;
+            }
+            if (!texts_) texts_ = std::make_unique<std::vector<QString>>();
+            texts_->resize(static_cast<size_t>(n));
+        }
+        void clear() { texts_.reset(); }
+        QString& operator[](int i) { return (*texts_)[static_cast<size_t>(i)]; }
+        const QString& operator[](int i) const { return (*texts_)[static_cast<size_t>(i)]; }
+
+    private:
+        std::unique_ptr<std::vector<QString>> texts_;
+    };
     struct RowData {
-        std::vector<QString> cells;
+        RowTexts cells;
         std::unique_ptr<std::vector<CellStyle>> styles;
         int source = -1;  // row of the cell source shown, or -1
         bool hidden = false;
         bool merge = false;
+        // The number the row shows in the number column (-1: none); kept, like
+        // a written number, when rows move.
+        int number = -1;
     };
     bool fromSource(const RowData& r, int col) const {
         return r.source >= 0 && col < static_cast<int>(covered_.size()) && covered_[col];
@@ -138,6 +167,7 @@ private:
     std::shared_ptr<const CellSource> source_;
     std::vector<char> covered_;  // per column: shown from the source
     int boundRows_ = 0;          // rows showing the source
+    int numberCol_ = -1;         // column of the numbered rows' numbers
     int cols_ = 0;
     int fixedRows_ = 0;
     int fixedCols_ = 0;

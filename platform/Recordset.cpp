@@ -256,83 +256,193 @@ void Recordset::fetch() {
         fields_.push_back(f);
     }
     columns_ = columns;
-    cells_.reset(columns);
-    arena_.clear();
-    textCache_.assign(static_cast<size_t>(columns), TextCache());
+    std::vector<FieldKind> kinds;
+    kinds.reserve(fields_.size());
+    for (const FieldInfo& f : fields_) kinds.push_back(f.kind);
+    freshRows(std::move(kinds));
+    StoredRows& rows = *rows_;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        Cell* row = cells_.appendRow();
-        const Cell* above = cells_.rows() >= 2 ? cells_.rowAt(cells_.rows() - 2) : nullptr;
+        StoredRows::Cell* row = rows.appendRow();
+        const StoredRows::Cell* above = rows.rows() >= 2 ? rows.rowAt(rows.rows() - 2) : nullptr;
         for (int c = 0; c < columns; ++c) {
-            Cell cell;
             // One look-up of the column's value, then its parts read from it.
             sqlite3_value* v = sqlite3_column_value(stmt, c);
-            const int type = sqlite3_value_type(v);
-            switch (type) {
-            case SQLITE_INTEGER:
-                cell.type = Cell::Int;
-                cell.i = sqlite3_value_int64(v);
-                break;
-            case SQLITE_FLOAT:
-                cell.type = Cell::Real;
-                cell.d = sqlite3_value_double(v);
-                break;
+            switch (sqlite3_value_type(v)) {
+            case SQLITE_INTEGER: row[c] = rows.intCell(sqlite3_value_int64(v)); break;
+            case SQLITE_FLOAT: row[c] = rows.realCell(sqlite3_value_double(v)); break;
             case SQLITE_TEXT:
-            case SQLITE_BLOB: {
-                const bool text = type == SQLITE_TEXT;
-                const char* p = text ? reinterpret_cast<const char*>(sqlite3_value_text(v))
-                                     : static_cast<const char*>(sqlite3_value_blob(v));
-                const int n = sqlite3_value_bytes(v);
-                cell.type = text ? Cell::Text : Cell::Blob;
-                // A report sorted by its texts repeats them row after row: a text
-                // equal to the one above shares its bytes (and, read, its string).
-                if (text && above) {
-                    const Cell& up = above[c];
-                    if (up.type == Cell::Text && up.bytes.length == static_cast<quint32>(n) &&
-                        std::memcmp(arena_.at(up.bytes.offset, up.bytes.length), p, static_cast<size_t>(n)) == 0) {
-                        cell.bytes = up.bytes;
-                        break;
-                    }
-                }
-                cell.bytes = {arena_.append(p, static_cast<size_t>(n)), static_cast<quint32>(n)};
+                row[c] = rows.sharedText(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                         static_cast<size_t>(sqlite3_value_bytes(v)), c, above);
                 break;
+            case SQLITE_BLOB:
+                row[c] = rows.bytesCell(static_cast<const char*>(sqlite3_value_blob(v)),
+                                        static_cast<size_t>(sqlite3_value_bytes(v)), false);
+                break;
+            default: row[c].bits = quint64{StoredRows::TagNull} << 48; break;
             }
-            default: break;
-            }
-            row[c] = cell;
         }
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
-        cells_.clear();
-        arena_.clear();
+        rows.clear();
         conn_->throwError(sql_);
     }
     deleted_.assign(storedRowCount(), false);
 }
 
-QVariant Recordset::cellValue(int storedRow, int column) const {
-    const Cell& cell = cells_.rowAt(static_cast<size_t>(storedRow))[column];
-    const FieldKind kind = fields_[column].kind;
-    switch (cell.type) {
-    case Cell::Null: return {};
-    case Cell::Int: return integerValue(cell.i, kind);
-    case Cell::Real: return realValue(cell.d, kind);
-    case Cell::Blob:
-        return QByteArray(arena_.at(cell.bytes.offset, cell.bytes.length), static_cast<int>(cell.bytes.length));
-    case Cell::Text: break;
+// ---- stored rows ----
+
+double StoredRows::realOf(Cell c) {
+    double d;
+    std::memcpy(&d, &c.bits, sizeof d);
+    return d;
+}
+
+StoredRows::Cell StoredRows::realCell(double d) const {
+    Cell c;
+    if (std::isnan(d)) c.bits = 0x7FF8000000000000ULL;
+    else std::memcpy(&c.bits, &d, sizeof d);
+    return c;
+}
+
+StoredRows::Cell StoredRows::intCell(qint64 i) {
+    Cell c;
+    constexpr qint64 limit = qint64{1} << 47;
+    if (i >= -limit && i < limit) {
+        c.bits = quint64{TagInt} << 48 | (static_cast<quint64>(i) & Payload);
+    } else {
+        c.bits = quint64{TagBigInt} << 48 | bigInts_.size();
+        bigInts_.push_back(i);
     }
-    const char* bytes = arena_.at(cell.bytes.offset, cell.bytes.length);
-    if (kind == FieldKind::Date) return textValue(bytes, static_cast<int>(cell.bytes.length), kind);
+    return c;
+}
+
+StoredRows::Cell StoredRows::bytesCell(const char* p, size_t n, bool text) {
+    const quint32 offset = arena_.append(p, n);
+    Cell c;
+    if (n < 0x10000) {
+        c.bits = quint64{text ? TagText : TagBlob} << 48 | quint64{offset} << 16 | n;
+    } else {
+        c.bits = quint64{text ? TagLongText : TagLongBlob} << 48 | long_.size();
+        long_.push_back({offset, static_cast<quint32>(n)});
+    }
+    return c;
+}
+
+StoredRows::Cell StoredRows::sharedText(const char* p, size_t n, int column, const Cell* above) {
+    if (n == 0) return bytesCell(p, 0, true);
+    auto same = [&](Cell c) {
+        if (!isText(c)) return false;
+        const Bytes b = bytesOf(c);
+        return b.length == n && std::memcmp(arena_.at(b.offset, b.length), p, n) == 0;
+    };
+    // A report sorted by its texts repeats them row after row.
+    if (above && same(above[column])) return above[column];
+    quint32 hash = 2166136261u;
+    for (size_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(p[i])) * 16777619u;
+    Cell& slot = slots_[(static_cast<size_t>(column) << SlotBits) + (hash >> (32 - SlotBits))];
+    if (same(slot)) return slot;
+    slot = bytesCell(p, n, true);
+    return slot;
+}
+
+StoredRows::Cell StoredRows::variantCell(const QVariant& v) {
+    Cell c;
+    c.bits = quint64{TagNull} << 48;
+    if (!v.isValid() || v.isNull()) return c;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return intCell(v.toBool() ? -1 : 0);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return intCell(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return realCell(v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        return bytesCell(bytes.constData(), static_cast<size_t>(bytes.size()), false);
+    }
+    default: {
+        QByteArray bytes;
+        if (v.typeId() == QMetaType::QDate) bytes = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        else if (v.typeId() == QMetaType::QDateTime)
+            bytes = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        else bytes = v.toString().toUtf8();
+        return bytesCell(bytes.constData(), static_cast<size_t>(bytes.size()), true);
+    }
+    }
+}
+
+StoredRows::Bytes StoredRows::bytesOf(Cell c) const {
+    const quint64 tag = tagOf(c);
+    if (tag == TagText || tag == TagBlob)
+        return {static_cast<quint32>(c.bits >> 16), static_cast<quint32>(c.bits & 0xFFFF)};
+    return long_[c.bits & Payload];
+}
+
+void StoredRows::reset(std::vector<FieldKind> kinds) {
+    clear();
+    kinds_ = std::move(kinds);
+    cells_.reset(static_cast<int>(kinds_.size()));
+    Cell none;
+    none.bits = quint64{TagNull} << 48;
+    slots_.assign(kinds_.size() << SlotBits, none);
+    textCache_.assign(kinds_.size(), TextCache());
+}
+
+void StoredRows::clear() {
+    cells_.clear();
+    arena_.clear();
+    bigInts_.clear();
+    long_.clear();
+    slots_.clear();
+    textCache_.clear();
+}
+
+QVariant StoredRows::value(int row, int column) const {
+    const Cell cell = rowAt(row)[column];
+    const FieldKind kind = kinds_[column];
+    if (isReal(cell)) return realValue(realOf(cell), kind);
+    const quint64 tag = tagOf(cell);
+    if (tag == TagNull) return {};
+    if (tag == TagInt || tag == TagBigInt) return integerValue(intOf(cell), kind);
+    const Bytes b = bytesOf(cell);
+    const char* bytes = arena_.at(b.offset, b.length);
+    if (isBlob(cell)) return QByteArray(bytes, static_cast<int>(b.length));
+    if (kind == FieldKind::Date) return textValue(bytes, static_cast<int>(b.length), kind);
     // The string of shared bytes is made once and shared in turn.
     TextCache& cached = textCache_[static_cast<size_t>(column)];
-    if (!cached.valid || cached.offset != cell.bytes.offset || cached.length != cell.bytes.length) {
-        cached.text = QString::fromUtf8(bytes, static_cast<int>(cell.bytes.length));
-        cached.offset = cell.bytes.offset;
-        cached.length = cell.bytes.length;
+    if (!cached.valid || cached.offset != b.offset || cached.length != b.length) {
+        cached.text = QString::fromUtf8(bytes, static_cast<int>(b.length));
+        cached.offset = b.offset;
+        cached.length = b.length;
         cached.valid = true;
     }
     return cached.text;
+}
+
+QuickCell StoredRows::quick(int row, int column) const {
+    QuickCell quick;
+    const Cell cell = rowAt(row)[column];
+    const FieldKind kind = kinds_[column];
+    const quint64 tag = tagOf(cell);
+    if (isReal(cell) || tag == TagInt || tag == TagBigInt) {
+        if (kind == FieldKind::YesNo) return quick;
+        quick.kind = QuickCell::Number;
+        quick.number = isReal(cell) ? realOf(cell) : static_cast<double>(intOf(cell));
+    } else if (isText(cell)) {
+        const Bytes b = bytesOf(cell);
+        quick.kind = QuickCell::Text;
+        quick.textKey = quint64{b.offset} << 32 | b.length;
+    }
+    return quick;
+}
+
+void Recordset::freshRows(std::vector<FieldKind> kinds) {
+    // A grid may still show the old rows: they stay as they are, for it alone.
+    if (rows_.use_count() > 1) rows_ = std::make_shared<StoredRows>();
+    rows_->reset(std::move(kinds));
 }
 
 Recordset::Row Recordset::materialize(int storedRow) const {
@@ -345,57 +455,15 @@ Recordset::Row Recordset::materialize(int storedRow) const {
 // Writes values read back from the table into a stored row (appending a row when
 // storedRow is the row count). Old arena bytes are simply left behind.
 void Recordset::storeRow(int storedRow, const Row& values) {
-    Cell* row = storedRow == storedRowCount() ? cells_.appendRow() : cells_.rowAt(static_cast<size_t>(storedRow));
-    for (int c = 0; c < columns_; ++c) {
-        Cell cell;
-        const QVariant& v = values[c];
-        if (!v.isValid() || v.isNull()) {
-            cell.type = Cell::Null;
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-                cell.type = Cell::Int;
-                cell.i = v.toBool() ? -1 : 0;
-                break;
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::UInt:
-            case QMetaType::ULongLong:
-                cell.type = Cell::Int;
-                cell.i = v.toLongLong();
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                cell.type = Cell::Real;
-                cell.d = v.toDouble();
-                break;
-            default: {
-                QByteArray bytes;
-                if (v.typeId() == QMetaType::QByteArray) {
-                    cell.type = Cell::Blob;
-                    bytes = v.toByteArray();
-                } else {
-                    cell.type = Cell::Text;
-                    if (v.typeId() == QMetaType::QDate) bytes = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-                    else if (v.typeId() == QMetaType::QDateTime)
-                        bytes = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-                    else bytes = v.toString().toUtf8();
-                }
-                cell.bytes = {arena_.append(bytes.constData(), static_cast<size_t>(bytes.size())),
-                              static_cast<quint32>(bytes.size())};
-                break;
-            }
-            }
-        }
-        row[c] = cell;
-    }
+    StoredRows& rows = *rows_;
+    StoredRows::Cell* row = storedRow == storedRowCount() ? rows.appendRow() : rows.rowAt(storedRow);
+    for (int c = 0; c < columns_; ++c) row[c] = rows.variantCell(values[c]);
 }
 
 void Recordset::close() {
     open_ = false;
-    cells_.clear();
-    arena_.clear();
-    textCache_.clear();
+    if (rows_.use_count() > 1) rows_ = std::make_shared<StoredRows>();
+    else rows_->clear();
     columns_ = 0;
     exactIndex_.clear();
     deleted_.clear();
@@ -421,6 +489,7 @@ void Recordset::rebuildView() {
     view_.clear();
     const Predicate keep = filter_.isEmpty() ? Predicate() : compile(filter_);
     const int n = storedRowCount();
+    view_.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         if (!deleted_[i] && (!keep || keep(i))) view_.push_back(i);
     if (!sort_.isEmpty()) {
@@ -565,30 +634,10 @@ QVariant Recordset::currentValue(int column) const {
     return cellValue(view_[pos_], column);
 }
 
-Recordset::QuickCell Recordset::quickCell(int index) const {
-    QuickCell quick;
+QuickCell Recordset::quickCell(int index) const {
     if (!open_ || mode_ != Mode::None || index < 0 || index >= columns_ || bof() || eof() || currentDeleted_)
-        return quick;
-    const Cell& cell = cells_.rowAt(static_cast<size_t>(view_[pos_]))[index];
-    const FieldKind kind = fields_[index].kind;
-    switch (cell.type) {
-    case Cell::Int:
-        if (kind == FieldKind::YesNo) break;
-        quick.kind = QuickCell::Number;
-        quick.number = static_cast<double>(cell.i);
-        break;
-    case Cell::Real:
-        if (kind == FieldKind::YesNo) break;
-        quick.kind = QuickCell::Number;
-        quick.number = cell.d;
-        break;
-    case Cell::Text:
-        quick.kind = QuickCell::Text;
-        quick.textKey = quint64{cell.bytes.offset} << 32 | cell.bytes.length;
-        break;
-    default: break;
-    }
-    return quick;
+        return {};
+    return rows_->quick(view_[pos_], index);
 }
 
 QVariant Recordset::value(const QString& name) const { return currentValue(checkField(name)); }

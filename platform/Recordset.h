@@ -7,6 +7,7 @@
 #include "platform/SnapshotStore.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,93 @@ struct FieldInfo {
     QString table;   // table it comes from ("" for an expression)
     QString column;  // column in that table
     FieldKind kind = FieldKind::Other;
+};
+
+// A quick look at a stored value, for loads that read a column down many
+// records: its number when it holds one (a yes/no field never does), or for text
+// a key that two records share when they share the bytes of the text (equal texts
+// of a column do). Other otherwise.
+struct QuickCell {
+    enum Kind : quint8 { Other, Number, Text } kind = Other;
+    double number = 0;
+    quint64 textKey = 0;
+};
+
+// The rows of a recordset as it stores them: every value in 8 bytes (numbers as
+// numbers; a text as its place in one arena, where equal texts of a column are
+// kept once). Shared: a grid that shows a loaded report reads its cells from
+// here rather than keeping copies, and keeps them alive when the recordset is
+// closed or opened again. A row the recordset writes afterwards shows its new values.
+class StoredRows {
+public:
+    StoredRows() = default;
+    StoredRows(const StoredRows&) = delete;
+    StoredRows& operator=(const StoredRows&) = delete;
+
+    int rows() const { return static_cast<int>(cells_.rows()); }
+    int columns() const { return static_cast<int>(kinds_.size()); }
+    // Read as Recordset::value reads it.
+    QVariant value(int row, int column) const;
+    QuickCell quick(int row, int column) const;
+
+private:
+    friend class Recordset;
+    // A double as itself (every NaN as one quiet NaN); anything else a NaN with a
+    // tag in its top 16 bits and 48 bits of payload.
+    struct Cell {
+        quint64 bits = 0;
+    };
+    enum Tag : quint64 {
+        TagNull = 0xFFF9,
+        TagInt = 0xFFFA,       // payload: a 48-bit signed integer
+        TagBigInt = 0xFFFB,    // payload: index into bigInts_
+        TagText = 0xFFFC,      // payload: offset << 16 | length (under 64 KiB)
+        TagBlob = 0xFFFD,      // the same for bytes
+        TagLongText = 0xFFFE,  // payload: index into long_
+        TagLongBlob = 0xFFFF,
+    };
+    struct Bytes {
+        quint32 offset;
+        quint32 length;
+    };
+    static quint64 tagOf(Cell c) { return c.bits >> 48; }
+    static bool isReal(Cell c) { return tagOf(c) < TagNull; }
+    static double realOf(Cell c);
+    Cell realCell(double d) const;
+    Cell intCell(qint64 i);
+    Cell bytesCell(const char* p, size_t n, bool text);
+    // A text read from the engine: shares the bytes of an equal text of the column
+    // seen before (the row above, or one remembered by its hash) instead of a copy.
+    Cell sharedText(const char* p, size_t n, int column, const Cell* above);
+    Cell variantCell(const QVariant& v);
+    Bytes bytesOf(Cell c) const;
+    qint64 intOf(Cell c) const { return tagOf(c) == TagInt ? static_cast<qint64>(c.bits << 16) >> 16 : bigInts_[c.bits & Payload]; }
+    bool isText(Cell c) const { return tagOf(c) == TagText || tagOf(c) == TagLongText; }
+    bool isBlob(Cell c) const { return tagOf(c) == TagBlob || tagOf(c) == TagLongBlob; }
+
+    void reset(std::vector<FieldKind> kinds);
+    void clear();
+    Cell* appendRow() { return cells_.appendRow(); }
+    const Cell* rowAt(int row) const { return cells_.rowAt(static_cast<size_t>(row)); }
+    Cell* rowAt(int row) { return cells_.rowAt(static_cast<size_t>(row)); }
+
+    static constexpr quint64 Payload = (quint64{1} << 48) - 1;
+    static constexpr int SlotBits = 9;  // texts remembered per column for sharing
+
+    snapshot::RowBlocks<Cell> cells_;
+    snapshot::ByteArena arena_;
+    std::vector<qint64> bigInts_;
+    std::vector<Bytes> long_;
+    std::vector<FieldKind> kinds_;
+    std::vector<Cell> slots_;  // per column, 1 << SlotBits texts by hash
+    // The last text read of each column, by its place in the arena.
+    struct TextCache {
+        quint32 offset = 0;
+        quint32 length = 0;
+        bool valid = false;
+        QString text;
+    };
+    mutable std::vector<TextCache> textCache_;
 };
 
 // A client-side snapshot of a query's rows that can be walked, searched,
@@ -80,17 +168,13 @@ public:
     QString text(const QString& name) const;
     double number(const QString& name) const;
 
-    // A quick look at a field of the current record, for loads that read a column
-    // down many records: its number when it holds one (a yes/no field never
-    // does), or for text a key that two records share when they share the bytes
-    // of the text (equal texts of neighbouring records do). Other otherwise, and
+    // A quick look at a field of the current record (see QuickCell); Other
     // whenever value() is the only reading (no current record, a pending edit).
-    struct QuickCell {
-        enum Kind : quint8 { Other, Number, Text } kind = Other;
-        double number = 0;
-        quint64 textKey = 0;
-    };
+    using QuickCell = platform::QuickCell;
     QuickCell quickCell(int index) const;
+    // The stored rows, shared with whoever keeps them; bookmark() names the
+    // current record's row among them.
+    std::shared_ptr<const StoredRows> storedRows() const { return rows_; }
 
     // Changing a value starts an edit of the current row; update() writes it.
     void setValue(const QString& name, const QVariant& value);
@@ -110,32 +194,12 @@ private:
     using Row = std::vector<QVariant>;
     using Predicate = std::function<bool(int storedRow)>;
 
-    // The rows as compact cells: numbers inline, text and bytes in one arena,
-    // turned into QVariants only when read. Keeps a large snapshot cheap to fill.
-    struct Cell {
-        enum Type : quint8 { Null, Int, Real, Text, Blob } type = Null;
-        union {
-            qint64 i;
-            double d;
-            struct {
-                quint32 offset;
-                quint32 length;
-            } bytes;
-        };
-        Cell() : i(0) {}
-    };
-    QVariant cellValue(int storedRow, int column) const;
-    // The last text read of each column, by its place in the arena.
-    struct TextCache {
-        quint32 offset = 0;
-        quint32 length = 0;
-        bool valid = false;
-        QString text;
-    };
-    mutable std::vector<TextCache> textCache_;
+    QVariant cellValue(int storedRow, int column) const { return rows_->value(storedRow, column); }
     Row materialize(int storedRow) const;
     void storeRow(int storedRow, const Row& values);
-    int storedRowCount() const { return columns_ ? static_cast<int>(cells_.rows()) : 0; }
+    int storedRowCount() const { return columns_ ? rows_->rows() : 0; }
+    // Empty stored rows of these kinds: cleared in place, or new ones when a grid shares the old.
+    void freshRows(std::vector<FieldKind> kinds);
 
     int checkField(const QString& name) const;
     QVariant currentValue(int column) const;
@@ -153,8 +217,7 @@ private:
     bool open_ = false;
     std::vector<FieldInfo> fields_;
     QHash<QString, int> index_;
-    snapshot::RowBlocks<Cell> cells_;
-    snapshot::ByteArena arena_;
+    std::shared_ptr<StoredRows> rows_ = std::make_shared<StoredRows>();
     int columns_ = 0;
     QHash<QString, int> exactIndex_;
     std::vector<bool> deleted_;

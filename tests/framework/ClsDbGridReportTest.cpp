@@ -210,6 +210,25 @@ TEST_F(TotalGrid, LoadedCellsReadBackEditAndMoveAsTheirTexts) {
     EXPECT_EQ(summary(), (QStringList{" ", " ", " ", " ", " ", " "}));
 }
 
+// The grid reads a loaded report from the recordset's own rows, in the order the
+// recordset was walked, and still shows them once the recordset has moved on to
+// another query or closed.
+TEST_F(TotalGrid, LoadedCellsOutliveTheirRecordsetInItsSortedOrder) {
+    add("A", 1, "棉布", "白");
+    add("B", 2.25, "麻布", "红");
+    add("C", 3, "绸", "黑");
+    rs.open("Select * from T_Rep Order by ID", Conn);
+    rs.setSort("mSum DESC");
+    ASSERT_TRUE(db.LoadTotalGrid(rs, *wrapper, "", "5", true, 0, false));
+    ASSERT_TRUE(grid->model()->rowBound(1));
+    rs.open("Select 'x' as Supplier", Conn);
+    rs.close();
+    EXPECT_EQ(rowTexts(1), (QStringList{"C", "2012/06/01", "绸", "黑", "3"}));
+    EXPECT_EQ(rowTexts(2), (QStringList{"B", "2012/06/01", "麻布", "红", "2.25"}));
+    EXPECT_EQ(rowTexts(3), (QStringList{"A", "2012/06/01", "棉布", "白", "1"}));
+    EXPECT_EQ(summary().mid(3), (QStringList{"合计 6.25", "总计 6.25"}));
+}
+
 TEST_F(TotalGrid, ANewLoadOrAChangeOfColumnsKeepsWhatIsShown) {
     add("A", 2.5, "棉布", "白");
     ASSERT_TRUE(load("1", "5"));

@@ -129,6 +129,20 @@ TEST_F(GridRows, RowsAreAppendedAndInsertedWithTheirNumbers) {
     EXPECT_EQ(events, (QStringList{"before 1 5", "last 1 5", "before 0 2", "last 0 2"}));
 }
 
+// Row numbers are made when read: a written text replaces one, a cleared cell
+// stays empty, and rows added later get theirs.
+TEST_F(GridRows, RowNumbersShowUntilOverwrittenOrCleared) {
+    wrapper->SetColSymbol(1);
+    EXPECT_EQ(wrapper->TextMatrix(3, 1), "3");
+    wrapper->TextMatrix(3, 1, "x");
+    EXPECT_EQ(wrapper->TextMatrix(3, 1), "x");
+    grid->clearText(4, 1, 4, 1);
+    EXPECT_EQ(wrapper->TextMatrix(4, 1), "");
+    wrapper->Rows(9);
+    EXPECT_EQ(wrapper->TextMatrix(8, 1), "8");
+    EXPECT_EQ(wrapper->TextMatrix(3, 2), "R3");
+}
+
 TEST_F(GridRows, LastRowFindsTheFirstFreeRowOrMakesOne) {
     EXPECT_EQ(wrapper->LastRow(false), 4);
     for (int r = 4; r <= 5; ++r) wrapper->TextMatrix(r, 0, "*");

@@ -300,6 +300,13 @@ TEST_F(ConnectionTest, TemplateHasTheProgramPageSizeAndOpensWithIt) {
     EXPECT_EQ(Conn.scalar("select UserName from RsUser").toString(), QStringLiteral("ADMIN"));
 }
 
+// A connection keeps the program's page cache, and large sorts go to a temporary
+// file rather than to memory (the engine's own default keeps them in memory).
+TEST_F(ConnectionTest, OpensWithThePageCacheAndSortsThatSpillToAFile) {
+    EXPECT_LT(Conn.scalar("PRAGMA cache_size").toInt(), -2000);  // KiB, more than the engine's default
+    EXPECT_EQ(Conn.scalar("PRAGMA temp_store").toInt(), 1);
+}
+
 // Translations are kept by the whole statement text: statements that differ only in
 // a literal or in case each get their own, also once the kept ones are dropped.
 TEST_F(ConnectionTest, KeptTranslationsBelongToTheirOwnStatement) {

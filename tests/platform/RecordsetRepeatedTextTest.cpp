@@ -4,6 +4,7 @@
 #include "platform/Recordset.h"
 #include "tests/support/TestSupport.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -66,6 +67,53 @@ TEST_F(RepeatedText, QuickCellsShareKeysOnlyForTheSameText) {
     EXPECT_EQ(rs.quickCell(1).kind, Quick::Other);
     rs.update();
     EXPECT_NE(rs.quickCell(1).textKey, keys[1].textKey);
+}
+
+// Every value is kept in 8 bytes: integers past 48 bits, negative ones, infinity
+// and values of mixed kinds in one column all read back as they were stored.
+TEST_F(RepeatedText, StoredValuesReadBackInTheirKinds) {
+    const QVariantList values = {qlonglong(0),          qlonglong(-1),          qlonglong(140737488355327),
+                                 qlonglong(-140737488355328), qlonglong(140737488355328),
+                                 qlonglong(-9223372036854775807LL - 1), qlonglong(9223372036854775807LL),
+                                 2.5,                   -0.125,                 1e300,
+                                 QString("棉"),         QString(""),            QVariant(),
+                                 QByteArray("\0\1x", 3)};
+    Conn.execute("CREATE TABLE T_Kinds (ID INTEGER PRIMARY KEY AUTOINCREMENT, v)");
+    for (const QVariant& v : values) Conn.execute("insert into T_Kinds (v) values (?)", {v});
+    platform::Recordset rs;
+    rs.open("Select v, -1e999 as inf from T_Kinds order by ID", Conn);
+    for (const QVariant& v : values) {
+        ASSERT_FALSE(rs.eof());
+        const QVariant got = rs.value(0);
+        EXPECT_EQ(got.isNull(), v.isNull()) << v.toString().toStdString();
+        if (!v.isNull()) EXPECT_EQ(got, v) << v.toString().toStdString();
+        EXPECT_EQ(rs.value(1).toDouble(), -std::numeric_limits<double>::infinity());
+        rs.moveNext();
+    }
+}
+
+// Equal texts of a column are kept once even when other texts come between, and
+// the rows a grid keeps stay readable, unchanged, after the recordset opens another query.
+TEST_F(RepeatedText, StoredRowsAreSharedAndOutliveTheRecordset) {
+    for (const char* name : {"全棉布", "涤纶", "全棉布", "亚麻", "涤纶"})
+        Conn.execute("insert into BS_Material (mName, mWide) values (?, 150)", {QString::fromUtf8(name)});
+    platform::Recordset rs;
+    rs.open("Select mName, mWide from BS_Material order by ID", Conn);
+    std::vector<quint64> keys;
+    for (; !rs.eof(); rs.moveNext()) keys.push_back(rs.quickCell(0).textKey);
+    ASSERT_EQ(keys.size(), 5u);
+    EXPECT_EQ(keys[0], keys[2]);
+    EXPECT_EQ(keys[1], keys[4]);
+    EXPECT_NE(keys[0], keys[1]);
+
+    const std::shared_ptr<const platform::StoredRows> kept = rs.storedRows();
+    rs.open("Select 'other' as mName", Conn);
+    EXPECT_EQ(rs.text("mName"), "other");
+    ASSERT_EQ(kept->rows(), 5);
+    EXPECT_EQ(kept->value(3, 0).toString(), QStringLiteral("亚麻"));
+    EXPECT_EQ(kept->value(4, 1).toDouble(), 150.0);
+    rs.close();
+    EXPECT_EQ(kept->value(0, 0).toString(), QStringLiteral("全棉布"));
 }
 
 }  // namespace
