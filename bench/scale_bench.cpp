@@ -28,7 +28,8 @@
 #include "framework/clsTBar.h"
 #include "platform/Connection.h"
 #include "platform/JetSql.h"
-#include "printing/ReportModes.h"
+#include "reports/ReportModes.h"
+#include "reports/ReportRun.h"
 #include "shell/MDIMain.h"
 #include "stock/FrmSHStock.h"
 
@@ -310,8 +311,8 @@ int stepAll(const QString& jetSql) {
 
 QString fineReportQuery() {
     const ReportModes::Mode& m = *ReportModes::DeliveryReport().mode(QStringLiteral("细码报表"));
-    return ReportModes::Query(m, ReportModes::Condition(m.dateColumn, QDate(2000, 1, 1), QDate(2099, 12, 31),
-                                                         m.partyColumn, ReportModes::AllParties));
+    // Every date and every party: a condition with no values to bind.
+    return ReportModes::Query(m, ReportModes::MakeCondition(m, ReportModes::Filter{}).sql);
 }
 
 const char* const PurchaseOpenQueries[] = {
