@@ -13,18 +13,29 @@ QStringList AddMissingIndexes(platform::Connection& conn) {
     if (!schema.open(QIODevice::ReadOnly)) return {};
     const QString text = QString::fromUtf8(schema.readAll());
     static const QRegularExpression createIndex(
-        QStringLiteral("CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)[^;]*;"),
+        QStringLiteral("CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)[^;]*"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList created;
     for (auto it = createIndex.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        const QVariant present = conn.scalar(
-            QStringLiteral("Select Count(*) From sqlite_master Where type='index' And name=?"), {m.captured(1)});
-        if (present.toInt() > 0 || !conn.hasTable(m.captured(2))) continue;
+        const QString name = m.captured(1);
+        const QString wanted = m.captured(0).simplified();
+        const QVariant stored = conn.scalar(
+            QStringLiteral("Select sql From sqlite_master Where type='index' And name=?"), {name});
+        if (stored.toString().simplified() == wanted || !conn.hasTable(m.captured(2))) continue;
+        // An index of the same name over other columns (made by an older
+        // version) is replaced; a replacement that fails leaves the old one.
         try {
-            conn.executeScript(m.captured(0));
-            created.append(m.captured(1));
+            conn.beginTrans();
+            if (!stored.isNull()) conn.executeScript(QStringLiteral("DROP INDEX ") + name);
+            conn.executeScript(wanted);
+            conn.commitTrans();
+            created.append(name);
         } catch (const platform::DbError&) {
+            try {
+                conn.rollbackTrans();
+            } catch (const platform::DbError&) {
+            }
         }
     }
     return created;

@@ -27,6 +27,17 @@ TEST_F(SchemaIndexesTest, AnOlderDatabaseTakesTheIndexesItLacks) {
     EXPECT_TRUE(ModStart::AddMissingIndexes(Conn).isEmpty());
 }
 
+// An index an older version made over fewer columns is made again as the
+// program's schema has it.
+TEST_F(SchemaIndexesTest, AnIndexOverOtherColumnsIsMadeAgain) {
+    Conn.executeScript(QStringLiteral("DROP INDEX ix_IN_Stock_Supplier;"
+                                      "CREATE INDEX ix_IN_Stock_Supplier ON IN_Stock (Supplier)"));
+    EXPECT_EQ(ModStart::AddMissingIndexes(Conn), QStringList{QStringLiteral("ix_IN_Stock_Supplier")});
+    const QString sql = Conn.scalar(QStringLiteral("Select sql From sqlite_master Where name='ix_IN_Stock_Supplier'"))
+                            .toString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("mState"))) << sql.toStdString();
+}
+
 // Rows that repeat where a later version keeps numbers unique stay as they are:
 // the unique index is left out and every other index is still made.
 TEST_F(SchemaIndexesTest, AUniqueIndexOverRepeatedRowsIsLeftOutAndTheRestMade) {
