@@ -179,7 +179,7 @@ TEST_F(DocumentSave, AStockCheckTakesTheSameShape) {
     counted.row = 1;
     counted.cells = {{"CnNum", u'n', "盘点件数", "-2"}};
     check.lines = {counted};
-    EXPECT_EQ(stock::SaveCheck(Conn, check).message, "第1行盘点件数不能为负数!");
+    EXPECT_EQ(stock::SaveCheck(Conn, check).message, "第1行的盘点件数不能为负数!");
     check.lines[0].cells[0].text = "2";
     const stock::SaveResult saved = stock::SaveCheck(Conn, check);
     ASSERT_TRUE(saved.done()) << saved.message.toStdString();

@@ -59,10 +59,10 @@ TEST_F(KeyboardTest, APurchaseIsStartedTypedAndDroppedFromTheKeys) {
                       grid->view()->visualRect(grid->model()->indexOf(1, color)).center());
     type("RED");
     press(Qt::Key_Tab);
-    type("G01");
+    type("150");
     press(Qt::Key_Tab);
     EXPECT_EQ(lines.TextMatrix(1, color), "RED");
-    EXPECT_EQ(lines.TextMatrix(1, lines.KeyToCol("mWide")), "G01");
+    EXPECT_EQ(lines.TextMatrix(1, lines.KeyToCol("mWide")), "150");
     EXPECT_EQ(supplier->Text(), "");
     EXPECT_EQ(lines.Row(), 1);
     EXPECT_EQ(lines.Col(), lines.KeyToCol("MDNo"));
