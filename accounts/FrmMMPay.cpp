@@ -9,6 +9,7 @@
 #include "framework/InfoState.h"
 #include "framework/ListBar.h"
 #include "framework/DocFormParts.h"
+#include "framework/DocFormSkeleton.h"
 #include "framework/ListFormParts.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
@@ -33,6 +34,9 @@
 using accounts::SettleKind;
 
 namespace {
+
+// Un-audit once audited.
+const framework::DocStateButtons kStateButtons{{QStringLiteral("AO")}, {}};
 
 constexpr int kLightBlue = 0xFFC0C0;  // BGR: a computed or fixed value
 constexpr int kGrey = 0xE0E0E0;       // the two dates the form writes itself
@@ -145,26 +149,17 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
         boxes_.insert(QString::fromLatin1(f), sign);
     }
     strip->addStretch(1);
-    InfoState1 = new InfoState(PictInfo);
-    InfoState1->setObjectName(QStringLiteral("InfoState1"));
-    InfoState1->setFixedSize(Px(pay ? 1335 : 1575), Px(375));
+    InfoState1 = framework::MakeBadge(PictInfo, QStringLiteral("InfoState1"), Px(pay ? 1335 : 1575), Px(375),
+                                      QStringLiteral("IN|未审核;AO|已审核"));
     strip->addWidget(InfoState1);
     strip->addSpacing(Px(100));
 
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(0, 0, 0, 0);
-    right->addWidget(Frame1, 0, Qt::AlignLeft);
-    right->addWidget(VsGridMx, 1);
-    right->addWidget(PictInfo);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(ListBar1);
-    body->addLayout(right, 1);
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-    main->addWidget(Toolbar1);
-    main->addLayout(body, 1);
+    framework::DocFormSpacing spacing;
+    spacing.body = -1;
+    spacing.right = -1;
+    spacing.headerAlign = Qt::AlignLeft;
+    framework::LayOutDocForm(this, {Toolbar1, ListBar1, Frame1, nullptr, VsGridMx, nullptr, {{PictInfo, 0}}},
+                             spacing);
 
     // 1. The line grid, the toolbar, the binder.
     clsGrid.InitGrid(VsGridMx);
@@ -186,13 +181,10 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
     clsGrid.SetColSymbol(1);
     clsGrid.ReRowNO(1, true);
     clsGrid.Mode(1);
-    clsBar.InitToolBar(Toolbar1);
-    clsBar.Mode(ToolbarStates::DocumentForm);
-    clsBar.EnabledToolBar(0);
+    framework::StartDocToolbar(clsBar, Toolbar1, this, {});
     db.setInitForm(this);
 
     connect(&clsBar, &clsTBar::ButtonClick, this, [this](const QString& key, int) { OnButton(key); });
-    connect(&clsBar, &clsTBar::CloseButton, this, [this] { framework::CloseForm(this); });
     connect(&clsGrid, &clsVsGrid::editQx, this, &SettleDocForm::onEditQx);
     connect(&clsGrid, &clsVsGrid::EditGrid, this, [this](const QString&, int, int) { SumLines(); });
     connect(&clsGrid, &clsVsGrid::Dels, this, [](int, bool& deled) { deled = true; });
@@ -210,17 +202,14 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
         // 4. The tree of the stored documents.
         const QString fields = pay ? QStringLiteral("YDSort,MDSort,Supplier,PayCode")
                                    : QStringLiteral("YDSort,MDSort,CusName,RecCode");
-        db.InitListBar(ListBar1, true, fields, QStringLiteral("fclose,fclose,fclose,item"));
-        ListBar1->LineStyle(1);
-        ListBar1->AddNodeItem(QString(), objectName(), pay ? QStringLiteral("付款单管理") : QStringLiteral("收款单管理"),
-                              QStringLiteral("erp"));
-        ListBar1->AddToTree(QStringLiteral("Select Distinct %1 From %2 Order by %1").arg(fields, n.header),
-                            QStringLiteral("fclose,fclose,fclose,item"));
+        framework::StartDocTree(db, ListBar1, fields, QStringLiteral("fclose,fclose,fclose,item"), objectName(),
+                                pay ? QStringLiteral("付款单管理") : QStringLiteral("收款单管理"),
+                                QStringLiteral("Select Distinct %1 From %2 Order by %1").arg(fields, n.header),
+                                framework::TreeOpen::None);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
-    // 5. The badge's words; the edit group locked.
-    InfoState1->ShowRule(QStringLiteral("IN|未审核;AO|已审核"));
+    // 5. The edit group locked.
     afterCommand();
 }
 
@@ -294,12 +283,8 @@ void SettleDocForm::LoadData() {
 }
 
 void SettleDocForm::ShowDocState() {
-    const QString state = Box(QStringLiteral("mState"))->Text().trimmed().toUpper();
-    InfoState1->Text(state);
-    InfoState1->setVisible(true);
-    clsBar.EnabledToolBar(2, state == QLatin1String("AO"));
-    clsBar.ActiveRs(&rsHead);
-    clsBar.isHaveQx(state == QLatin1String("IN"));
+    framework::ShowDocState(clsBar, InfoState1, kStateButtons,
+                            Box(QStringLiteral("mState"))->Text().trimmed().toUpper(), &rsHead);
 }
 
 void SettleDocForm::ClearDoc() {
