@@ -215,6 +215,10 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
 
 SettleDocForm::~SettleDocForm() = default;
 
+QString SettleDocForm::aloneSql(qint64 id) const {
+    return QStringLiteral("Select * from %1 Where ID=%2").arg(accounts::Names(kind_).header).arg(id);
+}
+
 QString SettleDocForm::owedField() const {
     return kind_ == SettleKind::Payment ? QStringLiteral("NotPay") : QStringLiteral("NotRec");
 }
@@ -356,12 +360,8 @@ bool SettleDocForm::SaveDoc(bool isNew) {
     Box(n.codeField)->setText(result.number);
     proposedNo_ = result.number;
     try {
-        // The list shown before may not hold the new document (none shown, or
-        // a search that does not find it): it then lists that document alone.
-        rsHead.requery();
-        if (rsHead.recordCount() > 0) rsHead.moveFirst();
-        if (!rsHead.find(QStringLiteral("ID=%1").arg(saved)))
-            rsHead.open(QStringLiteral("Select * from %1 Where ID=%2").arg(n.header).arg(saved), Conn);
+        // A list that does not hold the new document lists that document alone.
+        framework::StandOnDocument(rsHead, Conn, saved, [this](qint64 id) { return aloneSql(id); });
         framework::FollowTree(*ListBar1, rsHead, before, db.strfld, db.strIcon);
         rsLines.open(QStringLiteral("Select * from %1 Where RsID=? order by mPNo").arg(n.lines), Conn, {saved});
     } catch (const platform::DbError& e) {
@@ -598,14 +598,9 @@ void SettleDocForm::applyOrUnapply(bool isApply) {
 }
 
 void SettleDocForm::showAgain(qint64 id) {
-    const accounts::SettleNames& n = accounts::Names(kind_);
     try {
-        rsHead.requery();
-        if (rsHead.recordCount() > 0) rsHead.moveFirst();
-        // The list shown may not hold the document (none was listed, or a search
-        // that does not find it): it then lists that document alone.
-        if (!rsHead.find(QStringLiteral("ID=%1").arg(id)))
-            rsHead.open(QStringLiteral("Select * from %1 Where ID=%2").arg(n.header).arg(id), Conn);
+        // A list that does not hold the document lists that document alone.
+        framework::StandOnDocument(rsHead, Conn, id, [this](qint64 docId) { return aloneSql(docId); });
         db.setInitRs(&rsHead);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());

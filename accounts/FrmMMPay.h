@@ -92,6 +92,8 @@ private:
     void deleteDoc();
     void pickLines();
     QString owedField() const;
+    // The header query of document `id` alone.
+    QString aloneSql(qint64 id) const;
 
     accounts::SettleKind kind_;
     QHash<QString, iTDB*> boxes_;

@@ -68,6 +68,21 @@ void StartDocTree(clsDb& db, ListBar* tree, const QString& fields, const QString
         if (QTreeWidgetItem* root = tree->Node(rootKey)) root->setExpanded(true);
 }
 
+bool StandOnDocument(platform::Recordset& rs, platform::Connection& conn, qint64 id,
+                     const std::function<QString(qint64)>& reopenSql) {
+    const QString criteria = QStringLiteral("ID=") + QString::number(id);
+    rs.requery();
+    if (rs.recordCount() > 0) rs.moveFirst();
+    if (rs.recordCount() > 0 && rs.find(criteria)) return true;
+    rs.open(reopenSql(id), conn);
+    if (rs.recordCount() > 0) rs.moveFirst();
+    return rs.recordCount() > 0 && rs.find(criteria);
+}
+
+QString ConditionWith(const QString& condition, qint64 id) {
+    return condition.trimmed().isEmpty() ? QString() : QStringLiteral("(%1) or ID=%2").arg(condition).arg(id);
+}
+
 iTDB* MakeHeaderBox(QWidget* owner, const HeaderBox& spec) {
     auto* box = new iTDB(owner);
     const QString field = QString::fromLatin1(spec.field);

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QtCore/qnamespace.h>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -25,6 +26,7 @@ class clsVsGrid;
 class iTDB;
 
 namespace platform {
+class Connection;
 class Recordset;
 }
 
@@ -64,6 +66,15 @@ void StartDocToolbar(clsTBar& bar, QToolBar* toolbar, QWidget* form, std::initia
 enum class TreeOpen { None, Root, All };
 void StartDocTree(clsDb& db, ListBar* tree, const QString& fields, const QString& icons, const QString& rootKey,
                   const QString& rootText, const QString& query, TreeOpen open);
+
+// After a save, audit or refusal: the header recordset read again and standing
+// on document `id`. A list that does not hold it (none listed, or a search that
+// does not find it) is opened again by `reopenSql`, which is given the id.
+// False when the document is not found even then (deleted elsewhere).
+bool StandOnDocument(platform::Recordset& rs, platform::Connection& conn, qint64 id,
+                     const std::function<QString(qint64)>& reopenSql);
+// A list's condition widened to take the document in ("" lists all already).
+QString ConditionWith(const QString& condition, qint64 id);
 
 // A header box as a kind's table gives it.
 struct HeaderBox {

@@ -321,19 +321,12 @@ bool FrmSHCheck::SaveDoc(bool isNew) {
     clsBar.EditID(id);
     db_.EditID = id;
     try {
-        rsHead_.requery();
-        if (rsHead_.recordCount() > 0) rsHead_.moveFirst();
-        const bool listed = rsHead_.recordCount() > 0 && rsHead_.find(QStringLiteral("ID=") + QString::number(id));
-        if (!listed) {
-            condition_ = condition_.trimmed().isEmpty() ? QString()
-                                                        : QStringLiteral("(%1) or ID=%2").arg(condition_).arg(id);
-            rsHead_.open(QStringLiteral("Select * From SH_Check") +
-                             (condition_.isEmpty() ? QString() : QStringLiteral(" Where ") + condition_) +
-                             QStringLiteral(" Order by ID"),
-                         Conn);
-            if (rsHead_.recordCount() > 0) rsHead_.moveFirst();
-            rsHead_.find(QStringLiteral("ID=") + QString::number(id));
-        }
+        framework::StandOnDocument(rsHead_, Conn, id, [this](qint64 checkId) {
+            condition_ = framework::ConditionWith(condition_, checkId);
+            return QStringLiteral("Select * From SH_Check") +
+                   (condition_.isEmpty() ? QString() : QStringLiteral(" Where ") + condition_) +
+                   QStringLiteral(" Order by ID");
+        });
         framework::FollowTree(*ListBar1, rsHead_, before, db_.strfld, db_.strIcon);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());

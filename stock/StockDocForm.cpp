@@ -120,22 +120,14 @@ const StockFormKind& formKind(stock::DocKind kind) {
         {{"", "MakeMan", "制单人:", kText, kTextBox, false, true, true, nullptr},
          {"", "AuditingMan", "审核人:", kText, kTextBox, false, false, true, nullptr},
          {"", "mTotal", "总金额:", kNumber, kTextBox, false, true, true, nullptr}},
-        "SupplierID",
-        "SupplierNo",
-        "M",
-        nullptr,
+        "SupplierID", "SupplierNo", "M", nullptr,
         "ID,,单据号,订单号,供应商,制单人,制单日期,审核人,审核日期,状态",
         "ID,,ID,mPNO,Supplier,MakeMan,MakeDate,AuditingMan,AuditingDate,mState",
-        20,
-        17,
-        3,
+        20, 17, 3,
         "ID,MxCode,,品名,规格,颜色,幅宽,密度,成份,缸号,总件数,总数量,单位,计价数量,计价单位,单价,金额",
         "id,MxCode,,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,TotalSM,mNum,Unit,InNum,InUnit,Price,mSum",
         "n,c,,c,c,c,n,c,c,c,n,n,c,n,c,n,n",
-        {0, 1},
-        "mColor,GHNo",
-        true,
-        false,
+        {0, 1}, "mColor,GHNo", true, false,
         "mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo",
         "",
         [](platform::Connection& c, qint64 id, const stock::Switches& s) {
@@ -159,25 +151,16 @@ const StockFormKind& formKind(stock::DocKind kind) {
         {{"", "MakeMan", "制单人:", kText, kTextBox, false, true, true, nullptr},
          {"", "MakeDate", "制单日期:", kDate, kTextBox, false, true, true, "yyyy/mm/dd"},
          {"", "mTotal", "总金额:", kNumber, kTextBox, false, true, true, nullptr}},
-        "CusID",
-        nullptr,
-        "MM",
-        "OutDate",
+        "CusID", nullptr, "MM", "OutDate",
         "ID,,单据号,订单号,客户,制单人,制单日期,送货人,送货日期,状态",
         "ID,,ID,mPNO,Customer,MakeMan,MakeDate,OutMan,OutDate,mState",
-        30,
-        19,
-        4,
+        30, 19, 4,
         "ID,MxCode,skID,,入库价,品名,规格,颜色,幅宽,密度,成份,缸号,总件数,总数量,单位,计价数量,计价单位,单价,金额",
         "id,MxCode,skID,,inPrice,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,TotalSM,mNum,Unit,outNum,InUnit,Price,"
         "mSum",
         "n,c,n,,n,c,c,c,n,c,c,c,n,n,c,n,c,n,n",
-        {0, 1, 2, 4},
-        "",
-        false,
-        true,
-        "",
-        "mColor,GHNo",
+        {0, 1, 2, 4}, "", false, true,
+        "", "mColor,GHNo",
         [](platform::Connection& c, qint64 id, const stock::Switches& s) {
             return stock::PostStockOut(c, id, QDate::currentDate(), s, CurUserName);
         },
@@ -476,6 +459,11 @@ void StockDocForm::ClearDoc(bool bAll) {
     shownId_ = 0;
 }
 
+void StockDocForm::showNothing() {
+    ClearDoc(false);
+    clsBar.EnabledToolBar(0, false, false, false);
+}
+
 void StockDocForm::ListBar1_NodeClick(QTreeWidgetItem*) { LoadDB(ListBar1->SelNodeSQL()); }
 
 // ---------------------------------------------------------------- commands
@@ -689,17 +677,11 @@ stock::SaveResult StockDocForm::SaveDocument(bool AddRs) {
 void StockDocForm::showInList(qint64 id) {
     // The list read again; one that does not hold the document (none listed, or
     // a search that does not find it) takes it in.
-    headerRs_.requery();
-    if (headerRs_.recordCount() > 0) headerRs_.moveFirst();
-    if (headerRs_.recordCount() > 0 && headerRs_.find(QStringLiteral("ID=") + QString::number(id))) return;
-    listCondition_ = listCondition_.trimmed().isEmpty()
-                         ? QString()
-                         : QStringLiteral("(%1) or ID=%2").arg(listCondition_).arg(id);
-    headerRs_.open(QStringLiteral("Select * from ") + spec_.header +
-                       (listCondition_.isEmpty() ? QString() : QStringLiteral(" Where ") + listCondition_),
-                   Conn);
-    if (headerRs_.recordCount() > 0) headerRs_.moveFirst();
-    headerRs_.find(QStringLiteral("ID=") + QString::number(id));
+    framework::StandOnDocument(headerRs_, Conn, id, [this](qint64 docId) {
+        listCondition_ = framework::ConditionWith(listCondition_, docId);
+        return QStringLiteral("Select * from ") + spec_.header +
+               (listCondition_.isEmpty() ? QString() : QStringLiteral(" Where ") + listCondition_);
+    });
 }
 
 void StockDocForm::showStored(qint64 id) {
@@ -722,11 +704,7 @@ void StockDocForm::showStored(qint64 id) {
 
 void StockDocForm::cancelDoc() {
     if (clsBar.EditID() < 1) {
-        Module1::ClearForm(this);
-        clsGridMx.Clear(1, 0);
-        clsGridMxSM.Clear(1, 0);
-        InfoState1->hide();
-        clsBar.EnabledToolBar(0, false, false, false);
+        showNothing();
         clsBar.ActiveRs(nullptr);
         return;
     }
@@ -796,11 +774,7 @@ void StockDocForm::clsGrid_ItemClick(int, int, int nID) {
     if (nID > 0 && nID == shownId_ && !editing()) return;
     shownId_ = 0;
     if (nID <= 0) {
-        Module1::ClearForm(this);
-        clsGridMx.Clear(1, 0);
-        clsGridMxSM.Clear(1, 0);
-        clsBar.EnabledToolBar(0, false, false, false);
-        InfoState1->hide();
+        showNothing();
         return;
     }
     // The list's rows are the recordset's in its order, so the row's position is
@@ -816,11 +790,7 @@ void StockDocForm::clsGrid_ItemClick(int, int, int nID) {
         onRow = headerRs_.find(QStringLiteral("ID=") + QString::number(nID)) && !headerRs_.eof();
     }
     if (!onRow) {
-        Module1::ClearForm(this);
-        clsGridMx.Clear(1, 0);
-        clsGridMxSM.Clear(1, 0);
-        clsBar.EnabledToolBar(0, false, false, false);
-        InfoState1->hide();
+        showNothing();
         return;
     }
     LoadData();

@@ -133,6 +133,8 @@ private:
     void deleteDoc();
     void saveCommand();
     void cancelDoc();
+    // No document shown: the boxes, lines and fine codes empty, the badge hidden.
+    void showNothing();
     void findDocs();
     void auditDoc();
     void unauditDoc();
