@@ -353,9 +353,7 @@ bool SettleDocForm::SaveDoc(bool isNew) {
         return false;
     }
     const int saved = static_cast<int>(result.id);
-    for (int i = 0; i < value.lines.size() && i < result.lineIds.size(); ++i)
-        clsGrid.TextMatrix(value.lines[i].row, 0, QString::number(result.lineIds[i]));
-    clsGrid.DelClear();
+    framework::TakeStoredLineIds(clsGrid, value, result.lineIds);
     clsBar.EditID(saved);
     Box(n.codeField)->setText(result.number);
     proposedNo_ = result.number;
@@ -438,11 +436,9 @@ void SettleDocForm::onEditQx(bool& edit) {
 }
 
 void SettleDocForm::afterCommand() {
-    const bool editing = clsBar.Edited();
     QList<QWidget*> group;
     for (iTDB* box : iEdit) group << box;
-    Module1::LockControls(group, !editing);
-    ListBar1->setEnabled(!editing);
+    framework::MatchEditing(clsBar.Edited(), group, ListBar1, framework::TreeWhileEditing::Disabled, nullptr);
 }
 
 void SettleDocForm::OnButton(const QString& key) {

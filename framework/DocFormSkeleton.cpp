@@ -1,5 +1,6 @@
 #include "framework/DocFormSkeleton.h"
 
+#include "core/FormHelpers.h"
 #include "core/clsDb.h"
 #include "framework/InfoState.h"
 #include "framework/ListBar.h"
@@ -38,6 +39,13 @@ void ShowDocState(clsTBar& bar, InfoState* badge, const DocStateButtons& buttons
     bar.EnabledToolBar(2, t.apply, t.check, false);
     bar.ActiveRs(rs);
     bar.isHaveQx(t.mayChange);
+}
+
+void MatchEditing(bool editing, const QList<QWidget*>& boxes, ListBar* tree, TreeWhileEditing how, QWidget* list) {
+    Module1::LockControls(boxes, !editing);
+    if (how == TreeWhileEditing::ReadOnly) tree->ReadOnly(!editing);
+    else tree->setEnabled(!editing);
+    if (list) list->setEnabled(!editing);
 }
 
 InfoState* MakeBadge(QWidget* parent, const QString& name, int width, int height, const QString& rule) {

@@ -53,6 +53,12 @@ ToolbarForState ToolbarFor(const DocStateButtons& buttons, const QString& state)
 void ShowDocState(clsTBar& bar, InfoState* badge, const DocStateButtons& buttons, const QString& state,
                   const platform::Recordset* rs);
 
+// The parts that follow editing: the edit boxes open while a document is
+// edited, the tree (read-only or disabled, as the form has it) and the list of
+// documents (when there is one) closed.
+enum class TreeWhileEditing { ReadOnly, Disabled };
+void MatchEditing(bool editing, const QList<QWidget*>& boxes, ListBar* tree, TreeWhileEditing how, QWidget* list);
+
 // The state badge: named, of its size, with its rule, hidden until a document
 // is shown.
 InfoState* MakeBadge(QWidget* parent, const QString& name, int width, int height, const QString& rule);

@@ -266,9 +266,7 @@ void FrmSHCheck::ShowDocState() {
             db_.ShowRs(rsHead_, clsGrid, row);
         clsGrid.TextMatrix(row, 7, ValueRule::ToText(kStateRule, state));
     }
-    txtRemark->setLocked(true);
-    ListBar1->setEnabled(true);
-    VsGrid->setEnabled(true);
+    framework::MatchEditing(false, {txtRemark}, ListBar1, framework::TreeWhileEditing::Disabled, VsGrid);
 }
 
 void FrmSHCheck::clsGridMx_editQx(bool& Edit) {
@@ -315,9 +313,7 @@ bool FrmSHCheck::SaveDoc(bool isNew) {
         return false;
     }
     const int id = static_cast<int>(result.id);
-    for (int i = 0; i < value.lines.size() && i < result.lineIds.size(); ++i)
-        clsGridMx.TextMatrix(value.lines[i].row, 0, QString::number(result.lineIds[i]));
-    clsGridMx.DelClear();
+    framework::TakeStoredLineIds(clsGridMx, value, result.lineIds);
     clsBar.EditID(id);
     db_.EditID = id;
     try {
@@ -460,8 +456,6 @@ void FrmSHCheck::clsBar_ButtonClick(const QString& key, int) {
         framework::MoveGridByKey(clsGrid, key);
     }
     // While editing the remark is open and the tree and list are closed.
-    const bool editing = clsBar.TBarState() == 1;
-    txtRemark->setLocked(!editing);
-    ListBar1->setEnabled(!editing);
-    VsGrid->setEnabled(!editing);
+    framework::MatchEditing(clsBar.TBarState() == 1, {txtRemark}, ListBar1, framework::TreeWhileEditing::Disabled,
+                            VsGrid);
 }

@@ -469,10 +469,7 @@ void StockDocForm::ListBar1_NodeClick(QTreeWidgetItem*) { LoadDB(ListBar1->SelNo
 // ---------------------------------------------------------------- commands
 
 void StockDocForm::matchEditing() {
-    const bool edited = clsBar.Edited();
-    Module1::LockControls(editBoxes_, !edited);
-    ListBar1->ReadOnly(!edited);
-    bgPict->setEnabled(!edited);
+    framework::MatchEditing(clsBar.Edited(), editBoxes_, ListBar1, framework::TreeWhileEditing::ReadOnly, bgPict);
 }
 
 void StockDocForm::clsBar_ButtonClick(const QString& key, int) {
@@ -649,9 +646,7 @@ stock::SaveResult StockDocForm::SaveDocument(bool AddRs) {
 
     const qint64 id = result.id;
     clsBar.EditID(static_cast<int>(id));
-    for (int i = 0; i < value.lines.size() && i < result.lineIds.size(); ++i)
-        clsGridMx.TextMatrix(value.lines[i].row, 0, QString::number(result.lineIds[i]));
-    clsGridMx.DelClear();
+    framework::TakeStoredLineIds(clsGridMx, value, result.lineIds);
     Box(QStringLiteral("mPNo"))->setText(result.number);
     proposedNo_ = result.number;
     try {
