@@ -1,7 +1,9 @@
 // The document forms' skeleton: the toolbar and badge that follow the state of
-// the document shown, for the state buttons of each kind.
+// the document shown, for the state buttons of each kind, and finding a saved
+// document in the form's list.
 #include "framework/DocFormSkeleton.h"
 #include "framework/InfoState.h"
+#include "tests/framework/ClsDbGridFixture.h"
 #include "tests/framework/ToolbarFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,46 @@ TEST_F(DocFormSkeletonBar, ShownStateSetsBadgeAndButtons) {
     on = enabledKeys();
     EXPECT_TRUE(on.contains("unapply")) << on.join(',').toStdString();
     EXPECT_FALSE(on.contains("edit") || on.contains("del") || on.contains("apply"));
+}
+
+}  // namespace
+
+namespace {
+
+class StandOnDocumentTest : public BoundGridTest {};
+
+TEST_F(StandOnDocumentTest, FindsTheDocumentInTheListOrListsItAgainOrTellsItIsGone) {
+    const int first = addLine("A", 1, QVariant(), false, QString(), 1);
+    const int other = addLine("B", 2, QVariant(), false, QString(), 2);
+    QString condition = "RsID=1";
+    int reopened = 0;
+    const auto reopen = [&](qint64 id) {
+        ++reopened;
+        condition = framework::ConditionWith(condition, id);
+        return "Select * from T_Line Where " + condition + " Order by ID";
+    };
+    openLines(condition);
+
+    // Listed: read again, standing on it, the list as it was.
+    EXPECT_TRUE(framework::StandOnDocument(rs, Conn, first, reopen));
+    EXPECT_EQ(rs.value("ID").toInt(), first);
+    EXPECT_EQ(reopened, 0);
+
+    // Not listed: the list widened to take it in.
+    EXPECT_TRUE(framework::StandOnDocument(rs, Conn, other, reopen));
+    EXPECT_EQ(rs.value("ID").toInt(), other);
+    EXPECT_EQ(condition, QString("(RsID=1) or ID=%1").arg(other));
+    EXPECT_EQ(rs.recordCount(), 2);
+
+    // Deleted elsewhere meanwhile: not found even after listing again.
+    Conn.execute("delete from T_Line where ID=?", {other});
+    EXPECT_FALSE(framework::StandOnDocument(rs, Conn, other, reopen));
+}
+
+TEST(DocFormSkeleton, ConditionWithTakesTheDocumentInUnlessAllAreListed) {
+    EXPECT_EQ(framework::ConditionWith("", 7), QString());
+    EXPECT_EQ(framework::ConditionWith("  ", 7), QString());
+    EXPECT_EQ(framework::ConditionWith("mState='IN'", 7), QString("(mState='IN') or ID=7"));
 }
 
 }  // namespace
