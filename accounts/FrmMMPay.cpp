@@ -9,6 +9,7 @@
 #include "framework/InfoState.h"
 #include "framework/ListBar.h"
 #include "framework/DocFormParts.h"
+#include "framework/DocFormSkeleton.h"
 #include "framework/ListFormParts.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
@@ -33,6 +34,9 @@
 using accounts::SettleKind;
 
 namespace {
+
+// Un-audit once audited.
+const framework::DocStateButtons kStateButtons{{QStringLiteral("AO")}, {}};
 
 constexpr int kLightBlue = 0xFFC0C0;  // BGR: a computed or fixed value
 constexpr int kGrey = 0xE0E0E0;       // the two dates the form writes itself
@@ -65,10 +69,79 @@ bool Confirm(const QString& text) {
 
 }  // namespace
 
-SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
-    const bool pay = kind == SettleKind::Payment;
+// What the payment and receipt forms differ in: names, the header boxes' places
+// (in the design's twips), the line columns, the tree and the texts.
+struct SettleFormKind {
+    struct Place {
+        const char* field;
+        int left, top, width, type;
+        bool saved, edit;
+        int kind = iTDB::TextBox;  // a drop-down or date box is rebuilt at once, keeping the tab order
+    };
+    const char* formName;
+    const char* owedField;  // computed, never loaded or saved
+    int frameHeight, badgeWidth;
+    std::vector<Place> places;  // in the order the boxes are made
+    int remarkMaxLength;        // 0: no limit
+    const char* lineCaption;
+    const char* lineKeys;
+    const char* treeFields;
+    const char* treeRoot;
+    const char* pickHeaders;
+    const char* auditQuestion;
+    const char* unauditQuestion;
+    bool checkLinesBeforeAudit;
+    bool bankFromSupplier;  // a new document takes the supplier's bank account
+    std::unique_ptr<SettleFindDialog> (*findDialog)(QWidget*);
+    std::unique_ptr<SettleAddDialog> (*addDialog)(QWidget*);
+};
+
+namespace {
+
+const SettleFormKind& formKind(SettleKind kind) {
+    static const SettleFormKind payment{
+        "FrmMMPay", "NotPay", 3015, 1335,
+        {{"PayCode", 120, 240, 2415, 0, true, false},     {"id", 2640, 240, 2775, 0, false, false},
+         {"Dealer", 5520, 240, 2295, 0, true, true, iTDB::DropDown},      {"PayDate", 120, 720, 2415, 2, true, true, iTDB::DateBox},
+         {"Supplier", 2640, 720, 5175, 0, true, false},   {"mTotalSum", 120, 1200, 2415, 1, true, false},
+         {"mConvertSum", 2640, 1200, 2775, 1, true, false}, {"mPaySum", 5520, 1200, 2295, 1, true, false},
+         {"Bank", 120, 1680, 2415, 0, true, true},        {"AccountName", 2640, 1680, 2775, 0, true, true},
+         {"BankAccount", 5520, 1680, 3495, 0, true, true}, {"Remark", 120, 2160, 8895, 0, true, true},
+         {"MakeDate", 120, 2640, 2415, 2, true, false},   {"ApplyDate", 2640, 2640, 2775, 2, true, false},
+         {"NotPay", 5520, 2640, 2295, 1, false, false}},
+        200,
+        "ID,,入库id,进货单号,应付金额,折扣金额,实付金额,备注",
+        "id,,inSkID,mPNo,TotalSum,ConvertSum,RealSum,remark",
+        "YDSort,MDSort,Supplier,PayCode", "付款单管理",
+        "进货单号|入库日期|合计金额|已结金额|应收金额",
+        "确定审核应付款单吗!", "确定反审应付款单吗!", true, true,
+        [](QWidget* p) -> std::unique_ptr<SettleFindDialog> { return std::make_unique<FrmMMPayFInd>(p); },
+        [](QWidget* p) -> std::unique_ptr<SettleAddDialog> { return std::make_unique<FrmMMPayAdd>(p); }};
+    static const SettleFormKind receipt{
+        "FrmMMRec", "NotRec", 2655, 1575,
+        {{"RecCode", 240, 240, 2415, 0, true, false},     {"id", 2760, 240, 3015, 0, false, false},
+         {"Dealer", 6000, 240, 2655, 0, true, true, iTDB::DropDown},      {"RecDate", 240, 720, 2415, 2, true, true, iTDB::DateBox},
+         {"CusName", 2760, 720, 3015, 0, true, false},    {"mTotalSum", 6000, 720, 2655, 1, true, false},
+         {"mConvertSum", 240, 1200, 2415, 1, true, false}, {"mRecSum", 6000, 1200, 2655, 1, true, false},
+         {"Remark", 240, 2160, 8175, 0, true, true},      {"MakeDate", 240, 1680, 2415, 2, true, false},
+         {"ApplyDate", 2760, 1680, 3015, 2, true, false}, {"NotRec", 6000, 1680, 2655, 1, false, false}},
+        0,
+        "ID,,出货单ID,出货单号,应收金额,折让金额,实收金额,备注",
+        "id,,OutID,mPNo,TotalSum,ConvertSum,RealSum,remark",
+        "YDSort,MDSort,CusName,RecCode", "收款单管理",
+        "出货单号|出货日期|合计金额|已结金额|应收金额",
+        "确定审核收款单吗!", "确定反审收款单吗!", false, false,
+        [](QWidget* p) -> std::unique_ptr<SettleFindDialog> { return std::make_unique<FrmMMRecFInd>(p); },
+        [](QWidget* p) -> std::unique_ptr<SettleAddDialog> { return std::make_unique<FrmMMRecAdd>(p); }};
+    return kind == SettleKind::Payment ? payment : receipt;
+}
+
+}  // namespace
+
+SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent)
+    : QWidget(parent), kind_(kind), k_(formKind(kind)) {
     const accounts::SettleNames& n = accounts::Names(kind);
-    setObjectName(pay ? QStringLiteral("FrmMMPay") : QStringLiteral("FrmMMRec"));
+    setObjectName(QString::fromLatin1(k_.formName));
     setWindowTitle(n.caption);
     resize(1000, 640);
 
@@ -84,41 +157,19 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFixedSize(Px(9135), Px(pay ? 3015 : 2655));
-    const int l0 = pay ? 120 : 240, l1 = pay ? 2640 : 2760, l2 = pay ? 5520 : 6000;
-    const int w0 = 2415, w1 = pay ? 2775 : 3015, w2 = pay ? 2295 : 2655;
-    addBox(n.codeField, accounts::BoxCaption(kind, n.codeField), l0, 240, w0, 0, true, false);
-    iTDB* no = addBox("id", accounts::BoxCaption(kind, "id"), l1, 240, w1, 0, false, false);
-    no->setShowFormat(QStringLiteral("0000000"));
-    iTDB* dealer = addBox("Dealer", accounts::BoxCaption(kind, "Dealer"), l2, 240, w2, 0, true, true);
-    dealer->setiType(iTDB::DropDown);
-    iTDB* date = addBox(n.dateField, accounts::BoxCaption(kind, n.dateField), l0, 720, w0, 2, true, true);
-    date->setiType(iTDB::DateBox);
-    date->setIsAllowNull(false);
-    addBox(n.partyField, accounts::BoxCaption(kind, n.partyField), l1, 720, pay ? 5175 : w1, 0, true, false);
-    const int totalLeft = pay ? l0 : l2, totalTop = pay ? 1200 : 720, totalWidth = pay ? w0 : w2;
-    addBox("mTotalSum", accounts::BoxCaption(kind, "mTotalSum"), totalLeft, totalTop, totalWidth, 1, true, false);
-    addBox("mConvertSum", accounts::BoxCaption(kind, "mConvertSum"), pay ? l1 : l0, 1200, pay ? w1 : w0, 1, true,
-           false);
-    addBox(n.sumField, accounts::BoxCaption(kind, n.sumField), l2, 1200, w2, 1, true, false);
-    if (pay) {
-        addBox("Bank", accounts::BoxCaption(kind, "Bank"), l0, 1680, w0, 0, true, true);
-        addBox("AccountName", accounts::BoxCaption(kind, "AccountName"), l1, 1680, w1, 0, true, true);
-        addBox("BankAccount", accounts::BoxCaption(kind, "BankAccount"), l2, 1680, 3495, 0, true, true);
+    Frame1->setFixedSize(Px(9135), Px(k_.frameHeight));
+    for (const SettleFormKind::Place& p : k_.places) {
+        const QString field = QString::fromLatin1(p.field);
+        addBox(field, accounts::BoxCaption(kind, field), p.left, p.top, p.width, p.type, p.saved, p.edit)
+            ->setiType(p.kind);
     }
-    iTDB* remark = addBox("Remark", accounts::BoxCaption(kind, "Remark"), l0, pay ? 2160 : 2160,
-                          pay ? 8895 : 8175, 0, true, true);
-    if (pay) {
-        if (auto* line = remark->findChild<QLineEdit*>()) line->setMaxLength(200);
-    }
-    const int lastTop = pay ? 2640 : 1680;
-    iTDB* made = addBox("MakeDate", accounts::BoxCaption(kind, "MakeDate"), l0, lastTop, w0, 2, true, false);
-    iTDB* applied = addBox("ApplyDate", accounts::BoxCaption(kind, "ApplyDate"), l1, lastTop, w1, 2, true, false);
-    Tint(made, kGrey);
-    Tint(applied, kGrey);
-    iTDB* owed = addBox(owedField(), accounts::BoxCaption(kind, owedField()), l2, lastTop, w2, 1, false, false);
-    owed->setFName(QString());  // computed, never loaded or saved
-    boxes_.insert(owedField(), owed);
+    Box("id")->setShowFormat(QStringLiteral("0000000"));
+    Box(n.dateField)->setIsAllowNull(false);
+    if (k_.remarkMaxLength > 0)
+        if (auto* line = Box("Remark")->findChild<QLineEdit*>()) line->setMaxLength(k_.remarkMaxLength);
+    Tint(Box("MakeDate"), kGrey);
+    Tint(Box("ApplyDate"), kGrey);
+    Box(owedField())->setFName(QString());  // computed, never loaded or saved
     for (const QString& f : {QString("mTotalSum"), QString("mConvertSum"), n.sumField, owedField()})
         Tint(Box(f), kLightBlue);
     // Hidden boxes: the party's code, the state and the tree's sort keys.
@@ -145,36 +196,25 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
         boxes_.insert(QString::fromLatin1(f), sign);
     }
     strip->addStretch(1);
-    InfoState1 = new InfoState(PictInfo);
-    InfoState1->setObjectName(QStringLiteral("InfoState1"));
-    InfoState1->setFixedSize(Px(pay ? 1335 : 1575), Px(375));
+    InfoState1 = framework::MakeBadge(PictInfo, QStringLiteral("InfoState1"), Px(k_.badgeWidth), Px(375),
+                                      QStringLiteral("IN|未审核;AO|已审核"));
     strip->addWidget(InfoState1);
     strip->addSpacing(Px(100));
 
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(0, 0, 0, 0);
-    right->addWidget(Frame1, 0, Qt::AlignLeft);
-    right->addWidget(VsGridMx, 1);
-    right->addWidget(PictInfo);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(ListBar1);
-    body->addLayout(right, 1);
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-    main->addWidget(Toolbar1);
-    main->addLayout(body, 1);
+    framework::DocFormSpacing spacing;
+    spacing.body = -1;
+    spacing.right = -1;
+    spacing.headerAlign = Qt::AlignLeft;
+    framework::LayOutDocForm(this, {Toolbar1, ListBar1, Frame1, nullptr, VsGridMx, nullptr, {{PictInfo, 0}}},
+                             spacing);
 
     // 1. The line grid, the toolbar, the binder.
     clsGrid.InitGrid(VsGridMx);
     clsGrid.Rows(30);
     clsGrid.Cols(8);
     clsGrid.FixedCols(2);
-    clsGrid.Caption(pay ? QStringLiteral("ID,,入库id,进货单号,应付金额,折扣金额,实付金额,备注")
-                        : QStringLiteral("ID,,出货单ID,出货单号,应收金额,折让金额,实收金额,备注"));
-    clsGrid.ColsKey(pay ? QStringLiteral("id,,inSkID,mPNo,TotalSum,ConvertSum,RealSum,remark")
-                        : QStringLiteral("id,,OutID,mPNo,TotalSum,ConvertSum,RealSum,remark"));
+    clsGrid.Caption(QString::fromUtf8(k_.lineCaption));
+    clsGrid.ColsKey(QString::fromLatin1(k_.lineKeys));
     clsGrid.ColTypeList(QStringLiteral("n,,n,c,n,n,n,c"));
     // Amounts may be negative: a line with one lowers the paid sum.
     for (int col : {4, 5, 6}) clsGrid.ColNumberRule(col, TypedNumber::SignedAmount);
@@ -186,13 +226,10 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
     clsGrid.SetColSymbol(1);
     clsGrid.ReRowNO(1, true);
     clsGrid.Mode(1);
-    clsBar.InitToolBar(Toolbar1);
-    clsBar.Mode(ToolbarStates::DocumentForm);
-    clsBar.EnabledToolBar(0);
+    framework::StartDocToolbar(clsBar, Toolbar1, this, {});
     db.setInitForm(this);
 
     connect(&clsBar, &clsTBar::ButtonClick, this, [this](const QString& key, int) { OnButton(key); });
-    connect(&clsBar, &clsTBar::CloseButton, this, [this] { framework::CloseForm(this); });
     connect(&clsGrid, &clsVsGrid::editQx, this, &SettleDocForm::onEditQx);
     connect(&clsGrid, &clsVsGrid::EditGrid, this, [this](const QString&, int, int) { SumLines(); });
     connect(&clsGrid, &clsVsGrid::Dels, this, [](int, bool& deled) { deled = true; });
@@ -204,30 +241,30 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent) : QWidget(parent)
 
     try {
         // 2. The handlers of money.
-        ModSub::FillCombo(dealer, QStringLiteral("Select item1 From BS_Base where cType='财务经办人' order by item1"));
+        ModSub::FillCombo(Box("Dealer"), QStringLiteral("Select item1 From BS_Base where cType='财务经办人' order by item1"));
         // 3. No document shown at first.
         LoadDB(QStringLiteral("id=0"));
         // 4. The tree of the stored documents.
-        const QString fields = pay ? QStringLiteral("YDSort,MDSort,Supplier,PayCode")
-                                   : QStringLiteral("YDSort,MDSort,CusName,RecCode");
-        db.InitListBar(ListBar1, true, fields, QStringLiteral("fclose,fclose,fclose,item"));
-        ListBar1->LineStyle(1);
-        ListBar1->AddNodeItem(QString(), objectName(), pay ? QStringLiteral("付款单管理") : QStringLiteral("收款单管理"),
-                              QStringLiteral("erp"));
-        ListBar1->AddToTree(QStringLiteral("Select Distinct %1 From %2 Order by %1").arg(fields, n.header),
-                            QStringLiteral("fclose,fclose,fclose,item"));
+        const QString fields = QString::fromLatin1(k_.treeFields);
+        framework::StartDocTree(db, ListBar1, fields, QStringLiteral("fclose,fclose,fclose,item"), objectName(),
+                                QString::fromUtf8(k_.treeRoot),
+                                QStringLiteral("Select Distinct %1 From %2 Order by %1").arg(fields, n.header),
+                                framework::TreeOpen::None);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
-    // 5. The badge's words; the edit group locked.
-    InfoState1->ShowRule(QStringLiteral("IN|未审核;AO|已审核"));
+    // 5. The edit group locked.
     afterCommand();
 }
 
 SettleDocForm::~SettleDocForm() = default;
 
+QString SettleDocForm::aloneSql(qint64 id) const {
+    return QStringLiteral("Select * from %1 Where ID=%2").arg(accounts::Names(kind_).header).arg(id);
+}
+
 QString SettleDocForm::owedField() const {
-    return kind_ == SettleKind::Payment ? QStringLiteral("NotPay") : QStringLiteral("NotRec");
+    return QString::fromLatin1(k_.owedField);
 }
 
 iTDB* SettleDocForm::addBox(const QString& field, const QString& caption, int left, int top, int width, int type,
@@ -294,12 +331,8 @@ void SettleDocForm::LoadData() {
 }
 
 void SettleDocForm::ShowDocState() {
-    const QString state = Box(QStringLiteral("mState"))->Text().trimmed().toUpper();
-    InfoState1->Text(state);
-    InfoState1->setVisible(true);
-    clsBar.EnabledToolBar(2, state == QLatin1String("AO"));
-    clsBar.ActiveRs(&rsHead);
-    clsBar.isHaveQx(state == QLatin1String("IN"));
+    framework::ShowDocState(clsBar, InfoState1, kStateButtons,
+                            Box(QStringLiteral("mState"))->Text().trimmed().toUpper(), &rsHead);
 }
 
 void SettleDocForm::ClearDoc() {
@@ -364,19 +397,13 @@ bool SettleDocForm::SaveDoc(bool isNew) {
         return false;
     }
     const int saved = static_cast<int>(result.id);
-    for (int i = 0; i < value.lines.size() && i < result.lineIds.size(); ++i)
-        clsGrid.TextMatrix(value.lines[i].row, 0, QString::number(result.lineIds[i]));
-    clsGrid.DelClear();
+    framework::TakeStoredLineIds(clsGrid, value, result.lineIds);
     clsBar.EditID(saved);
     Box(n.codeField)->setText(result.number);
     proposedNo_ = result.number;
     try {
-        // The list shown before may not hold the new document (none shown, or
-        // a search that does not find it): it then lists that document alone.
-        rsHead.requery();
-        if (rsHead.recordCount() > 0) rsHead.moveFirst();
-        if (!rsHead.find(QStringLiteral("ID=%1").arg(saved)))
-            rsHead.open(QStringLiteral("Select * from %1 Where ID=%2").arg(n.header).arg(saved), Conn);
+        // A list that does not hold the new document lists that document alone.
+        framework::StandOnDocument(rsHead, Conn, saved, [this](qint64 id) { return aloneSql(id); });
         framework::FollowTree(*ListBar1, rsHead, before, db.strfld, db.strIcon);
         rsLines.open(QStringLiteral("Select * from %1 Where RsID=? order by mPNo").arg(n.lines), Conn, {saved});
     } catch (const platform::DbError& e) {
@@ -453,11 +480,9 @@ void SettleDocForm::onEditQx(bool& edit) {
 }
 
 void SettleDocForm::afterCommand() {
-    const bool editing = clsBar.Edited();
     QList<QWidget*> group;
     for (iTDB* box : iEdit) group << box;
-    Module1::LockControls(group, !editing);
-    ListBar1->setEnabled(!editing);
+    framework::MatchEditing(clsBar.Edited(), group, ListBar1, framework::TreeWhileEditing::Disabled, nullptr);
 }
 
 void SettleDocForm::OnButton(const QString& key) {
@@ -484,9 +509,7 @@ void SettleDocForm::OnButton(const QString& key) {
     } else if (k == QLatin1String("apply") || k == QLatin1String("unapply")) {
         applyOrUnapply(k == QLatin1String("apply"));
     } else if (k == QLatin1String("find")) {
-        std::unique_ptr<SettleFindDialog> dialog;
-        if (kind_ == SettleKind::Payment) dialog = std::make_unique<FrmMMPayFInd>(this);
-        else dialog = std::make_unique<FrmMMRecFInd>(this);
+        std::unique_ptr<SettleFindDialog> dialog = k_.findDialog(this);
         platform::showModal(*dialog);
         if (IsFind) LoadDB(FindSQL);
     } else if (k == QLatin1String("first") || k == QLatin1String("prev") || k == QLatin1String("next") ||
@@ -508,9 +531,7 @@ void SettleDocForm::OnButton(const QString& key) {
 
 void SettleDocForm::newDoc() {
     const accounts::SettleNames& n = accounts::Names(kind_);
-    std::unique_ptr<SettleAddDialog> dialog;
-    if (kind_ == SettleKind::Payment) dialog = std::make_unique<FrmMMPayAdd>(this);
-    else dialog = std::make_unique<FrmMMRecAdd>(this);
+    std::unique_ptr<SettleAddDialog> dialog = k_.addDialog(this);
     platform::showModal(*dialog);
     if (DlgCancel) {
         // The form stays as it was: a shown document in its browse state (the
@@ -540,7 +561,7 @@ void SettleDocForm::newDoc() {
     Box(n.partyField)->setText(DlgResult);
     Box(n.partyCodeField)->setText(DlgResultCode);
     Box("mTotalSum")->setText(DlgResultTotal);
-    if (kind_ == SettleKind::Payment) {
+    if (k_.bankFromSupplier) {
         QList<QWidget*> bank;
         for (iTDB* box : iEdit) bank << box;
         try {
@@ -560,8 +581,7 @@ void SettleDocForm::pickLines() {
     FrmResult pick(this);
     pick.CheckBoxes(true);
     pick.SelectedIsChar(false);
-    pick.ColHeaders(kind_ == SettleKind::Payment ? QStringLiteral("进货单号|入库日期|合计金额|已结金额|应收金额")
-                                                 : QStringLiteral("出货单号|出货日期|合计金额|已结金额|应收金额"));
+    pick.ColHeaders(QString::fromUtf8(k_.pickHeaders));
     DlgCancel = true;
     pick.LoadDB(accounts::PickSql(kind_, Box(n.partyField)->Text(), listed));
     if (DlgCancel) return;
@@ -590,11 +610,9 @@ void SettleDocForm::deleteDoc() {
 
 void SettleDocForm::applyOrUnapply(bool isApply) {
     const accounts::SettleNames& n = accounts::Names(kind_);
-    const bool pay = kind_ == SettleKind::Payment;
     const qint64 id = clsBar.EditID();
-    if (isApply && pay && CheckLines() != platform::MsgResult::Ok) return;
-    const QString question = isApply ? (pay ? QStringLiteral("确定审核应付款单吗!") : QStringLiteral("确定审核收款单吗!"))
-                                     : (pay ? QStringLiteral("确定反审应付款单吗!") : QStringLiteral("确定反审收款单吗!"));
+    if (isApply && k_.checkLinesBeforeAudit && CheckLines() != platform::MsgResult::Ok) return;
+    const QString question = QString::fromUtf8(isApply ? k_.auditQuestion : k_.unauditQuestion);
     if (!Confirm(question)) return;
     try {
         const accounts::SettleResult r =
@@ -613,14 +631,9 @@ void SettleDocForm::applyOrUnapply(bool isApply) {
 }
 
 void SettleDocForm::showAgain(qint64 id) {
-    const accounts::SettleNames& n = accounts::Names(kind_);
     try {
-        rsHead.requery();
-        if (rsHead.recordCount() > 0) rsHead.moveFirst();
-        // The list shown may not hold the document (none was listed, or a search
-        // that does not find it): it then lists that document alone.
-        if (!rsHead.find(QStringLiteral("ID=%1").arg(id)))
-            rsHead.open(QStringLiteral("Select * from %1 Where ID=%2").arg(n.header).arg(id), Conn);
+        // A list that does not hold the document lists that document alone.
+        framework::StandOnDocument(rsHead, Conn, id, [this](qint64 docId) { return aloneSql(docId); });
         db.setInitRs(&rsHead);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());

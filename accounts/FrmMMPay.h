@@ -16,6 +16,7 @@
 #include <QWidget>
 
 class InfoState;
+struct SettleFormKind;
 class ListBar;
 class QGroupBox;
 class QToolBar;
@@ -92,8 +93,11 @@ private:
     void deleteDoc();
     void pickLines();
     QString owedField() const;
+    // The header query of document `id` alone.
+    QString aloneSql(qint64 id) const;
 
     accounts::SettleKind kind_;
+    const SettleFormKind& k_;
     QHash<QString, iTDB*> boxes_;
     QString proposedNo_;  // the number shown when the document was opened
     bool staleShown_ = false;  // the last save showed the document as stored

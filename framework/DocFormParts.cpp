@@ -2,6 +2,7 @@
 
 #include "core/Module1.h"
 #include "core/TreeBinding.h"
+#include "framework/DocumentValue.h"
 #include "framework/clsVsGrid.h"
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
@@ -31,6 +32,12 @@ void FollowTree(TreeBinding& tree, const platform::Recordset& rs, const TreePlac
 void ShowSaveProblem(bool failed, const QString& message) {
     if (failed) Module1::ShowErr(message);
     else platform::msgBox(message, platform::MsgIcon::Information, platform::MsgButtons::Ok, QStringLiteral("提示"));
+}
+
+void TakeStoredLineIds(clsVsGrid& grid, const DocumentValue& value, const QList<qint64>& lineIds) {
+    for (int i = 0; i < value.lines.size() && i < lineIds.size(); ++i)
+        grid.TextMatrix(value.lines[i].row, 0, QString::number(lineIds[i]));
+    grid.DelClear();
 }
 
 void FocusRefused(iTDB* box, clsVsGrid* grid, int row, const QString& field) {

@@ -17,6 +17,8 @@ class Recordset;
 
 namespace framework {
 
+struct DocumentValue;
+
 // Where the document stood in the tree before its save (empty for a new one).
 struct TreePlace {
     QString key;
@@ -31,6 +33,9 @@ void FollowTree(TreeBinding& tree, const platform::Recordset& rs, const TreePlac
 // A refusal or failure of a save, told once nothing is held any more: the
 // refusal in the information box titled 提示, a failure in the error box.
 void ShowSaveProblem(bool failed, const QString& message);
+// The stored IDs of a saved value's lines written into the rows they came
+// from; the grid forgets the lines deleted before the save.
+void TakeStoredLineIds(clsVsGrid& grid, const DocumentValue& value, const QList<qint64>& lineIds);
 // Gives the focus to the box (when there is one) or the grid's cell of the
 // refusal: the row of a line and the column of the field.
 void FocusRefused(iTDB* box, clsVsGrid* grid, int row, const QString& field);

@@ -7,6 +7,7 @@
 #include "framework/InfoState.h"
 #include "framework/ListBar.h"
 #include "framework/DocFormParts.h"
+#include "framework/DocFormSkeleton.h"
 #include "framework/DocumentValue.h"
 #include "framework/ListFormParts.h"
 #include "platform/DbError.h"
@@ -34,16 +35,14 @@ const QString kStateRule = QStringLiteral("IN|未盘点;AO|已盘点");
 const QString kTreeFields = QStringLiteral("YDSort,MDSort");
 const QString kTreeIcons = QStringLiteral("fclose,item");
 
-iTDB* fieldBox(QWidget* parent, const char* name, const char* field, const char* caption, int type, bool save) {
-    auto* b = new iTDB(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFName(QString::fromLatin1(field));
-    b->setCaption(QString::fromUtf8(caption));
-    b->setFType(type);
-    b->setIsSave(save);
-    b->setLocked(true);
-    return b;
+// The check's boxes, all locked at first (the remark opens while editing).
+iTDB* fieldBox(QWidget* parent, const char* name, const char* field, const char* caption, int type, bool save,
+               bool visible = true, const char* format = nullptr) {
+    return framework::MakeHeaderBox(parent, {name, field, caption, type, iTDB::TextBox, false, save, visible, format});
 }
+
+// Un-audit and the second audit-side button both follow the audit.
+const framework::DocStateButtons kStateButtons{{QStringLiteral("AO")}, {QStringLiteral("AO")}};
 
 void inform(const QString& text) {
     platform::msgBox(text, platform::MsgIcon::Information, platform::MsgButtons::Ok, kTitle);
@@ -66,27 +65,22 @@ FrmSHCheck::FrmSHCheck(QWidget* parent) : QWidget(parent), switches_(stock::Swit
     Frame1 = new QGroupBox(QStringLiteral("盘点单"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: blue; }"));
-    txtID = fieldBox(Frame1, "txtID", "ID", "NO.:", iTDB::NumberValue, false);
-    txtID->setShowFormat(QStringLiteral("00000000"));
+    txtID = fieldBox(Frame1, "txtID", "ID", "NO.:", iTDB::NumberValue, false, true, "00000000");
     txtID->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(192,192,255); }"));
     txtRemark = fieldBox(Frame1, "txtRemark", "Remark", "备    注:", iTDB::TextValue, true);
-    txtMakeDate = fieldBox(Frame1, "txtMakeDate", "MakeDate", "制单日期:", iTDB::DateValue, true);
-    txtMakeDate->setShowFormat(QStringLiteral("yyyy/mm/dd"));
-    txtCheckDate = fieldBox(Frame1, "txtCheckDate", "CheckDate", "盘点日期:", iTDB::DateValue, false);
-    txtCheckDate->setShowFormat(QStringLiteral("yyyy/mm/dd"));
-    txtMDSort = fieldBox(Frame1, "txtMDSort", "MDSort", "月份分类:", iTDB::TextValue, true);
-    txtYDSort = fieldBox(Frame1, "txtYDSort", "YDSort", "年份分类:", iTDB::TextValue, true);
-    txtState = fieldBox(Frame1, "txtState", "mState", "状态:", iTDB::TextValue, true);
-    for (iTDB* hidden : {txtMDSort, txtYDSort, txtState}) hidden->setVisible(false);
+    txtMakeDate = fieldBox(Frame1, "txtMakeDate", "MakeDate", "制单日期:", iTDB::DateValue, true, true, "yyyy/mm/dd");
+    txtCheckDate =
+        fieldBox(Frame1, "txtCheckDate", "CheckDate", "盘点日期:", iTDB::DateValue, false, true, "yyyy/mm/dd");
+    txtMDSort = fieldBox(Frame1, "txtMDSort", "MDSort", "月份分类:", iTDB::TextValue, true, false);
+    txtYDSort = fieldBox(Frame1, "txtYDSort", "YDSort", "年份分类:", iTDB::TextValue, true, false);
+    txtState = fieldBox(Frame1, "txtState", "mState", "状态:", iTDB::TextValue, true, false);
     VsGrid = new platform::Grid(this);
     VsGrid->setObjectName(QStringLiteral("VsGrid"));
     VsGridMx = new platform::Grid(this);
     VsGridMx->setObjectName(QStringLiteral("VsGridMx"));
     txtMakeMan = fieldBox(this, "txtMakeMan", "MakeMan", "制单人:", iTDB::TextValue, true);
     txtCheckMan = fieldBox(this, "txtCheckMan", "CheckMan", "盘点人:", iTDB::TextValue, false);
-    InfoState1 = new InfoState(this);
-    InfoState1->setObjectName(QStringLiteral("InfoState"));
-    InfoState1->setFixedSize(110, 34);
+    InfoState1 = framework::MakeBadge(this, QStringLiteral("InfoState"), 110, 34, kStateRule);
     ArrangeControls();
 
     // The list of checks, browsing.
@@ -146,27 +140,20 @@ FrmSHCheck::FrmSHCheck(QWidget* parent) : QWidget(parent), switches_(stock::Swit
     connect(&clsGridMx, QOverload<int, int, const QString&>::of(&clsVsGrid::ListAdd), this,
             [this](int, int, const QString&) { clsGridMx.ComboList(QString()); });
 
-    // The toolbar of a document form.
-    clsBar.InitToolBar(Toolbar1);
-    clsBar.Mode(0);
-    clsBar.EnabledToolBar(0);
-    // Typed counts are changes of the check: closing asks before they are lost.
-    clsBar.WatchGrid(&clsGridMx);
+    // The toolbar of a document form. Typed counts are changes of the check:
+    // closing asks before they are lost.
+    framework::StartDocToolbar(clsBar, Toolbar1, this, {&clsGridMx});
     connect(&clsBar, &clsTBar::ButtonClick, this, &FrmSHCheck::clsBar_ButtonClick);
-    connect(&clsBar, &clsTBar::CloseButton, this, &FrmSHCheck::closeForm);
 
     // Nothing shown at opening.
     loadList(QStringLiteral("id=0"), 0);
     db_.setInitForm(this);
     db_.setInitRs(&rsHead_);
-    db_.InitListBar(ListBar1, true, kTreeFields, kTreeIcons);
-    ListBar1->LineStyle(1);
-    framework::FillRootedTree(ListBar1, objectName(), QStringLiteral("盘点单"),
-                              QStringLiteral("Select YDSort,MDSort From SH_Check order by YDSort,MDSort"), kTreeIcons);
+    framework::StartDocTree(db_, ListBar1, kTreeFields, kTreeIcons, objectName(), QStringLiteral("盘点单"),
+                            QStringLiteral("Select YDSort,MDSort From SH_Check order by YDSort,MDSort"),
+                            framework::TreeOpen::All);
     connect(ListBar1, &ListBar::NodeClick, this, [this] { LoadDB(ListBar1->SelNodeSQL()); });
     txtRemark->setLocked(true);
-    InfoState1->ShowRule(kStateRule);
-    InfoState1->setVisible(false);
 }
 
 FrmSHCheck::~FrmSHCheck() = default;
@@ -183,33 +170,12 @@ void FrmSHCheck::ArrangeControls() {
     Frame1->setFixedWidth(430);
     VsGrid->setFixedHeight(130);
 
-    auto* topRight = new QHBoxLayout;
-    topRight->setContentsMargins(0, 0, 0, 0);
-    topRight->setSpacing(3);
-    topRight->addWidget(Frame1, 0, Qt::AlignTop);
-    topRight->addWidget(VsGrid, 1);
-    auto* strip = new QHBoxLayout;
-    strip->setContentsMargins(0, 3, 7, 3);
-    strip->addWidget(txtMakeMan);
-    strip->addWidget(txtCheckMan);
-    strip->addStretch(1);
-    strip->addWidget(InfoState1);
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(0, 0, 3, 0);
-    right->setSpacing(3);
-    right->addLayout(topRight);
-    right->addWidget(VsGridMx, 1);
-    right->addLayout(strip);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    body->addWidget(ListBar1);
-    body->addLayout(right, 1);
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-    main->addWidget(Toolbar1);
-    main->addLayout(body, 1);
+    framework::DocFormSpacing spacing;
+    spacing.rightMargins = QMargins(0, 0, 3, 0);
+    spacing.stripMargins = QMargins(0, 3, 7, 3);
+    framework::LayOutDocForm(this, {Toolbar1, ListBar1, Frame1, VsGrid, VsGridMx, nullptr,
+                                    {{txtMakeMan, 0}, {txtCheckMan, 0}, {nullptr, 1}, {InfoState1, 0}}},
+                             spacing);
 }
 
 int FrmSHCheck::ColOf(const char* key) const { return clsGridMx.KeyToCol(QString::fromLatin1(key)); }
@@ -292,12 +258,7 @@ void FrmSHCheck::showCheck(int nID) {
 
 void FrmSHCheck::ShowDocState() {
     const QString state = txtState->Text().trimmed().toUpper();
-    InfoState1->Text(state);
-    InfoState1->setVisible(true);
-    const bool audited = state == QLatin1String("AO");
-    clsBar.EnabledToolBar(2, audited, audited);
-    clsBar.isHaveQx(state == QLatin1String("IN"));
-    clsBar.ActiveRs(&rsHead_);
+    framework::ShowDocState(clsBar, InfoState1, kStateButtons, state, &rsHead_);
     // The list row follows the header as read last (state, checker, check date).
     const int row = clsGrid.Row();
     if (row >= 1 && Module1::Val(clsGrid.TextMatrix(row, 0)) == clsBar.EditID()) {
@@ -305,9 +266,7 @@ void FrmSHCheck::ShowDocState() {
             db_.ShowRs(rsHead_, clsGrid, row);
         clsGrid.TextMatrix(row, 7, ValueRule::ToText(kStateRule, state));
     }
-    txtRemark->setLocked(true);
-    ListBar1->setEnabled(true);
-    VsGrid->setEnabled(true);
+    framework::MatchEditing(false, {txtRemark}, ListBar1, framework::TreeWhileEditing::Disabled, VsGrid);
 }
 
 void FrmSHCheck::clsGridMx_editQx(bool& Edit) {
@@ -354,25 +313,16 @@ bool FrmSHCheck::SaveDoc(bool isNew) {
         return false;
     }
     const int id = static_cast<int>(result.id);
-    for (int i = 0; i < value.lines.size() && i < result.lineIds.size(); ++i)
-        clsGridMx.TextMatrix(value.lines[i].row, 0, QString::number(result.lineIds[i]));
-    clsGridMx.DelClear();
+    framework::TakeStoredLineIds(clsGridMx, value, result.lineIds);
     clsBar.EditID(id);
     db_.EditID = id;
     try {
-        rsHead_.requery();
-        if (rsHead_.recordCount() > 0) rsHead_.moveFirst();
-        const bool listed = rsHead_.recordCount() > 0 && rsHead_.find(QStringLiteral("ID=") + QString::number(id));
-        if (!listed) {
-            condition_ = condition_.trimmed().isEmpty() ? QString()
-                                                        : QStringLiteral("(%1) or ID=%2").arg(condition_).arg(id);
-            rsHead_.open(QStringLiteral("Select * From SH_Check") +
-                             (condition_.isEmpty() ? QString() : QStringLiteral(" Where ") + condition_) +
-                             QStringLiteral(" Order by ID"),
-                         Conn);
-            if (rsHead_.recordCount() > 0) rsHead_.moveFirst();
-            rsHead_.find(QStringLiteral("ID=") + QString::number(id));
-        }
+        framework::StandOnDocument(rsHead_, Conn, id, [this](qint64 checkId) {
+            condition_ = framework::ConditionWith(condition_, checkId);
+            return QStringLiteral("Select * From SH_Check") +
+                   (condition_.isEmpty() ? QString() : QStringLiteral(" Where ") + condition_) +
+                   QStringLiteral(" Order by ID");
+        });
         framework::FollowTree(*ListBar1, rsHead_, before, db_.strfld, db_.strIcon);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
@@ -445,8 +395,6 @@ void FrmSHCheck::pickStockRows() {
     if (db_.ImportGrid(sql, clsGridMx, false)) clsBar.isChange(true);
 }
 
-void FrmSHCheck::closeForm() { framework::CloseForm(this); }
-
 void FrmSHCheck::clsBar_ButtonClick(const QString& key, int) {
     if (key == QLatin1String("new")) {
         ClearDoc(false);
@@ -502,14 +450,12 @@ void FrmSHCheck::clsBar_ButtonClick(const QString& key, int) {
         showStored(clsBar.EditID());
         return;
     } else if (key == QLatin1String("close")) {
-        closeForm();
+        framework::CloseForm(this);
         return;
     } else {
         framework::MoveGridByKey(clsGrid, key);
     }
     // While editing the remark is open and the tree and list are closed.
-    const bool editing = clsBar.TBarState() == 1;
-    txtRemark->setLocked(!editing);
-    ListBar1->setEnabled(!editing);
-    VsGrid->setEnabled(!editing);
+    framework::MatchEditing(clsBar.TBarState() == 1, {txtRemark}, ListBar1, framework::TreeWhileEditing::Disabled,
+                            VsGrid);
 }

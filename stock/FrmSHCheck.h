@@ -73,7 +73,6 @@ private:
     void ArrangeControls();
     void pickStockRows();
     void openLines(qint64 checkId);
-    void closeForm();
 
     clsDb db_;
     platform::Recordset rsHead_;

@@ -15,6 +15,8 @@
 #include "stock/DocNumbers.h"
 #include "stock/DocumentSave.h"
 #include "framework/DocFormParts.h"
+#include "framework/DocFormSkeleton.h"
+#include "framework/ListFormParts.h"
 #include "stock/LineLookup.h"
 #include "stock/StockPostings.h"
 
@@ -38,6 +40,11 @@ const QString kTreeIcons = QStringLiteral("fclose,fclose,item");
 
 bool isKey(const QString& key, const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
+bool isOneOf(const QString& key, const char* keys) {
+    const QStringList list = QString::fromLatin1(keys).split(u',', Qt::SkipEmptyParts);
+    return list.contains(key, Qt::CaseInsensitive);
+}
+
 double num(const QString& text) { return Module1::Val(text); }
 
 // A line's quantity and pieces: the plain decimal text of a sum, rounded to the
@@ -47,20 +54,132 @@ QString plainSum(double value) {
     return rounded == 0 ? QStringLiteral("0") : stock::plainNumber(rounded);
 }
 
-struct BoxSpec {
-    const char* field;
-    const char* caption;
-    int type;       // iTDB::ValueType
-    int kind;       // iTDB::Kind
-    bool editable;  // one of the boxes opened while editing
-    bool saved;
-    bool visible;
-    const char* format;
-};
+using BoxRow = framework::HeaderBox;
+constexpr int kText = iTDB::TextValue, kNumber = iTDB::NumberValue, kDate = iTDB::DateValue;
+constexpr int kTextBox = iTDB::TextBox, kDrop = iTDB::DropDown, kDateBox = iTDB::DateBox;
 
 }  // namespace
 
-StockDocForm::StockDocForm(stock::DocKind kind, QWidget* parent) : QWidget(parent), spec_(stock::Spec(kind)) {
+// What the purchase and the delivery forms differ in, beside the window-free
+// spec of the kind: their buttons, boxes, columns, postings and line rules.
+struct StockFormKind {
+    std::vector<framework::ToolbarButton> buttons;
+    std::vector<BoxRow> frame;  // the header frame's boxes, in reading order, two to a row
+    std::vector<BoxRow> strip;  // the strip's under the lines
+    const char* partyIdField;
+    const char* partyCodeField;  // nullptr: none
+    const char* monthFormat;     // the month sort key of a new document
+    const char* blankOnNew;      // a box emptied for a new document, or nullptr
+    const char* listCaption;
+    const char* listKeys;
+    int lineRows, lineCols, lineFixedCols;
+    const char* lineCaption;
+    const char* lineKeys;
+    const char* lineTypes;
+    std::vector<int> hiddenLineCols;
+    const char* hiddenUnderSPJg;  // line columns hidden when colour and dye lot are not kept
+    // The lines are typed (fabric drop-downs and look-up, fine-code numbers
+    // always typed), or picked from stock (fine-code numbers typed only where
+    // the fine code is the total).
+    bool typedLines;
+    bool partyRequired;  // the party box may not stay empty
+    const char* typedKeys;      // line columns typed
+    const char* keysUnderSPJg;  // line columns typed only when colour and dye lot are not kept
+    stock::PostResult (*post)(platform::Connection&, qint64 id, const stock::Switches&);
+    stock::PostResult (*unpost)(platform::Connection&, qint64 id, const stock::Switches&);
+    bool unpostRefusalInAppTitle;
+};
+
+namespace {
+
+const std::vector<framework::ToolbarButton> buttonsWith(bool pick) {
+    std::vector<framework::ToolbarButton> b = {
+        {"new", " 新建 "}, {"edit", "编缉"}, {"del", "删除"}, {"save", "保存"}, {"cancel", "取消"}};
+    if (pick) b.push_back({"selitem", "选料"});
+    for (const framework::ToolbarButton& t : std::vector<framework::ToolbarButton>{
+             {"apply", "审核"}, {"unapply", "反审"}, {"find", "查找"}, {"first", "首条"},
+             {"prev", "上条"}, {"next", "下条"}, {"last", "末条"}, {"close", "退出"}})
+        b.push_back(t);
+    return b;
+}
+
+const StockFormKind& formKind(stock::DocKind kind) {
+    static const StockFormKind purchase{
+        buttonsWith(false),
+        {{"", "mPNo", "订 单 号:", kText, kTextBox, true, true, true, nullptr},
+         {"", "ID", "   NO.:", kText, kTextBox, false, false, true, "00000000"},
+         {"", "Supplier", "供 应 商:", kText, kDrop, true, true, true, nullptr},
+         {"", "MakeDate", "制单日期:", kDate, kTextBox, false, true, true, "yyyy/mm/dd"},
+         {"", "AuditingDate", "审核期:", kDate, kTextBox, false, false, true, "yyyy/mm/dd"},
+         {"", "Remark", "备    注:", kText, kTextBox, true, true, true, nullptr},
+         {"", "SupplierID", "供应商ID:", kNumber, kTextBox, false, true, false, nullptr},
+         {"", "SupplierNo", "供应商编号:", kText, kTextBox, false, true, false, nullptr},
+         {"", "MDSort", "月份分类:", kNumber, kTextBox, false, true, false, nullptr},
+         {"", "YDSort", "年份分类:", kNumber, kTextBox, false, true, false, nullptr},
+         {"", "mState", "状态:", kText, kTextBox, false, true, false, nullptr}},
+        {{"", "MakeMan", "制单人:", kText, kTextBox, false, true, true, nullptr},
+         {"", "AuditingMan", "审核人:", kText, kTextBox, false, false, true, nullptr},
+         {"", "mTotal", "总金额:", kNumber, kTextBox, false, true, true, nullptr}},
+        "SupplierID", "SupplierNo", "M", nullptr,
+        "ID,,单据号,订单号,供应商,制单人,制单日期,审核人,审核日期,状态",
+        "ID,,ID,mPNO,Supplier,MakeMan,MakeDate,AuditingMan,AuditingDate,mState",
+        20, 17, 3,
+        "ID,MxCode,,品名,规格,颜色,幅宽,密度,成份,缸号,总件数,总数量,单位,计价数量,计价单位,单价,金额",
+        "id,MxCode,,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,TotalSM,mNum,Unit,InNum,InUnit,Price,mSum",
+        "n,c,,c,c,c,n,c,c,c,n,n,c,n,c,n,n",
+        {0, 1}, "mColor,GHNo", true, false,
+        "mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo",
+        "",
+        [](platform::Connection& c, qint64 id, const stock::Switches& s) {
+            return stock::PostStockIn(c, id, QDate::currentDate(), s, CurUserName);
+        },
+        [](platform::Connection& c, qint64 id, const stock::Switches& s) { return stock::UnpostStockIn(c, id, s); },
+        true};
+    static const StockFormKind delivery{
+        buttonsWith(true),
+        {{"", "mPNo", "订 单 号:", kText, kTextBox, true, true, true, nullptr},
+         {"", "ID", "   NO.:", kText, kTextBox, false, false, true, "00000000"},
+         {"", "Customer", "客    户:", kText, kDrop, true, true, true, nullptr},
+         {"", "OutMan", "送 货 人:", kText, kDrop, true, true, true, nullptr},
+         {"", "OutDate", "送货日期:", kDate, kDateBox, true, true, true, nullptr},
+         {"", "SignForMan", "签 收 人:", kText, kTextBox, true, true, true, nullptr},
+         {"", "Remark", "备    注:", kText, kTextBox, true, true, true, nullptr},
+         {"", "CusID", "客户ID:", kNumber, kTextBox, false, true, false, nullptr},
+         {"", "MDSort", "月份分类:", kText, kTextBox, false, true, false, nullptr},
+         {"", "YDSort", "年份分类:", kText, kTextBox, false, true, false, nullptr},
+         {"", "mState", "状态:", kText, kTextBox, false, true, false, nullptr}},
+        {{"", "MakeMan", "制单人:", kText, kTextBox, false, true, true, nullptr},
+         {"", "MakeDate", "制单日期:", kDate, kTextBox, false, true, true, "yyyy/mm/dd"},
+         {"", "mTotal", "总金额:", kNumber, kTextBox, false, true, true, nullptr}},
+        "CusID", nullptr, "MM", "OutDate",
+        "ID,,单据号,订单号,客户,制单人,制单日期,送货人,送货日期,状态",
+        "ID,,ID,mPNO,Customer,MakeMan,MakeDate,OutMan,OutDate,mState",
+        30, 19, 4,
+        "ID,MxCode,skID,,入库价,品名,规格,颜色,幅宽,密度,成份,缸号,总件数,总数量,单位,计价数量,计价单位,单价,金额",
+        "id,MxCode,skID,,inPrice,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,TotalSM,mNum,Unit,outNum,InUnit,Price,"
+        "mSum",
+        "n,c,n,,n,c,c,c,n,c,c,c,n,n,c,n,c,n,n",
+        {0, 1, 2, 4}, "", false, true,
+        "", "mColor,GHNo",
+        [](platform::Connection& c, qint64 id, const stock::Switches& s) {
+            return stock::PostStockOut(c, id, QDate::currentDate(), s, CurUserName);
+        },
+        [](platform::Connection& c, qint64 id, const stock::Switches& s) {
+            return stock::UnpostStockOut(c, id, QDate::currentDate(), s);
+        },
+        false};
+    return kind == stock::DocKind::Purchase ? purchase : delivery;
+}
+
+// The toolbar of both kinds: un-audit once audited, the second audit-side
+// button once paid or received.
+const framework::DocStateButtons kStateButtons{{QStringLiteral("AO")},
+                                               {QStringLiteral("DO"), QStringLiteral("KO")}};
+
+}  // namespace
+
+StockDocForm::StockDocForm(stock::DocKind kind, QWidget* parent)
+    : QWidget(parent), spec_(stock::Spec(kind)), kind_(formKind(kind)) {
     setObjectName(spec_.formName);
     setWindowTitle(spec_.caption);
     resize(1100, 680);
@@ -70,13 +189,8 @@ StockDocForm::StockDocForm(stock::DocKind kind, QWidget* parent) : QWidget(paren
     setUpGrids();
 
     // 3. toolbar, document mode, nothing shown
-    clsBar.InitToolBar(Toolbar1);
-    clsBar.Mode(ToolbarStates::DocumentForm);
-    clsBar.EnabledToolBar(0, false, false, false);
+    framework::StartDocToolbar(clsBar, Toolbar1, this, {&clsGridMx, &clsGridMxSM});
     connect(&clsBar, &clsTBar::ButtonClick, this, &StockDocForm::clsBar_ButtonClick);
-    connect(&clsBar, &clsTBar::CloseButton, this, &StockDocForm::closeForm);
-    clsBar.WatchGrid(&clsGridMx);
-    clsBar.WatchGrid(&clsGridMxSM);
 
     // 4. an empty list
     LoadDB(QStringLiteral("id=0"));
@@ -84,23 +198,21 @@ StockDocForm::StockDocForm(stock::DocKind kind, QWidget* parent) : QWidget(paren
     // 5-6. binding and tree
     db_.setInitForm(this);
     db_.setInitRs(&headerRs_);
-    db_.InitListBar(ListBar1, true, spec_.treeFields, kTreeIcons);
-    fillTree();
+    framework::StartDocTree(db_, ListBar1, spec_.treeFields, kTreeIcons, spec_.formName, spec_.caption,
+                            spec_.treeQuery, framework::TreeOpen::Root);
     connect(ListBar1, &ListBar::NodeClick, this, &StockDocForm::ListBar1_NodeClick);
     connect(ListBar1, &ListBar::Resize, this, &StockDocForm::ArrangeControls);
 
-    // 7-8. locked boxes, badge rule
+    // 7. locked boxes
     Module1::LockControls(editBoxes_, true);
-    InfoState1->ShowRule(spec_.stateRule);
-    InfoState1->hide();
 
-    // 9-10. drop-down lists
+    // 8. drop-down lists
     try {
-        if (spec_.delivery())
-            Box(QStringLiteral("OutMan"))
-                ->BindComboList(QStringLiteral("Select Distinct Item1 From BS_Base Where cType='送货人' Order by Item1"),
-                                QStringLiteral("cType:送货人"), QStringLiteral("Item1"),
-                                QStringLiteral("cType='送货人'"), true, &Conn);
+        if (iTDB* deliverer = Box(QStringLiteral("OutMan")))
+            deliverer->BindComboList(
+                QStringLiteral("Select Distinct Item1 From BS_Base Where cType='送货人' Order by Item1"),
+                QStringLiteral("cType:送货人"), QStringLiteral("Item1"), QStringLiteral("cType='送货人'"), true,
+                &Conn);
         ModSub::FillCombo(Box(spec_.partyField), spec_.partyList);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
@@ -113,17 +225,7 @@ StockDocForm::~StockDocForm() = default;
 // ---------------------------------------------------------------- controls
 
 void StockDocForm::buildControls() {
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QList<std::pair<const char*, const char*>> buttons = {
-        {"new", " 新建 "}, {"edit", "编缉"}, {"del", "删除"}, {"save", "保存"}, {"cancel", "取消"}};
-    if (spec_.delivery()) buttons.append(std::pair<const char*, const char*>{"selitem", "选料"});
-    buttons += QList<std::pair<const char*, const char*>>{
-        {"apply", "审核"}, {"unapply", "反审"}, {"find", "查找"}, {"first", "首条"},
-        {"prev", "上条"},  {"next", "下条"},    {"last", "末条"}, {"close", "退出"}};
-    for (const auto& [key, caption] : buttons)
-        clsTBar::AddButton(Toolbar1, QString::fromLatin1(key), QString::fromUtf8(caption));
+    Toolbar1 = framework::ListToolbar(this, kind_.buttons);
 
     ListBar1 = new ListBar(this);
     ListBar1->setObjectName(QStringLiteral("ListBar1"));
@@ -148,6 +250,7 @@ void StockDocForm::buildControls() {
     VsGridMx->setObjectName(QStringLiteral("VsGridMx"));
     VsGridMxSM = new platform::Grid(this);
     VsGridMxSM->setObjectName(QStringLiteral("VsGridMxSM"));
+    VsGridMxSM->setFixedWidth(330);
 
     PictInfo = new QWidget(this);
     PictInfo->setObjectName(QStringLiteral("PictInfo"));
@@ -155,107 +258,39 @@ void StockDocForm::buildControls() {
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(16);
 
-    InfoState1 = new InfoState(this);
-    InfoState1->setObjectName(QStringLiteral("InfoState"));
-    InfoState1->setFixedSize(90, 22);
+    InfoState1 = framework::MakeBadge(this, QStringLiteral("InfoState"), 90, 22, spec_.stateRule);
 
-    const bool delivery = spec_.delivery();
-    const QString party = spec_.partyField;
-    // Header boxes: the frame's in reading order, two to a row; then the strip's.
-    std::vector<BoxSpec> frame;
-    std::vector<BoxSpec> stripBoxes;
-    frame.push_back({"mPNo", "订 单 号:", iTDB::TextValue, iTDB::TextBox, true, true, true, nullptr});
-    frame.push_back({"ID", "   NO.:", iTDB::TextValue, iTDB::TextBox, false, false, true, "00000000"});
-    if (delivery) {
-        frame.push_back({"Customer", "客    户:", iTDB::TextValue, iTDB::DropDown, true, true, true, nullptr});
-        frame.push_back({"OutMan", "送 货 人:", iTDB::TextValue, iTDB::DropDown, true, true, true, nullptr});
-        frame.push_back({"OutDate", "送货日期:", iTDB::DateValue, iTDB::DateBox, true, true, true, nullptr});
-        frame.push_back({"SignForMan", "签 收 人:", iTDB::TextValue, iTDB::TextBox, true, true, true, nullptr});
-        frame.push_back({"Remark", "备    注:", iTDB::TextValue, iTDB::TextBox, true, true, true, nullptr});
-        frame.push_back({"CusID", "客户ID:", iTDB::NumberValue, iTDB::TextBox, false, true, false, nullptr});
-        frame.push_back({"MDSort", "月份分类:", iTDB::TextValue, iTDB::TextBox, false, true, false, nullptr});
-        frame.push_back({"YDSort", "年份分类:", iTDB::TextValue, iTDB::TextBox, false, true, false, nullptr});
-        stripBoxes.push_back({"MakeMan", "制单人:", iTDB::TextValue, iTDB::TextBox, false, true, true, nullptr});
-        stripBoxes.push_back({"MakeDate", "制单日期:", iTDB::DateValue, iTDB::TextBox, false, true, true,
-                              "yyyy/mm/dd"});
-        stripBoxes.push_back({"mTotal", "总金额:", iTDB::NumberValue, iTDB::TextBox, false, true, true, nullptr});
-    } else {
-        frame.push_back({"Supplier", "供 应 商:", iTDB::TextValue, iTDB::DropDown, true, true, true, nullptr});
-        frame.push_back({"MakeDate", "制单日期:", iTDB::DateValue, iTDB::TextBox, false, true, true, "yyyy/mm/dd"});
-        frame.push_back({"AuditingDate", "审核期:", iTDB::DateValue, iTDB::TextBox, false, false, true,
-                         "yyyy/mm/dd"});
-        frame.push_back({"Remark", "备    注:", iTDB::TextValue, iTDB::TextBox, true, true, true, nullptr});
-        frame.push_back({"SupplierID", "供应商ID:", iTDB::NumberValue, iTDB::TextBox, false, true, false, nullptr});
-        frame.push_back({"SupplierNo", "供应商编号:", iTDB::TextValue, iTDB::TextBox, false, true, false, nullptr});
-        frame.push_back({"MDSort", "月份分类:", iTDB::NumberValue, iTDB::TextBox, false, true, false, nullptr});
-        frame.push_back({"YDSort", "年份分类:", iTDB::NumberValue, iTDB::TextBox, false, true, false, nullptr});
-        stripBoxes.push_back({"MakeMan", "制单人:", iTDB::TextValue, iTDB::TextBox, false, true, true, nullptr});
-        stripBoxes.push_back({"AuditingMan", "审核人:", iTDB::TextValue, iTDB::TextBox, false, false, true, nullptr});
-        stripBoxes.push_back({"mTotal", "总金额:", iTDB::NumberValue, iTDB::TextBox, false, true, true, nullptr});
-    }
-    frame.push_back({"mState", "状态:", iTDB::TextValue, iTDB::TextBox, false, true, false, nullptr});
-
-    const auto make = [&](const BoxSpec& s, QWidget* owner) {
-        auto* box = new iTDB(owner);
-        box->setObjectName(QStringLiteral("box_") + QString::fromLatin1(s.field));
-        box->setFName(QString::fromLatin1(s.field));
-        box->setFType(s.type);
-        box->setiType(s.kind);
-        box->setCaption(QString::fromUtf8(s.caption));
+    const auto make = [&](const BoxRow& s, QWidget* owner) {
+        iTDB* box = framework::MakeHeaderBox(owner, s);
         box->setCaptionWidth(64);
-        box->setIsSave(s.saved);
-        if (s.format) box->setShowFormat(QString::fromLatin1(s.format));
-        if (!s.editable) box->setLocked(true);
-        if (!s.visible) box->setVisible(false);
         boxes_ << box;
         if (s.editable) editBoxes_ << box;
         return box;
     };
     int slot = 0;
-    for (const BoxSpec& s : frame) {
+    for (const BoxRow& s : kind_.frame) {
         iTDB* box = make(s, Frame1);
         if (!s.visible) continue;
         frameLayout->addWidget(box, slot / 2, slot % 2);
         ++slot;
     }
-    if (delivery) Box(party)->setIsAllowNull(false);
+    if (kind_.partyRequired) Box(spec_.partyField)->setIsAllowNull(false);
     // The document's number and total are shown on light blue.
     for (const char* field : {"ID", "mTotal"})
         if (iTDB* box = Box(QString::fromLatin1(field)))
             box->setStyleSheet(QStringLiteral("QLineEdit { background: #C0FFFF; }"));
-    for (const BoxSpec& s : stripBoxes) strip->addWidget(make(s, PictInfo));
+    for (const BoxRow& s : kind_.strip) strip->addWidget(make(s, PictInfo));
     strip->addStretch(1);
 
-    // Layout: tree on the left; on the right the frame with the list beside it,
-    // the lines with the fine codes beside them, the strip and the badge.
-    auto* top = new QHBoxLayout;
-    top->setSpacing(4);
-    top->addWidget(Frame1, 0, Qt::AlignTop);
-    top->addWidget(bgPict, 1);
-    auto* middle = new QHBoxLayout;
-    middle->setSpacing(4);
-    middle->addWidget(VsGridMx, 1);
-    middle->addWidget(VsGridMxSM, 0);
-    VsGridMxSM->setFixedWidth(330);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(PictInfo, 1);
-    bottom->addWidget(InfoState1, 0);
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(0, 0, 4, 4);
-    right->setSpacing(4);
-    right->addLayout(top, 0);
-    right->addLayout(middle, 1);
-    right->addLayout(bottom, 0);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(4);
-    body->addWidget(ListBar1, 0);
-    body->addLayout(right, 1);
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(2);
-    main->addWidget(Toolbar1);
-    main->addLayout(body, 1);
+    framework::DocFormSpacing spacing;
+    spacing.main = 2;
+    spacing.body = 4;
+    spacing.right = 4;
+    spacing.row = 4;
+    spacing.rightMargins = QMargins(0, 0, 4, 4);
+    framework::LayOutDocForm(this, {Toolbar1, ListBar1, Frame1, bgPict, VsGridMx, VsGridMxSM,
+                                    {{PictInfo, 1}, {InfoState1, 0}}},
+                             spacing);
     Frame1->setFixedHeight(Frame1->sizeHint().height());
     bgPict->setFixedHeight(Frame1->sizeHint().height());
 }
@@ -267,11 +302,8 @@ void StockDocForm::setUpGrids() {
     clsGrid.Cols(10);
     clsGrid.FixedCols(2);
     clsGrid.FixedStyle(14);
-    clsGrid.Caption(spec_.delivery() ? QStringLiteral("ID,,单据号,订单号,客户,制单人,制单日期,送货人,送货日期,状态")
-                                     : QStringLiteral("ID,,单据号,订单号,供应商,制单人,制单日期,审核人,审核日期,状态"));
-    clsGrid.ColsKey(spec_.delivery()
-                        ? QStringLiteral("ID,,ID,mPNO,Customer,MakeMan,MakeDate,OutMan,OutDate,mState")
-                        : QStringLiteral("ID,,ID,mPNO,Supplier,MakeMan,MakeDate,AuditingMan,AuditingDate,mState"));
+    clsGrid.Caption(QString::fromUtf8(kind_.listCaption));
+    clsGrid.ColsKey(QString::fromLatin1(kind_.listKeys));
     clsGrid.ColTypeList(QStringLiteral("n,,c,c,c,c,d,c,d,c"));
     clsGrid.ColHidden(0, true);
     clsGrid.ColWidth(1, 200);
@@ -287,32 +319,16 @@ void StockDocForm::setUpGrids() {
 
     // The lines.
     clsGridMx.InitGrid(VsGridMx);
-    if (spec_.delivery()) {
-        clsGridMx.Rows(30);
-        clsGridMx.Cols(19);
-        clsGridMx.FixedCols(4);
-        clsGridMx.Caption(QStringLiteral("ID,MxCode,skID,,入库价,品名,规格,颜色,幅宽,密度,成份,缸号,总件数,总数量,单位,"
-                                         "计价数量,计价单位,单价,金额"));
-        clsGridMx.ColsKey(QStringLiteral("id,MxCode,skID,,inPrice,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,TotalSM,"
-                                         "mNum,Unit,outNum,InUnit,Price,mSum"));
-        clsGridMx.ColTypeList(QStringLiteral("n,c,n,,n,c,c,c,n,c,c,c,n,n,c,n,c,n,n"));
-        for (int c : {0, 1, 2, 4}) clsGridMx.ColHidden(c, true);
-    } else {
-        clsGridMx.Rows(20);
-        clsGridMx.Cols(17);
-        clsGridMx.FixedCols(3);
-        clsGridMx.Caption(QStringLiteral("ID,MxCode,,品名,规格,颜色,幅宽,密度,成份,缸号,总件数,总数量,单位,计价数量,"
-                                         "计价单位,单价,金额"));
-        clsGridMx.ColsKey(QStringLiteral("id,MxCode,,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,TotalSM,mNum,Unit,"
-                                         "InNum,InUnit,Price,mSum"));
-        clsGridMx.ColTypeList(QStringLiteral("n,c,,c,c,c,n,c,c,c,n,n,c,n,c,n,n"));
-        clsGridMx.ColHidden(0, true);
-        clsGridMx.ColHidden(1, true);
-        if (IsSPJg) {
-            clsGridMx.ColHidden(colMx("mColor"), true);
-            clsGridMx.ColHidden(colMx("GHNo"), true);
-        }
-    }
+    clsGridMx.Rows(kind_.lineRows);
+    clsGridMx.Cols(kind_.lineCols);
+    clsGridMx.FixedCols(kind_.lineFixedCols);
+    clsGridMx.Caption(QString::fromUtf8(kind_.lineCaption));
+    clsGridMx.ColsKey(QString::fromLatin1(kind_.lineKeys));
+    clsGridMx.ColTypeList(QString::fromLatin1(kind_.lineTypes));
+    for (int c : kind_.hiddenLineCols) clsGridMx.ColHidden(c, true);
+    if (IsSPJg)
+        for (const QString& key : QString::fromLatin1(kind_.hiddenUnderSPJg).split(u',', Qt::SkipEmptyParts))
+            clsGridMx.ColHidden(clsGridMx.KeyToCol(key), true);
     clsGridMx.SetColSymbol(0);
     clsGridMx.ColWidth(clsGridMx.FixedCols() - 1, 200);
     clsGridMx.Mode(1);
@@ -342,13 +358,6 @@ void StockDocForm::setUpGrids() {
     connect(&clsGridMxSM, &clsVsGrid::DelRowLast, this, &StockDocForm::clsGridMxSM_DelRowLast);
 }
 
-void StockDocForm::fillTree() {
-    ListBar1->LineStyle(1);
-    ListBar1->AddNodeItem(QString(), spec_.formName, spec_.caption, QStringLiteral("erp"));
-    ListBar1->AddToTree(spec_.treeQuery, kTreeIcons);
-    if (QTreeWidgetItem* root = ListBar1->Node(spec_.formName)) root->setExpanded(true);
-}
-
 iTDB* StockDocForm::Box(const QString& field) const {
     for (iTDB* box : boxes_)
         if (box->FName().compare(field, Qt::CaseInsensitive) == 0) return box;
@@ -365,11 +374,6 @@ void StockDocForm::ArrangeControls() {
     if (!Frame1) return;
     Frame1->setFixedHeight(Frame1->sizeHint().height());
     bgPict->setFixedHeight(Frame1->sizeHint().height());
-}
-
-void StockDocForm::closeForm() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
 }
 
 // ---------------------------------------------------------------- listing and showing
@@ -435,14 +439,7 @@ void StockDocForm::ShowDocState() {
     const QString state = headerRs_.isOpen() && !headerRs_.eof() && !headerRs_.bof()
                               ? headerRs_.text(QStringLiteral("mState")).trimmed()
                               : Box(QStringLiteral("mState"))->Text().trimmed();
-    InfoState1->Text(state);
-    InfoState1->show();
-    const bool audited = state.compare(QLatin1String("AO"), Qt::CaseInsensitive) == 0;
-    const bool settled = state.compare(QLatin1String("DO"), Qt::CaseInsensitive) == 0 ||
-                         state.compare(QLatin1String("KO"), Qt::CaseInsensitive) == 0;
-    clsBar.EnabledToolBar(2, audited, settled, false);
-    clsBar.ActiveRs(&headerRs_);
-    clsBar.isHaveQx(state.compare(QLatin1String("IN"), Qt::CaseInsensitive) == 0);
+    framework::ShowDocState(clsBar, InfoState1, kStateButtons, state, &headerRs_);
     if (clsGrid.Row() >= 1) clsGrid.TextMatrix(clsGrid.Row(), clsGrid.Cols() - 1, state);
 }
 
@@ -455,15 +452,17 @@ void StockDocForm::ClearDoc(bool bAll) {
     shownId_ = 0;
 }
 
+void StockDocForm::showNothing() {
+    ClearDoc(false);
+    clsBar.EnabledToolBar(0, false, false, false);
+}
+
 void StockDocForm::ListBar1_NodeClick(QTreeWidgetItem*) { LoadDB(ListBar1->SelNodeSQL()); }
 
 // ---------------------------------------------------------------- commands
 
 void StockDocForm::matchEditing() {
-    const bool edited = clsBar.Edited();
-    Module1::LockControls(editBoxes_, !edited);
-    ListBar1->ReadOnly(!edited);
-    bgPict->setEnabled(!edited);
+    framework::MatchEditing(clsBar.Edited(), editBoxes_, ListBar1, framework::TreeWhileEditing::ReadOnly, bgPict);
 }
 
 void StockDocForm::clsBar_ButtonClick(const QString& key, int) {
@@ -527,11 +526,10 @@ void StockDocForm::newDoc() {
         Box(QStringLiteral("mPNo"))->setText(proposedNo_);
         Box(QStringLiteral("MakeDate"))->setText(today.toString(QStringLiteral("yyyy/MM/dd")));
         Box(QStringLiteral("mState"))->setText(QStringLiteral("IN"));
-        Box(QStringLiteral("MDSort"))->setText(spec_.delivery() ? today.toString(QStringLiteral("MM"))
-                                                                : QString::number(today.month()));
+        Box(QStringLiteral("MDSort"))->setText(today.toString(QString::fromLatin1(kind_.monthFormat)));
         Box(QStringLiteral("YDSort"))->setText(today.toString(QStringLiteral("yyyy")));
         Box(QStringLiteral("MakeMan"))->setText(CurUserName);
-        if (spec_.delivery()) Box(QStringLiteral("OutDate"))->setText(QString());
+        if (kind_.blankOnNew) Box(QString::fromLatin1(kind_.blankOnNew))->setText(QString());
         linesRs_.open(QStringLiteral("Select * from ") + spec_.lines + QStringLiteral(" Where id=0"), Conn);
         prepareScratch(true, 0);
     } catch (const platform::DbError& e) {
@@ -641,9 +639,7 @@ stock::SaveResult StockDocForm::SaveDocument(bool AddRs) {
 
     const qint64 id = result.id;
     clsBar.EditID(static_cast<int>(id));
-    for (int i = 0; i < value.lines.size() && i < result.lineIds.size(); ++i)
-        clsGridMx.TextMatrix(value.lines[i].row, 0, QString::number(result.lineIds[i]));
-    clsGridMx.DelClear();
+    framework::TakeStoredLineIds(clsGridMx, value, result.lineIds);
     Box(QStringLiteral("mPNo"))->setText(result.number);
     proposedNo_ = result.number;
     try {
@@ -669,17 +665,11 @@ stock::SaveResult StockDocForm::SaveDocument(bool AddRs) {
 void StockDocForm::showInList(qint64 id) {
     // The list read again; one that does not hold the document (none listed, or
     // a search that does not find it) takes it in.
-    headerRs_.requery();
-    if (headerRs_.recordCount() > 0) headerRs_.moveFirst();
-    if (headerRs_.recordCount() > 0 && headerRs_.find(QStringLiteral("ID=") + QString::number(id))) return;
-    listCondition_ = listCondition_.trimmed().isEmpty()
-                         ? QString()
-                         : QStringLiteral("(%1) or ID=%2").arg(listCondition_).arg(id);
-    headerRs_.open(QStringLiteral("Select * from ") + spec_.header +
-                       (listCondition_.isEmpty() ? QString() : QStringLiteral(" Where ") + listCondition_),
-                   Conn);
-    if (headerRs_.recordCount() > 0) headerRs_.moveFirst();
-    headerRs_.find(QStringLiteral("ID=") + QString::number(id));
+    framework::StandOnDocument(headerRs_, Conn, id, [this](qint64 docId) {
+        listCondition_ = framework::ConditionWith(listCondition_, docId);
+        return QStringLiteral("Select * from ") + spec_.header +
+               (listCondition_.isEmpty() ? QString() : QStringLiteral(" Where ") + listCondition_);
+    });
 }
 
 void StockDocForm::showStored(qint64 id) {
@@ -702,11 +692,7 @@ void StockDocForm::showStored(qint64 id) {
 
 void StockDocForm::cancelDoc() {
     if (clsBar.EditID() < 1) {
-        Module1::ClearForm(this);
-        clsGridMx.Clear(1, 0);
-        clsGridMxSM.Clear(1, 0);
-        InfoState1->hide();
-        clsBar.EnabledToolBar(0, false, false, false);
+        showNothing();
         clsBar.ActiveRs(nullptr);
         return;
     }
@@ -728,9 +714,7 @@ void StockDocForm::auditDoc() {
                          QStringLiteral("提示")) != platform::MsgResult::Ok)
         return;
     const stock::Switches switches = stock::Switches::current();
-    const stock::PostResult result =
-        spec_.delivery() ? stock::PostStockOut(Conn, id, QDate::currentDate(), switches, CurUserName)
-                         : stock::PostStockIn(Conn, id, QDate::currentDate(), switches, CurUserName);
+    const stock::PostResult result = kind_.post(Conn, id, switches);
     showPosting(result, id, platform::MsgIcon::None, QStringLiteral("提示"));
 }
 
@@ -741,10 +725,9 @@ void StockDocForm::unauditDoc() {
                          QStringLiteral("提示")) != platform::MsgResult::Ok)
         return;
     const stock::Switches switches = stock::Switches::current();
-    const stock::PostResult result = spec_.delivery()
-                                         ? stock::UnpostStockOut(Conn, id, QDate::currentDate(), switches)
-                                         : stock::UnpostStockIn(Conn, id, switches);
-    showPosting(result, id, platform::MsgIcon::Information, spec_.delivery() ? QStringLiteral("提示") : AppTitle);
+    const stock::PostResult result = kind_.unpost(Conn, id, switches);
+    showPosting(result, id, platform::MsgIcon::Information,
+                kind_.unpostRefusalInAppTitle ? AppTitle : QStringLiteral("提示"));
 }
 
 void StockDocForm::showPosting(const stock::PostResult& result, int id, platform::MsgIcon refusalIcon,
@@ -764,12 +747,9 @@ void StockDocForm::partyChanged() {
     iTDB* box = Box(spec_.partyField);
     try {
         const stock::Party party = stock::LookUpParty(Conn, spec_, box->Text());
-        if (spec_.delivery()) {
-            Box(QStringLiteral("CusID"))->setText(party.found ? QString::number(party.id) : QString());
-        } else {
-            Box(QStringLiteral("SupplierID"))->setText(party.found ? QString::number(party.id) : QString());
-            Box(QStringLiteral("SupplierNo"))->setText(party.found ? party.code : QString());
-        }
+        Box(QString::fromLatin1(kind_.partyIdField))->setText(party.found ? QString::number(party.id) : QString());
+        if (kind_.partyCodeField)
+            Box(QString::fromLatin1(kind_.partyCodeField))->setText(party.found ? party.code : QString());
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
@@ -782,11 +762,7 @@ void StockDocForm::clsGrid_ItemClick(int, int, int nID) {
     if (nID > 0 && nID == shownId_ && !editing()) return;
     shownId_ = 0;
     if (nID <= 0) {
-        Module1::ClearForm(this);
-        clsGridMx.Clear(1, 0);
-        clsGridMxSM.Clear(1, 0);
-        clsBar.EnabledToolBar(0, false, false, false);
-        InfoState1->hide();
+        showNothing();
         return;
     }
     // The list's rows are the recordset's in its order, so the row's position is
@@ -802,11 +778,7 @@ void StockDocForm::clsGrid_ItemClick(int, int, int nID) {
         onRow = headerRs_.find(QStringLiteral("ID=") + QString::number(nID)) && !headerRs_.eof();
     }
     if (!onRow) {
-        Module1::ClearForm(this);
-        clsGridMx.Clear(1, 0);
-        clsGridMxSM.Clear(1, 0);
-        clsBar.EnabledToolBar(0, false, false, false);
-        InfoState1->hide();
+        showNothing();
         return;
     }
     LoadData();
@@ -840,17 +812,12 @@ void StockDocForm::clsGridMx_editQx(bool& Edit) {
         Edit = unitsDiffer;
         return;
     }
-    if (spec_.delivery()) {
-        Edit = (isKey(key, "mColor") || isKey(key, "GHNo")) && IsSPJg;
-        return;
-    }
-    static const char* typed[] = {"mName", "mSpec", "mColor", "mWide", "MDNo", "CFNo", "GHNo"};
-    Edit = std::any_of(std::begin(typed), std::end(typed), [&](const char* k) { return isKey(key, k); });
+    Edit = isOneOf(key, kind_.typedKeys) || (IsSPJg && isOneOf(key, kind_.keysUnderSPJg));
 }
 
 void StockDocForm::clsGridMx_ListAdd(int, int, const QString&) {
     clsGridMx.ListClear();
-    if (spec_.delivery()) return;
+    if (!kind_.typedLines) return;
     try {
         ModSub::SetGridComboList(clsGridMx, &RsMaterial, clsGridMx.colKey(clsGridMx.Col()), false);
     } catch (const platform::DbError& e) {
@@ -865,7 +832,7 @@ void StockDocForm::clsGridMx_EditGrid(const QString& strTxt, int, int) {
         clsGridMx.TextMatrix(row, 0, QStringLiteral("*"));
         clsGridMx.TextMatrix(row, 1, ModSub::MxCode(row));
     }
-    if (!spec_.delivery()) {
+    if (kind_.typedLines) {
         try {
             const ModSub::LineFill fill = ModSub::FillGridMaterial(clsGridMx, &RsMaterial);
             if (fill.looked && !fill.found) checkMaterialLater(row, fill.name, fill.spec);
@@ -959,7 +926,9 @@ void StockDocForm::clsGridMx_DelRowLast(int Row) {
         platform::Transaction transaction(Conn);
         for (int i = std::max(Row, 1); i < clsGridMx.Rows(); ++i) {
             const QString present = clsGridMx.TextMatrix(i, 1);
-            if (spec_.delivery() ? clsGridMx.TextMatrix(i, 0).isEmpty() : present.isEmpty()) break;
+            // A line's id and code are set together when it is typed; a picked
+            // line takes its code at its first fine code.
+            if (clsGridMx.TextMatrix(i, 0).isEmpty()) break;
             const QString code = ModSub::MxCode(i);
             Conn.execute(QStringLiteral("Update %1 Set MxCode=? Where UserID=? and MxCode=?").arg(spec_.scratch),
                          {code, CurUserID, present});
@@ -986,7 +955,7 @@ void StockDocForm::clsGridMxSM_editQx(bool& Edit) {
     if (!Edit) return;
     const QString key = clsGridMxSM.colKey(clsGridMxSM.Col());
     if (isKey(key, "SMSum")) Edit = false;
-    else if (isKey(key, "SMNum")) Edit = !spec_.delivery() || SMIsTotal;
+    else if (isKey(key, "SMNum")) Edit = kind_.typedLines || SMIsTotal;
     else Edit = isKey(key, "nNum") || isKey(key, "SMWSum");
 }
 
@@ -1005,7 +974,7 @@ void StockDocForm::clsGridMxSM_EditGrid(const QString& strTxt, int, int) {
     if (r < 1 || line < 1) return;
     if (r == clsGridMxSM.Rows() - 1 && !strTxt.isEmpty()) clsGridMxSM.AddRow();
     if (clsGridMxSM.TextMatrix(r, 0).isEmpty() && !strTxt.isEmpty()) clsGridMxSM.TextMatrix(r, 0, QStringLiteral("*"));
-    if (spec_.delivery() && clsGridMx.TextMatrix(line, 1).isEmpty())
+    if (clsGridMx.TextMatrix(line, 1).isEmpty())
         clsGridMx.TextMatrix(line, 1, ModSub::MxCode(line));
     const QString key = clsGridMxSM.colKey(clsGridMxSM.Col());
     try {

@@ -25,6 +25,7 @@
 #include <QWidget>
 
 class InfoState;
+struct StockFormKind;
 class ListBar;
 class QGroupBox;
 class QLabel;
@@ -116,6 +117,7 @@ protected:
     void prepareScratch(bool isNew, qint64 docId);
 
     const stock::DocSpec& spec_;
+    const StockFormKind& kind_;
     platform::Recordset headerRs_;
     platform::Recordset linesRs_;
     platform::Recordset scratchRs_;
@@ -124,7 +126,6 @@ protected:
 private:
     void buildControls();
     void setUpGrids();
-    void fillTree();
     void matchEditing();
     void refreshLists();
     void newDoc();
@@ -132,6 +133,8 @@ private:
     void deleteDoc();
     void saveCommand();
     void cancelDoc();
+    // No document shown: the boxes, lines and fine codes empty, the badge hidden.
+    void showNothing();
     void findDocs();
     void auditDoc();
     void unauditDoc();
@@ -139,7 +142,6 @@ private:
     // or the document shown again with its new state.
     void showPosting(const stock::PostResult& result, int id, platform::MsgIcon refusalIcon,
                      const QString& refusalTitle);
-    void closeForm();
     void partyChanged();
     void showInList(qint64 id);
     // The document as stored now, after a refusal because another workstation
