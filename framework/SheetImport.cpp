@@ -20,35 +20,6 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-// Error boxes held back while a write transaction is open and shown after it.
-class HeldMessages : public platform::MessageService {
-public:
-    HeldMessages() : previous_(platform::messageService()) { platform::setMessageService(this); }
-    ~HeldMessages() override { platform::setMessageService(previous_); }
-    platform::MsgResult show(const platform::ShownMessage& message) override {
-        held_.push_back(message);
-        return platform::MsgResult::Ok;
-    }
-    // A database failure, told as the standard error box.
-    void keep(const QString& reason) { failures_ << reason; }
-    void release() {
-        platform::setMessageService(previous_);
-        for (const platform::ShownMessage& m : held_) platform::msgBox(m.text, m.icon, m.buttons, m.title);
-        for (const QString& reason : failures_) Module1::ShowErr(reason);
-        held_.clear();
-        failures_.clear();
-    }
-
-private:
-    platform::MessageService* previous_;
-    std::vector<platform::ShownMessage> held_;
-    QStringList failures_;
-};
-
-}  // namespace
-
 namespace framework {
 namespace {
 
@@ -303,7 +274,8 @@ bool ImportTable(const platform::SheetTable& table, const QList<QPair<int, int>>
         // SaveGrid tells the failed rows itself; they are told once the
         // transaction has taken back the rows it did store, so no other
         // workstation waits on the box.
-        HeldMessages held;
+        platform::HeldMessages held;
+        QString failure;
         try {
             platform::Transaction transaction(conn);
             if (db.SaveGrid(rs, grid, target.saveValues, start, false, target.saveFieldValues)) {
@@ -311,9 +283,10 @@ bool ImportTable(const platform::SheetTable& table, const QList<QPair<int, int>>
                 saved = true;
             }
         } catch (const platform::DbError& e) {
-            held.keep(e.message());
+            failure = e.message();
         }
         held.release();
+        if (!failure.isEmpty()) Module1::ShowErr(failure);
     }
     if (saved) return true;
 

@@ -152,18 +152,24 @@ qint64 SaveFabricWithPicture(clsDb& binder, bool isAdd, ClsImage& images, Pictur
     if (!isAdd && rs && rs->isOpen() && !rs->bof() && !rs->eof()) editedId = rs->value(QStringLiteral("ID")).toLongLong();
     bool recordWritten = false;
     qint64 id = 0;
-    try {
-        platform::Transaction transaction(Conn);
-        if (!binder.SaveDB(isAdd, 0)) return 0;  // refused: nothing was written
-        recordWritten = true;
-        id = binder.EditID;
-        if (images.SaveMaterialImage(Conn, id, picture)) {
-            transaction.commit();
-            return id;
+    QString failure;
+    {
+        // The save's own refusals wait until the transaction has ended.
+        platform::HeldMessages held;
+        try {
+            platform::Transaction transaction(Conn);
+            if (!binder.SaveDB(isAdd, 0)) return 0;  // refused: nothing was written
+            recordWritten = true;
+            id = binder.EditID;
+            if (images.SaveMaterialImage(Conn, id, picture)) {
+                transaction.commit();
+                return id;
+            }
+        } catch (const platform::DbError& e) {
+            failure = e.message();
         }
-    } catch (const platform::DbError& e) {
-        Module1::ShowErr(e.message());
     }
+    if (!failure.isEmpty()) Module1::ShowErr(failure);
     // The transaction is rolled back: the recordset must not keep a record the
     // database does not have.
     if (recordWritten) resync(rs, editedId);

@@ -123,4 +123,17 @@ QStringList ScriptedMessages::texts() const {
     return out;
 }
 
+MsgResult HeldMessages::show(const ShownMessage& message) {
+    held_.push_back(message);
+    return MsgResult::Ok;
+}
+
+void HeldMessages::release() {
+    if (released_) return;
+    released_ = true;
+    setMessageService(previous_);
+    for (const ShownMessage& m : held_) msgBox(m.text, m.icon, m.buttons, m.title, m.defaultButton);
+    held_.clear();
+}
+
 }  // namespace platform

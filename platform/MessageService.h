@@ -41,6 +41,26 @@ MsgResult msgBox(const QString& text, MsgIcon icon = MsgIcon::None,
 void setMessageService(MessageService* service);
 MessageService* messageService();
 
+// Holds back the notices raised while it is installed, answering each with OK,
+// and shows them when released (or when it goes): a routine that
+// tells its refusals from inside a write transaction keeps them until the
+// transaction has ended, so no other workstation waits on the box.
+class HeldMessages : public MessageService {
+public:
+    HeldMessages() : previous_(messageService()) { setMessageService(this); }
+    ~HeldMessages() override { release(); }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+    MsgResult show(const ShownMessage& message) override;
+    // Puts the former service back and shows what was held, in order.
+    void release();
+
+private:
+    MessageService* previous_;
+    bool released_ = false;
+    std::vector<ShownMessage> held_;
+};
+
 // Answers from a queue (the first button when it runs dry, whichever button is the
 // default) and records every message shown, its default button included.
 class ScriptedMessages : public MessageService {

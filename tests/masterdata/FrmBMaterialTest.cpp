@@ -16,6 +16,7 @@
 #include "platform/Recordset.h"
 #include "platform/iTDB.h"
 #include "tests/masterdata/PictureFixtures.h"
+#include "tests/stock/LockProbe.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -194,6 +195,27 @@ TEST_F(FabricForms, ARepeatedNameAndSpecOrAMissingRateIsRefusedAndNothingStored)
     });
     EXPECT_EQ(count("select count(*) from BS_Material"), 2);
     EXPECT_EQ(form.ListRs().recordCount(), 2);
+}
+
+// The dialog's refusals come after its transaction has ended, so no other
+// workstation waits on the box.
+TEST_F(FabricForms, RefusalsAreShownWithTheDatabaseFree) {
+    FrmBMaterial form;
+    addFabrics(form, {{kPoplin, QString()}});
+    lock_probe::LockedMessages locked(databaseFile());
+    openDialog(form, "new", [&](FrmBMaterialAdd& dialog) {
+        fill(dialog, {"府绸", "40S", "棉布", "米", "米", ""});
+        EXPECT_FALSE(dialog.cmdSave_Click());
+        fill(dialog, {"", "", "棉布", "米", "米", ""});
+        EXPECT_FALSE(dialog.cmdSave_Click());
+        // A rate that is no number passes the dialog's checks and is refused by the save.
+        fill(dialog, {"平纹", "", "棉布", "米", "米", "abc"});
+        EXPECT_FALSE(dialog.cmdSave_Click());
+        EXPECT_TRUE(locked.last().text.contains(QStringLiteral("必须是数字"))) << locked.last().text.toStdString();
+    });
+    EXPECT_GE(locked.shown().size(), 3u);
+    EXPECT_TRUE(locked.whileLocked.isEmpty()) << locked.whileLocked.join(u'|').toStdString();
+    EXPECT_EQ(count("select count(*) from BS_Material"), 1);
 }
 
 TEST_F(FabricForms, AChosenUnitFillsAnEmptyPricingUnitOnly) {
