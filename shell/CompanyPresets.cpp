@@ -5,6 +5,7 @@
 #include "masterdata/ClsImage.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/MessageService.h"
 #include "platform/Recordset.h"
 
 #include <QFile>
@@ -49,11 +50,14 @@ QString WriteLogoFile(platform::Connection& conn) {
 }
 
 bool SavePresets(platform::Connection& conn, const CompanyPresets& presets, const QString& logoFile) {
+    // ClsImage tells its failures itself; they wait until the transaction has ended.
+    platform::HeldMessages held;
+    QString failure;
     try {
         platform::Transaction transaction(conn);
         if (conn.scalar(QStringLiteral("Select Count(*) from SysLogoImage")).toLongLong() == 0)
             conn.execute(QStringLiteral("Insert into SysLogoImage (LogoImage) values (Null)"));
-        // ClsImage shows its own error box; the transaction then takes the presets back too.
+        // A logo that cannot be stored takes the presets back too.
         ClsImage image;
         if (!image.SaveImage2(conn, kLogoTable, kLogoColumn, QString(), logoFile)) return false;
         addNameField(conn);
@@ -68,7 +72,11 @@ bool SavePresets(platform::Connection& conn, const CompanyPresets& presets, cons
                          values);
         transaction.commit();
     } catch (const platform::DbError& e) {
-        Module1::ShowErr(e.message());
+        failure = e.message();
+    }
+    held.release();
+    if (!failure.isEmpty()) {
+        Module1::ShowErr(failure);
         return false;
     }
     CoAddress = presets.address;
