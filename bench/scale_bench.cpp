@@ -16,7 +16,11 @@
 // Judged: a loaded report or statistics row costs at most 300 bytes of peak
 // memory ((peak at the largest - peak at the smallest) / added rows), the
 // operation at the largest size takes at most 1.2 times its floor, and the forms
-// open within 12 times. Options: --sizes=0.01,0.03,0.1 (parts of a decade; the
+// open within 12 times. The engine's own caches (its page cache and the memory a
+// sort holds before it spills to a file) are bounded, yet fill only past some
+// hundred thousand rows: the largest default size lies beyond that, so a bounded
+// cache is not mistaken for a cost per row (the floor's own growth per row is
+// printed beside ours). Options: --sizes=0.01,0.1,0.3 (parts of a decade; the
 // default keeps the run to a few minutes, --sizes=0.01,0.1,1 reaches the decade),
 // --rounds=3, --cases=report,statistics,purchase,forms, --cache-kb=N (forms only:
 // an engine page cache to try instead of the program's own).
@@ -537,7 +541,12 @@ void scaleCase(const QTemporaryDir& root, const QString& which, double decade, c
         perRow.push_back((ours[large][i].peakMb - ours[small][i].peakMb) * 1024 * 1024 /
                          static_cast<double>(ours[large][i].rows - ours[small][i].rows));
     const bench::RatioSummary m = bench::summarize(perRow);
-    std::printf("peak memory per added row: median %.0f bytes (%.0f-%.0f)\n", m.median, m.low, m.high);
+    std::vector<double> floorPerRow;
+    for (size_t i = 0; i < floors[large].size() && i < floors[small].size(); ++i)
+        floorPerRow.push_back((floors[large][i].peakMb - floors[small][i].peakMb) * 1024 * 1024 /
+                              static_cast<double>(ours[large][0].rows - ours[small][0].rows));
+    std::printf("peak memory per added row: median %.0f bytes (%.0f-%.0f); the floor's own %.0f bytes\n", m.median,
+                m.low, m.high, median(floorPerRow));
     bench::judge(which.toStdString() + ": bytes of peak memory per loaded row", m.median, 300);
 }
 
@@ -591,7 +600,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<double> parts;
-    for (const QString& p : option(args, "sizes", "0.01,0.03,0.1").split(',')) parts.push_back(p.toDouble());
+    for (const QString& p : option(args, "sizes", "0.01,0.1,0.3").split(',')) parts.push_back(p.toDouble());
     const int rounds = option(args, "rounds", "3").toInt();
     const QStringList cases = option(args, "cases", "report,statistics,purchase,forms").split(',');
     const int cacheKb = option(args, "cache-kb", "0").toInt();

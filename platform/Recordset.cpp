@@ -262,24 +262,26 @@ void Recordset::fetch() {
     freshRows(std::move(kinds));
     StoredRows& rows = *rows_;
     int rc;
+    StoredRows::Cell null;
+    null.bits = quint64{StoredRows::TagNull} << 48;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        StoredRows::Cell* row = rows.appendRow();
-        const StoredRows::Cell* above = rows.rows() >= 2 ? rows.rowAt(rows.rows() - 2) : nullptr;
+        char* row = rows.appendRow();
         for (int c = 0; c < columns; ++c) {
             // One look-up of the column's value, then its parts read from it.
             sqlite3_value* v = sqlite3_column_value(stmt, c);
             switch (sqlite3_value_type(v)) {
-            case SQLITE_INTEGER: row[c] = rows.intCell(sqlite3_value_int64(v)); break;
-            case SQLITE_FLOAT: row[c] = rows.realCell(sqlite3_value_double(v)); break;
+            case SQLITE_INTEGER: rows.putCell(row, c, rows.intCell(sqlite3_value_int64(v))); break;
+            case SQLITE_FLOAT: rows.putCell(row, c, rows.realCell(sqlite3_value_double(v))); break;
             case SQLITE_TEXT:
-                row[c] = rows.sharedText(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                         static_cast<size_t>(sqlite3_value_bytes(v)), c, above);
+                rows.putSharedText(row, reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                   static_cast<size_t>(sqlite3_value_bytes(v)), c);
                 break;
             case SQLITE_BLOB:
-                row[c] = rows.bytesCell(static_cast<const char*>(sqlite3_value_blob(v)),
-                                        static_cast<size_t>(sqlite3_value_bytes(v)), false);
+                rows.putCell(row, c,
+                             rows.bytesCell(static_cast<const char*>(sqlite3_value_blob(v)),
+                                            static_cast<size_t>(sqlite3_value_bytes(v)), false));
                 break;
-            default: row[c].bits = quint64{StoredRows::TagNull} << 48; break;
+            default: rows.putCell(row, c, null); break;
             }
         }
     }
@@ -330,21 +332,89 @@ StoredRows::Cell StoredRows::bytesCell(const char* p, size_t n, bool text) {
     return c;
 }
 
-StoredRows::Cell StoredRows::sharedText(const char* p, size_t n, int column, const Cell* above) {
-    if (n == 0) return bytesCell(p, 0, true);
+void StoredRows::putSharedText(char* row, const char* p, size_t n, int column) {
+    const bool isNarrow = narrow(column);
+    if (n == 0) {
+        if (isNarrow) {
+            const quint32 empty = NarrowEmptyText;
+            std::memcpy(at(row, column), &empty, sizeof empty);
+        } else {
+            putCell(row, column, bytesCell(p, 0, true));
+        }
+        return;
+    }
     auto same = [&](Cell c) {
         if (!isText(c)) return false;
         const Bytes b = bytesOf(c);
         return b.length == n && std::memcmp(arena_.at(b.offset, b.length), p, n) == 0;
     };
-    // A report sorted by its texts repeats them row after row.
-    if (above && same(above[column])) return above[column];
+    // A report sorted by its texts repeats them row after row: the column's last
+    // text is compared first, without a look-up.
+    LastText& last = lastText_[static_cast<size_t>(column)];
+    auto put = [&](quint64 stored) {
+        if (isNarrow) {
+            const auto entry = static_cast<quint32>(stored);
+            std::memcpy(at(row, column), &entry, sizeof entry);
+        } else {
+            std::memcpy(at(row, column), &stored, sizeof stored);
+        }
+    };
+    if (last.length == n && std::memcmp(arena_.at(last.offset, last.length), p, n) == 0) {
+        put(last.stored);
+        return;
+    }
     quint32 hash = 2166136261u;
     for (size_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(p[i])) * 16777619u;
     Cell& slot = slots_[(static_cast<size_t>(column) << SlotBits) + (hash >> (32 - SlotBits))];
-    if (same(slot)) return slot;
-    slot = bytesCell(p, n, true);
-    return slot;
+    Cell cell;
+    if (!isNarrow) {
+        if (!same(slot)) slot = bytesCell(p, n, true);
+        cell = slot;
+        last.stored = slot.bits;
+    } else {
+        // A narrow column's slot holds the entry of its text.
+        quint32 entry = static_cast<quint32>(slot.bits);
+        if (entry >= NarrowLimit || !same(values_.rowAt(entry)[0])) {
+            entry = newEntry(bytesCell(p, n, true));
+            slot.bits = entry;
+        }
+        cell = values_.rowAt(entry)[0];
+        last.stored = entry;
+    }
+    const Bytes b = bytesOf(cell);
+    last.offset = b.offset;
+    last.length = b.length;
+    put(last.stored);
+}
+
+quint32 StoredRows::newEntry(Cell cell) {
+    if (values_.rows() >= NarrowLimit) throw DbError(QStringLiteral("记录集太大，无法读入内存。"));
+    const auto entry = static_cast<quint32>(values_.rows());
+    *values_.appendRow() = cell;
+    return entry;
+}
+
+void StoredRows::putCell(char* row, int column, Cell cell) {
+    if (!narrow(column)) {
+        std::memcpy(at(row, column), &cell, sizeof cell);
+        return;
+    }
+    quint32 n = NarrowNull;
+    if (tagOf(cell) != TagNull) n = isText(cell) && bytesOf(cell).length == 0 ? quint32{NarrowEmptyText} : newEntry(cell);
+    std::memcpy(at(row, column), &n, sizeof n);
+}
+
+StoredRows::Cell StoredRows::cellOf(const char* row, int column) const {
+    const char* p = at(row, column);
+    Cell c;
+    if (!narrow(column)) {
+        std::memcpy(&c, p, sizeof c);
+        return c;
+    }
+    const quint32 n = narrowOf(p);
+    if (n < NarrowLimit) return values_.rowAt(n)[0];
+    c.bits = n == NarrowEmptyText ? quint64{TagText} << 48 : quint64{TagNull} << 48;
+    return c;
 }
 
 StoredRows::Cell StoredRows::variantCell(const QVariant& v) {
@@ -384,24 +454,41 @@ StoredRows::Bytes StoredRows::bytesOf(Cell c) const {
 void StoredRows::reset(std::vector<FieldKind> kinds) {
     clear();
     kinds_ = std::move(kinds);
-    cells_.reset(static_cast<int>(kinds_.size()));
-    Cell none;
-    none.bits = quint64{TagNull} << 48;
-    slots_.assign(kinds_.size() << SlotBits, none);
+    // 8-byte cells first, then the narrow ones of text and date columns.
+    columnAt_.assign(kinds_.size(), 0);
+    quint32 offset = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t c = 0; c < kinds_.size(); ++c) {
+            const bool isNarrow = kinds_[c] == FieldKind::Text || kinds_[c] == FieldKind::Date;
+            if (isNarrow != (pass == 1)) continue;
+            columnAt_[c] = offset | (isNarrow ? NarrowBit : 0);
+            offset += isNarrow ? 4 : sizeof(Cell);
+        }
+    rows_.reset(static_cast<int>(offset));
+    values_.reset(1);
+    slots_.resize(kinds_.size() << SlotBits);
+    for (size_t c = 0; c < kinds_.size(); ++c) {
+        Cell none;
+        none.bits = columnAt_[c] & NarrowBit ? quint64{NarrowNull} : quint64{TagNull} << 48;
+        std::fill_n(slots_.begin() + static_cast<std::ptrdiff_t>(c << SlotBits), size_t{1} << SlotBits, none);
+    }
     textCache_.assign(kinds_.size(), TextCache());
+    lastText_.assign(kinds_.size(), LastText());
 }
 
 void StoredRows::clear() {
-    cells_.clear();
+    rows_.clear();
+    values_.clear();
     arena_.clear();
     bigInts_.clear();
     long_.clear();
     slots_.clear();
     textCache_.clear();
+    lastText_.clear();
 }
 
 QVariant StoredRows::value(int row, int column) const {
-    const Cell cell = rowAt(row)[column];
+    const Cell cell = cellAt(row, column);
     const FieldKind kind = kinds_[column];
     if (isReal(cell)) return realValue(realOf(cell), kind);
     const quint64 tag = tagOf(cell);
@@ -424,7 +511,7 @@ QVariant StoredRows::value(int row, int column) const {
 
 QuickCell StoredRows::quick(int row, int column) const {
     QuickCell quick;
-    const Cell cell = rowAt(row)[column];
+    const Cell cell = cellAt(row, column);
     const FieldKind kind = kinds_[column];
     const quint64 tag = tagOf(cell);
     if (isReal(cell) || tag == TagInt || tag == TagBigInt) {
@@ -456,8 +543,8 @@ Recordset::Row Recordset::materialize(int storedRow) const {
 // storedRow is the row count). Old arena bytes are simply left behind.
 void Recordset::storeRow(int storedRow, const Row& values) {
     StoredRows& rows = *rows_;
-    StoredRows::Cell* row = storedRow == storedRowCount() ? rows.appendRow() : rows.rowAt(storedRow);
-    for (int c = 0; c < columns_; ++c) row[c] = rows.variantCell(values[c]);
+    char* row = storedRow == storedRowCount() ? rows.appendRow() : rows.rowAt(storedRow);
+    for (int c = 0; c < columns_; ++c) rows.putCell(row, c, rows.variantCell(values[c]));
 }
 
 void Recordset::close() {

@@ -6,6 +6,7 @@
 
 #include "platform/SnapshotStore.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,18 +36,21 @@ struct QuickCell {
     quint64 textKey = 0;
 };
 
-// The rows of a recordset as it stores them: every value in 8 bytes (numbers as
+// The rows of a recordset as it stores them: a value in 8 bytes (numbers as
 // numbers; a text as its place in one arena, where equal texts of a column are
-// kept once). Shared: a grid that shows a loaded report reads its cells from
-// here rather than keeping copies, and keeps them alive when the recordset is
-// closed or opened again. A row the recordset writes afterwards shows its new values.
+// kept once). A text or date column keeps 4 bytes per row instead: the number of
+// its value in a table of values, where the rows sharing a text share its entry
+// (a report repeats its names, colours and dates row after row). Shared: a grid
+// that shows a loaded report reads its cells from here rather than keeping copies,
+// and keeps them alive when the recordset is closed or opened again. A row the
+// recordset writes afterwards shows its new values.
 class StoredRows {
 public:
     StoredRows() = default;
     StoredRows(const StoredRows&) = delete;
     StoredRows& operator=(const StoredRows&) = delete;
 
-    int rows() const { return static_cast<int>(cells_.rows()); }
+    int rows() const { return static_cast<int>(rows_.rows()); }
     int columns() const { return static_cast<int>(kinds_.size()); }
     // Read as Recordset::value reads it.
     QVariant value(int row, int column) const;
@@ -72,15 +76,18 @@ private:
         quint32 offset;
         quint32 length;
     };
+    // A 4-byte cell: the index of its value in values_, or one of these.
+    enum Narrow : quint32 { NarrowNull = 0xFFFFFFFF, NarrowEmptyText = 0xFFFFFFFE, NarrowLimit = 0xFFFFFFF0 };
     static quint64 tagOf(Cell c) { return c.bits >> 48; }
     static bool isReal(Cell c) { return tagOf(c) < TagNull; }
     static double realOf(Cell c);
     Cell realCell(double d) const;
     Cell intCell(qint64 i);
     Cell bytesCell(const char* p, size_t n, bool text);
-    // A text read from the engine: shares the bytes of an equal text of the column
-    // seen before (the row above, or one remembered by its hash) instead of a copy.
-    Cell sharedText(const char* p, size_t n, int column, const Cell* above);
+    // A text read from the engine into a column: shares the bytes (and in a narrow
+    // column the entry) of an equal text of the column seen before (the last one,
+    // or one remembered by its hash) instead of a copy.
+    void putSharedText(char* row, const char* p, size_t n, int column);
     Cell variantCell(const QVariant& v);
     Bytes bytesOf(Cell c) const;
     qint64 intOf(Cell c) const { return tagOf(c) == TagInt ? static_cast<qint64>(c.bits << 16) >> 16 : bigInts_[c.bits & Payload]; }
@@ -89,19 +96,36 @@ private:
 
     void reset(std::vector<FieldKind> kinds);
     void clear();
-    Cell* appendRow() { return cells_.appendRow(); }
-    const Cell* rowAt(int row) const { return cells_.rowAt(static_cast<size_t>(row)); }
-    Cell* rowAt(int row) { return cells_.rowAt(static_cast<size_t>(row)); }
+    char* appendRow() { return rows_.appendRow(); }
+    const char* rowAt(int row) const { return rows_.rowAt(static_cast<size_t>(row)); }
+    char* rowAt(int row) { return rows_.rowAt(static_cast<size_t>(row)); }
+    bool narrow(int column) const { return columnAt_[static_cast<size_t>(column)] & NarrowBit; }
+    const char* at(const char* row, int column) const { return row + (columnAt_[static_cast<size_t>(column)] & ~NarrowBit); }
+    char* at(char* row, int column) const { return row + (columnAt_[static_cast<size_t>(column)] & ~NarrowBit); }
+    static quint32 narrowOf(const char* p) {
+        quint32 n;
+        std::memcpy(&n, p, sizeof n);
+        return n;
+    }
+    Cell cellOf(const char* row, int column) const;
+    Cell cellAt(int row, int column) const { return cellOf(rowAt(row), column); }
+    // Writes a value into a row's cell; a narrow column gives it an entry of its own.
+    void putCell(char* row, int column, Cell cell);
+    quint32 newEntry(Cell cell);
 
     static constexpr quint64 Payload = (quint64{1} << 48) - 1;
     static constexpr int SlotBits = 9;  // texts remembered per column for sharing
 
-    snapshot::RowBlocks<Cell> cells_;
+    static constexpr quint32 NarrowBit = 0x80000000u;
+    snapshot::RowBlocks<char> rows_;
+    std::vector<quint32> columnAt_;     // byte offset of each column in a row, NarrowBit when 4 bytes
+    snapshot::RowBlocks<Cell> values_;  // the values of narrow cells
     snapshot::ByteArena arena_;
     std::vector<qint64> bigInts_;
     std::vector<Bytes> long_;
     std::vector<FieldKind> kinds_;
-    std::vector<Cell> slots_;  // per column, 1 << SlotBits texts by hash
+    // Per column, 1 << SlotBits texts by hash (in a narrow column their entries).
+    std::vector<Cell> slots_;
     // The last text read of each column, by its place in the arena.
     struct TextCache {
         quint32 offset = 0;
@@ -110,6 +134,13 @@ private:
         QString text;
     };
     mutable std::vector<TextCache> textCache_;
+    // The last non-empty text the engine gave each column, and the cell (or entry) storing it.
+    struct LastText {
+        quint32 offset = 0;
+        quint32 length = 0;  // 0: none yet
+        quint64 stored = 0;
+    };
+    std::vector<LastText> lastText_;
 };
 
 // A client-side snapshot of a query's rows that can be walked, searched,

@@ -18,9 +18,13 @@ namespace {
 // small beside what a desktop has, and given back to the system beyond that.
 constexpr size_t PoolLimit = 64;
 
+struct PooledBlock {
+    void* block;
+    size_t bytes;
+};
 std::mutex poolMutex;
-std::vector<void*>& pool() {
-    static std::vector<void*> blocks;
+std::vector<PooledBlock>& pool() {
+    static std::vector<PooledBlock> blocks;
     return blocks;
 }
 
@@ -33,27 +37,29 @@ void* mapBlock(size_t bytes) {
 
 }  // namespace
 
-void* takeBlock() {
+void* takeBlock(size_t bytes) {
     {
         std::lock_guard lock(poolMutex);
-        if (!pool().empty()) {
-            void* b = pool().back();
-            pool().pop_back();
+        // The latest block of the size asked for: the likeliest still in the caches.
+        for (size_t i = pool().size(); i-- > 0;) {
+            if (pool()[i].bytes != bytes) continue;
+            void* b = pool()[i].block;
+            pool().erase(pool().begin() + static_cast<std::ptrdiff_t>(i));
             return b;
         }
     }
-    return mapBlock(BlockBytes);
+    return mapBlock(bytes);
 }
 
-void giveBlock(void* block) {
+void giveBlock(void* block, size_t bytes) {
     {
         std::lock_guard lock(poolMutex);
         if (pool().size() < PoolLimit) {
-            pool().push_back(block);
+            pool().push_back({block, bytes});
             return;
         }
     }
-    ::munmap(block, BlockBytes);
+    ::munmap(block, bytes);
 }
 
 int pooledBlocks() {
@@ -61,24 +67,24 @@ int pooledBlocks() {
     return static_cast<int>(pool().size());
 }
 
-char* growFirstBlock(char* old, bool oldPooled, size_t used, size_t bytes) {
-    char* block = bytes == BlockBytes ? static_cast<char*>(takeBlock()) : static_cast<char*>(std::malloc(bytes));
+char* growFirstBlock(char* old, size_t oldBytes, bool oldPooled, size_t used, size_t bytes, bool pooled) {
+    char* block = pooled ? static_cast<char*>(takeBlock(bytes)) : static_cast<char*>(std::malloc(bytes));
     if (!block) throw std::bad_alloc();
     if (old) {
         std::memcpy(block, old, used);
-        releaseFirstBlock(old, oldPooled);
+        releaseFirstBlock(old, oldBytes, oldPooled);
     }
     return block;
 }
 
-void releaseFirstBlock(char* block, bool pooled) {
-    if (pooled) giveBlock(block);
+void releaseFirstBlock(char* block, size_t bytes, bool pooled) {
+    if (pooled) giveBlock(block, bytes);
     else std::free(block);
 }
 
 void ByteArena::clear() {
     for (const Chunk& c : chunks_) {
-        if (c.pooled) giveBlock(c.base);
+        if (c.pooled) giveBlock(c.base, BlockBytes);
         else std::free(c.base);
     }
     chunks_.clear();
@@ -96,7 +102,8 @@ quint32 ByteArena::append(const char* data, size_t length) {
         size_t bytes = std::max<size_t>({capacity_ * 4, used_ + length, 4096});
         if (bytes > FirstBlockLimit) bytes = BlockBytes;
         char* old = chunks_.empty() ? nullptr : chunks_[0].base;
-        char* block = growFirstBlock(old, false, used_, bytes);
+        char* block = growFirstBlock(old, capacity_, chunks_.empty() ? false : chunks_[0].pooled, used_, bytes,
+                                     bytes == BlockBytes);
         if (chunks_.empty()) {
             chunks_.push_back({block, 0, false});
             slots_.push_back(0);
@@ -110,7 +117,7 @@ quint32 ByteArena::append(const char* data, size_t length) {
         const size_t spans = pooled ? 1 : (length + BlockBytes - 1) >> BlockShift;
         if (slots_.size() + spans > (size_t{1} << (32 - BlockShift)))
             throw DbError(QStringLiteral("记录集太大，无法读入内存。"));
-        char* base = pooled ? static_cast<char*>(takeBlock()) : static_cast<char*>(std::malloc(length));
+        char* base = pooled ? static_cast<char*>(takeBlock(BlockBytes)) : static_cast<char*>(std::malloc(length));
         if (!base) throw std::bad_alloc();
         const quint32 start = static_cast<quint32>(slots_.size() << BlockShift);
         chunks_.push_back({base, start, pooled});

@@ -116,4 +116,44 @@ TEST_F(RepeatedText, StoredRowsAreSharedAndOutliveTheRecordset) {
     EXPECT_EQ(kept->value(0, 0).toString(), QStringLiteral("全棉布"));
 }
 
+// Text and date columns keep each row's value in 4 bytes, as the number of an
+// entry the rows of one text share: every kind of value such a column can hold
+// still reads back as stored, and a changed row changes alone.
+TEST_F(RepeatedText, TextColumnsKeepEveryValueTheyCanHold) {
+    const QString longText(70000, QChar(u'棉'));
+    const QVariantList values = {QString("棉"), QString(""),      QVariant(),      QString("棉"),
+                                 longText,      QString("涤纶"),  QString("棉"),   QByteArray("\0\1x", 3),
+                                 2.5,           QString(""),      QVariant(),      longText};
+    Conn.execute("CREATE TABLE T_Narrow (ID INTEGER PRIMARY KEY AUTOINCREMENT, t TEXT, d DATE TEXT, n REAL)");
+    for (int i = 0; i < values.size(); ++i)
+        Conn.execute("insert into T_Narrow (t, d, n) values (?, ?, ?)",
+                     {values[i], i % 3 ? QVariant(QDate(2026, 12, i + 1)) : QVariant(), i + 0.5});
+    platform::Recordset rs;
+    rs.open("Select ID, t, d, n from T_Narrow order by ID", Conn);
+    auto expectRow = [&](int i, const QVariant& t) {
+        rs.setAbsolutePosition(i + 1);
+        const QVariant got = rs.value("t");
+        EXPECT_EQ(got.isNull(), t.isNull()) << i;
+        if (t.typeId() == QMetaType::Double) EXPECT_EQ(got.toString(), QStringLiteral("2.5")) << i;
+        else if (!t.isNull()) EXPECT_EQ(got, t) << i;
+        EXPECT_EQ(rs.value("d"), i % 3 ? QVariant(QDate(2026, 12, i + 1)) : QVariant()) << i;
+        EXPECT_EQ(rs.number("n"), i + 0.5) << i;
+    };
+    for (int i = 0; i < values.size(); ++i) expectRow(i, values[i]);
+
+    // Rows 1 and 4 shared "棉": changing one leaves the other; Null and "" stay apart.
+    const QVariantList changes = {QString("亚麻"), QVariant(), QString(""), QString("棉")};
+    const int rows[] = {0, 3, 4, 2};
+    for (int k = 0; k < 4; ++k) {
+        rs.setAbsolutePosition(rows[k] + 1);
+        rs.setValue("t", changes[k]);
+        rs.update();
+    }
+    QVariantList expected = values;
+    for (int k = 0; k < 4; ++k) expected[rows[k]] = changes[k];
+    for (int i = 0; i < values.size(); ++i) expectRow(i, expected[i]);
+    rs.requery();
+    for (int i = 0; i < values.size(); ++i) expectRow(i, expected[i]);
+}
+
 }  // namespace
