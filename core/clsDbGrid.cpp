@@ -620,7 +620,8 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
         bool subtotalsFromValues = keepValues && innerLabelCol < cols && fromValues[innerLabelCol];
         for (int c : totals) subtotalsFromValues = subtotalsFromValues && fromValues[c];
         if (subtotalsFromValues) loaded->setSubtotals(innerLabelCol, isTotal);
-        if (keepValues) loaded->reserve(records + (subtotalsFromValues ? subtotals : 0), subtotals);
+        const int sourceSubtotals = subtotalsFromValues ? subtotals : 0;
+        if (keepValues) loaded->reserve(records + sourceSubtotals, sourceSubtotals);
 
         // Grid rows showing the source, bound in runs once the rows are in (one run
         // when the subtotal rows are in the source too).
