@@ -147,25 +147,54 @@ void showCell(GridBinding& grid, int row, int col, const BoundColumn& column, co
 
 // The cells of a loaded report, read from the recordset's stored rows when the
 // grid shows them (nothing is copied): a number column as the number formatted,
-// text and date columns as showCell writes them.
+// text and date columns as showCell writes them. Subtotal rows keep their sums
+// as numbers and show the label and the sums as the load would write them.
 class LoadedCells : public platform::CellSource {
 public:
     LoadedCells(int cols, std::shared_ptr<const platform::StoredRows> rows)
-        : types_(std::max(cols, 0)), fields_(std::max(cols, 0), -1), rows_(std::move(rows)) {}
+        : types_(std::max(cols, 0)), fields_(std::max(cols, 0), -1), sumSlot_(std::max(cols, 0), -1),
+          rows_(std::move(rows)) {}
     // The grid column shows this field of the rows, by the column's type letter.
     void cover(int col, QChar type, int field) {
         types_[col] = type;
         fields_[col] = field;
     }
+    // Subtotal rows show their label in this column and their sums in the total columns.
+    void setSubtotals(int labelCol, const std::vector<bool>& isTotal) {
+        labelCol_ = labelCol;
+        sumCols_.clear();
+        for (int c = 0; c < static_cast<int>(sumSlot_.size()); ++c) {
+            sumSlot_[c] = c < static_cast<int>(isTotal.size()) && isTotal[c] ? static_cast<int>(sumCols_.size()) : -1;
+            if (sumSlot_[c] >= 0) sumCols_.push_back(c);
+        }
+    }
     // The next record of the load is this stored row.
     void addRecord(int storedRow) { storedRows_.push_back(storedRow); }
-    void reserve(int records) { storedRows_.reserve(records); }
+    // The next row of the load is a subtotal of these sums (by grid column).
+    void addSubtotal(const std::vector<double>& sums) {
+        storedRows_.push_back(-1 - static_cast<int>(sums_.size() / std::max<size_t>(sumCols_.size(), 1)));
+        for (int c : sumCols_) sums_.push_back(sums[c]);
+        // A subtotal row without sums still needs its own slot.
+        if (sumCols_.empty()) sums_.push_back(0);
+    }
+    void reserve(int rows, int subtotals) {
+        storedRows_.reserve(rows);
+        sums_.reserve(static_cast<size_t>(subtotals) * std::max<size_t>(sumCols_.size(), 1));
+    }
+    // Rows of the source so far.
+    int size() const { return static_cast<int>(storedRows_.size()); }
 
     bool covers(int col) const override {
         return col >= 0 && col < static_cast<int>(types_.size()) && !types_[col].isNull();
     }
     QString text(int sourceRow, int col) const override {
         const int row = storedRows_[sourceRow];
+        if (row < 0) {
+            const size_t subtotal = static_cast<size_t>(-1 - row);
+            if (sumSlot_[col] >= 0)
+                return Module1::FormatNum(sums_[subtotal * sumCols_.size() + sumSlot_[col]], SumDecimals);
+            return col == labelCol_ ? SubtotalLabel : QString();
+        }
         const QChar type = types_[col];
         if (type == u'n') {
             const platform::QuickCell q = rows_->quick(row, fields_[col]);
@@ -179,8 +208,13 @@ public:
 private:
     std::vector<QChar> types_;  // n, c or d; null for a column not covered
     std::vector<int> fields_;
+    std::vector<int> sumSlot_;  // per column: its place among a subtotal's sums, or -1
+    std::vector<int> sumCols_;
+    int labelCol_ = -1;
     std::shared_ptr<const platform::StoredRows> rows_;
-    std::vector<int> storedRows_;  // per record of the load
+    // Per row of the load: the stored row of a record, or -1 - the subtotal's number.
+    std::vector<int> storedRows_;
+    std::vector<double> sums_;  // a subtotal's sums one after another
 };
 
 // One record into one row, every column from 0.
@@ -525,17 +559,42 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
             return true;
         };
 
-        RsGrid.moveFirst();
-        int row = objGrid.FixedRows();
+        const int fixedRows = objGrid.FixedRows();
+        const int records = RsGrid.recordCount();
         objGrid.Clear(1, 0);
-        objGrid.Rows(objGrid.FixedRows() + RsGrid.recordCount());
-        for (int c : groups) takeGroupText(c);
+        // Rows past the records start afresh, as rows added to the grid do.
+        if (objGrid.Rows() > fixedRows + records) objGrid.Rows(fixedRows + records);
+
+        // Where the groups break is found first, from the group columns alone, so
+        // the grid takes its final number of rows at once.
+        std::vector<int> breaks;  // the records that open a group, after the first
+        if (!groups.empty()) {
+            try {
+                RsGrid.moveFirst();
+                for (int c : groups) takeGroupText(c);
+                for (int i = 0; !RsGrid.eof(); RsGrid.moveNext(), ++i) {
+                    for (int g : groups) {
+                        if (sameGroup(g)) continue;
+                        // A change in any one group column closes the group.
+                        breaks.push_back(i);
+                        for (int c : groups) takeGroupText(c);
+                        break;
+                    }
+                }
+            } catch (const std::exception&) {
+                objGrid.Rows(fixedRows + records);
+                throw;
+            }
+        }
+        const int subtotals = static_cast<int>(breaks.size());
+        objGrid.Rows(fixedRows + records + subtotals + (IsShowTotal ? 2 : 1) + std::max(nAddRows, 0));
+        RsGrid.moveFirst();
+        int row = fixedRows;
 
         // A report of many records keeps its number, text and date columns as
         // values and lets the grid make each cell's text when it is read. A column
         // whose texts the grid rewrites is written cell by cell, and so is every
         // column when a field is missing (the load fails where it always did).
-        const int records = RsGrid.recordCount();
         auto loaded = std::make_shared<LoadedCells>(cols, RsGrid.storedRows());
         std::vector<char> fromValues(cols, 0);
         bool anyFromValues = false, fieldMissing = false;
@@ -554,36 +613,53 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
             if (fromValues[c]) loaded->cover(c, columns[c].type, columns[c].field);
         if (fieldMissing || !anyFromValues || !objGrid.SetCellSource(loaded))
             std::fill(fromValues.begin(), fromValues.end(), 0);
-        // The grid row of each record kept, bound in runs once the records are in.
-        std::vector<int> rowOfRecord;
-        if (anyFromValues && !fieldMissing) rowOfRecord.reserve(records);
+        const bool keepValues = std::find(fromValues.begin(), fromValues.end(), 1) != fromValues.end();
+        // Subtotal rows inside the run come from the values too when the label
+        // column and every total column are shown from them.
+        const int innerLabelCol = objGrid.FixedCols();
+        bool subtotalsFromValues = keepValues && innerLabelCol < cols && fromValues[innerLabelCol];
+        for (int c : totals) subtotalsFromValues = subtotalsFromValues && fromValues[c];
+        if (subtotalsFromValues) loaded->setSubtotals(innerLabelCol, isTotal);
+        const int sourceSubtotals = subtotalsFromValues ? subtotals : 0;
+        if (keepValues) loaded->reserve(records + sourceSubtotals, sourceSubtotals);
+
+        // Grid rows showing the source, bound in runs once the rows are in (one run
+        // when the subtotal rows are in the source too).
+        struct Run {
+            int row, sourceRow, count;
+        };
+        std::vector<Run> runs;
+        auto showFromValues = [&](int gridRow) {
+            const int sourceRow = loaded->size() - 1;
+            if (!runs.empty() && runs.back().row + runs.back().count == gridRow &&
+                runs.back().sourceRow + runs.back().count == sourceRow)
+                ++runs.back().count;
+            else
+                runs.push_back({gridRow, sourceRow, 1});
+        };
         struct BindOnExit {
             GridBinding& grid;
-            const std::vector<int>& rows;
+            const std::vector<Run>& runs;
             ~BindOnExit() {
-                for (size_t i = 0; i < rows.size();) {
-                    size_t j = i + 1;
-                    while (j < rows.size() && rows[j] == rows[j - 1] + 1) ++j;
-                    grid.BindRows(rows[i], static_cast<int>(i), static_cast<int>(j - i));
-                    i = j;
-                }
+                for (const Run& r : runs) grid.BindRows(r.row, r.sourceRow, r.count);
             }
-        } bindOnExit{objGrid, rowOfRecord};
-        const bool keepValues = std::find(fromValues.begin(), fromValues.end(), 1) != fromValues.end();
-        if (keepValues) loaded->reserve(records);
+        } bindOnExit{objGrid, runs};
 
-        for (; !RsGrid.eof(); RsGrid.moveNext(), ++row) {
-            for (int g : groups) {
-                if (sameGroup(g)) continue;
-                // A change in any one group column closes the group.
-                objGrid.TextMatrix(row, objGrid.FixedCols(), SubtotalLabel);
-                objGrid.RowBackColor(row, SubtotalBackColor);
-                writeSums(row, subtotal);
-                for (int c : groups) takeGroupText(c);
+        size_t nextBreak = 0;
+        for (int record = 0; !RsGrid.eof(); RsGrid.moveNext(), ++row, ++record) {
+            if (nextBreak < breaks.size() && breaks[nextBreak] == record) {
+                ++nextBreak;
+                if (subtotalsFromValues) {
+                    loaded->addSubtotal(subtotal);
+                    showFromValues(row);
+                    objGrid.RowBackColor(row, SubtotalBackColor);
+                } else {
+                    objGrid.TextMatrix(row, innerLabelCol, SubtotalLabel);
+                    objGrid.RowBackColor(row, SubtotalBackColor);
+                    writeSums(row, subtotal);
+                }
                 std::fill(subtotal.begin(), subtotal.end(), 0.0);
                 ++row;
-                objGrid.AddRow();
-                break;
             }
             for (int c = 0; c < cols; ++c) {
                 const BoundColumn& column = columns[c];
@@ -620,13 +696,14 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
                 }
                 showCell(objGrid, row, c, column, v);
             }
-            if (keepValues) loaded->addRecord(RsGrid.bookmark());
+            if (keepValues) {
+                loaded->addRecord(RsGrid.bookmark());
+                showFromValues(row);
+            }
             objGrid.RowMerge(row, true);
-            if (keepValues) rowOfRecord.push_back(row);
         }
 
         RsGrid.moveLast();
-        objGrid.Rows(objGrid.Rows() + (IsShowTotal ? 2 : 1));
         int labelCol = objGrid.FixedCols();
         while (labelCol < cols && objGrid.ColHidden(labelCol)) ++labelCol;
         if (labelCol >= cols) labelCol = objGrid.FixedCols();
@@ -639,7 +716,8 @@ bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, con
             writeSums(row + 1, total);
             if (!totals.empty()) objGrid.RowForeColor(row + 1, TotalForeColor);
         }
-        objGrid.Rows(objGrid.Rows() + std::max(nAddRows, 0));
+        // Numbered rows are numbered once more, as after the rows were added.
+        objGrid.Rows(objGrid.Rows());
         return true;
     } catch (const std::exception& e) {
         if (!IsErrNext) Module1::ShowErr(errorText(e));

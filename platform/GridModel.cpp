@@ -166,10 +166,10 @@ void GridModel::setRows(int n) {
         for (int r = n; r < rows(); ++r) bound += rows_[r].source >= 0 ? 1 : 0;
         if (bound > 0) unbind(bound);
     }
-    // Room for an eighth more: a report sized to its records then adds its
-    // subtotal rows one by one, and each doubling of the rows would briefly hold
-    // three times their memory.
-    if (static_cast<size_t>(n) > rows_.capacity()) rows_.reserve(static_cast<size_t>(n) + n / 8);
+    // A grid sized once (a loaded report) gets exactly its rows; rows added a
+    // few at a time grow the room by half, so adding stays cheap.
+    if (static_cast<size_t>(n) > rows_.capacity())
+        rows_.reserve(std::max(static_cast<size_t>(n), rows_.capacity() + rows_.capacity() / 2));
     if (newView > oldView) {
         beginInsertRows(QModelIndex(), oldView, newView - 1);
         rows_.resize(n);
@@ -203,6 +203,18 @@ void GridModel::setCols(int n) {
     for (RowData& r : rows_) {
         if (static_cast<int>(r.cells.size()) > n) r.cells.resize(n);
         if (r.styles && static_cast<int>(r.styles->size()) > n) r.styles->resize(n);
+        // A row style ends with the columns: columns added later start uncoloured.
+        if (r.rowStyle && rowStyles_[r.rowStyle - 1].col2 >= n) {
+            RowStyle s = rowStyles_[r.rowStyle - 1];
+            s.col2 = n - 1;
+            if (s.col1 > s.col2) {
+                r.rowStyle = 0;
+                continue;
+            }
+            const quint8 i = rowStyleIndex(s);
+            if (i) r.rowStyle = i;
+            else spreadRowStyle(r);
+        }
     }
     colAlign_.resize(n);
     fixedAlign_.resize(n);
@@ -227,12 +239,17 @@ void GridModel::setFixedCols(int n) {
 
 const GridModel::CellStyle* GridModel::style(int row, int col) const {
     if (!validCell(row, col)) return nullptr;
+    if (const quint8 i = rows_[row].rowStyle) {
+        const RowStyle& rs = rowStyles_[i - 1];
+        return col >= rs.col1 && col <= rs.col2 ? &rs.style : nullptr;
+    }
     const auto& s = rows_[row].styles;
     if (!s || col >= static_cast<int>(s->size())) return nullptr;
     return &(*s)[col];
 }
 
 GridModel::CellStyle& GridModel::styleFor(int row, int col) {
+    spreadRowStyle(rows_[row]);
     auto& s = rows_[row].styles;
     if (!s) s = std::make_unique<std::vector<CellStyle>>();
     if (static_cast<int>(s->size()) < cols_) s->resize(cols_);
@@ -258,30 +275,69 @@ QColor GridModel::foreColor(int row, int col) const {
     return s && s->hasFore ? QColor(s->fore) : QColor();
 }
 
-void GridModel::setBackColor(int row1, int col1, int row2, int col2, const QColor& color) {
+quint8 GridModel::rowStyleIndex(const RowStyle& s) {
+    auto same = [&s](const RowStyle& o) {
+        return o.col1 == s.col1 && o.col2 == s.col2 && o.style.hasBack == s.style.hasBack &&
+               o.style.hasFore == s.style.hasFore && o.style.back == s.style.back && o.style.fore == s.style.fore &&
+               o.style.check == s.style.check;
+    };
+    const auto it = std::find_if(rowStyles_.begin(), rowStyles_.end(), same);
+    if (it != rowStyles_.end()) return static_cast<quint8>(it - rowStyles_.begin() + 1);
+    if (rowStyles_.size() >= 255) return 0;
+    rowStyles_.push_back(s);
+    return static_cast<quint8>(rowStyles_.size());
+}
+
+void GridModel::spreadRowStyle(RowData& r) {
+    if (!r.rowStyle) return;
+    const RowStyle s = rowStyles_[r.rowStyle - 1];
+    r.rowStyle = 0;
+    r.styles = std::make_unique<std::vector<CellStyle>>(static_cast<size_t>(cols_));
+    for (int c = s.col1; c <= s.col2 && c < cols_; ++c) (*r.styles)[c] = s.style;
+}
+
+void GridModel::setColor(int row1, int col1, int row2, int col2, const QColor& color, bool back) {
     clampBlock(row1, col1, row2, col2);
-    for (int r = row1; r <= row2; ++r) {
-        if (!color.isValid() && !rows_[r].styles) continue;
-        for (int c = col1; c <= col2; ++c) {
-            CellStyle& s = styleFor(r, c);
-            s.hasBack = color.isValid();
-            s.back = color.rgb();
+    auto paint = [&](CellStyle& s) {
+        (back ? s.hasBack : s.hasFore) = color.isValid();
+        (back ? s.back : s.fore) = color.isValid() ? color.rgb() : 0;
+    };
+    for (int r = row1; r <= row2 && col1 <= col2; ++r) {
+        RowData& d = rows_[r];
+        if (!color.isValid() && !d.styles && !d.rowStyle) continue;
+        if (!d.styles) {
+            // A row without cell styles keeps one style for the block while the
+            // block stays the same columns.
+            RowStyle s;
+            if (d.rowStyle) {
+                s = rowStyles_[d.rowStyle - 1];
+            } else {
+                s.col1 = col1;
+                s.col2 = col2;
+            }
+            if (s.col1 == col1 && s.col2 == col2) {
+                paint(s.style);
+                if (!s.style.hasBack && !s.style.hasFore && s.style.check == NoCheck) {
+                    d.rowStyle = 0;
+                    continue;
+                }
+                if (const quint8 i = rowStyleIndex(s)) {
+                    d.rowStyle = i;
+                    continue;
+                }
+            }
         }
+        for (int c = col1; c <= col2; ++c) paint(styleFor(r, c));
     }
     touch(row1 < fixedRows_);
 }
 
+void GridModel::setBackColor(int row1, int col1, int row2, int col2, const QColor& color) {
+    setColor(row1, col1, row2, col2, color, true);
+}
+
 void GridModel::setForeColor(int row1, int col1, int row2, int col2, const QColor& color) {
-    clampBlock(row1, col1, row2, col2);
-    for (int r = row1; r <= row2; ++r) {
-        if (!color.isValid() && !rows_[r].styles) continue;
-        for (int c = col1; c <= col2; ++c) {
-            CellStyle& s = styleFor(r, c);
-            s.hasFore = color.isValid();
-            s.fore = color.rgb();
-        }
-    }
-    touch(row1 < fixedRows_);
+    setColor(row1, col1, row2, col2, color, false);
 }
 
 GridModel::Check GridModel::check(int row, int col) const {
@@ -299,6 +355,11 @@ void GridModel::setCheck(int row, int col, Check state) {
 void GridModel::clearFormatting(int row1, int col1, int row2, int col2) {
     clampBlock(row1, col1, row2, col2);
     for (int r = row1; r <= row2; ++r) {
+        if (const quint8 i = rows_[r].rowStyle) {
+            const RowStyle& rs = rowStyles_[i - 1];
+            if (col1 <= rs.col1 && col2 >= rs.col2) rows_[r].rowStyle = 0;
+            else if (col1 <= rs.col2 && col2 >= rs.col1) spreadRowStyle(rows_[r]);
+        }
         auto& s = rows_[r].styles;
         if (!s) continue;
         for (int c = col1; c <= col2 && c < static_cast<int>(s->size()); ++c) (*s)[c] = CellStyle();

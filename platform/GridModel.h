@@ -22,7 +22,9 @@ public:
 // The cells of a Grid. Grid rows and columns count from the top-left cell, fixed
 // rows included; the item view sees only the rows below the fixed ones (the fixed
 // rows are drawn as the header). Texts live in one vector per row, allocated on the
-// first write; colours and check marks only where a cell has them.
+// first write; colours and check marks only where a cell has them. A colour given
+// to one run of a row's columns is kept once for the row (a report colours every
+// subtotal row), and spread to its cells when they come to differ.
 class GridModel : public QAbstractTableModel {
 public:
     // Check mark of a cell: none, ticked or cleared.
@@ -136,15 +138,23 @@ private:
     private:
         std::unique_ptr<std::vector<QString>> texts_;
     };
+    // One style over columns col1..col2 of a row.
+    struct RowStyle {
+        CellStyle style;
+        int col1 = 0;
+        int col2 = -1;
+    };
     struct RowData {
         RowTexts cells;
         std::unique_ptr<std::vector<CellStyle>> styles;
         int source = -1;  // row of the cell source shown, or -1
-        bool hidden = false;
-        bool merge = false;
         // The number the row shows in the number column (-1: none); kept, like
         // a written number, when rows move.
         int number = -1;
+        bool hidden = false;
+        bool merge = false;
+        // 1 + index into rowStyles_, or 0; a row has this or per-cell styles, never both.
+        quint8 rowStyle = 0;
     };
     bool fromSource(const RowData& r, int col) const {
         return r.source >= 0 && col < static_cast<int>(covered_.size()) && covered_[col];
@@ -157,6 +167,11 @@ private:
     void unbind(int count);
     const CellStyle* style(int row, int col) const;
     CellStyle& styleFor(int row, int col);
+    // The palette entry of a row style, added when new; 0 when the palette is full.
+    quint8 rowStyleIndex(const RowStyle& s);
+    // The row's style goes to its cells, which may then differ.
+    void spreadRowStyle(RowData& r);
+    void setColor(int row1, int col1, int row2, int col2, const QColor& color, bool back);
     // Cell writes only mark the view for one repaint per turn of the event loop, so
     // a load of many cells costs no signal per cell.
     void touch(bool header);
@@ -164,6 +179,7 @@ private:
     void clampBlock(int& row1, int& col1, int& row2, int& col2) const;
 
     std::vector<RowData> rows_;
+    std::vector<RowStyle> rowStyles_;  // the row styles in use, never more than 255
     std::shared_ptr<const CellSource> source_;
     std::vector<char> covered_;  // per column: shown from the source
     int boundRows_ = 0;          // rows showing the source

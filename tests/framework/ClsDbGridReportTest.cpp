@@ -18,6 +18,9 @@ protected:
             "CREATE TABLE T_Rep (ID INTEGER PRIMARY KEY AUTOINCREMENT, Supplier TEXT COLLATE NOCASE, mDate DATE TEXT,"
             " mName TEXT COLLATE NOCASE, mColor TEXT COLLATE NOCASE,"
             " mSum REAL NOT NULL ON CONFLICT REPLACE DEFAULT 0)");
+        configureGrid();
+    }
+    void configureGrid() {
         clsVsGrid& g = *wrapper;
         g.Rows(3);
         g.Cols(6);
@@ -227,6 +230,84 @@ TEST_F(TotalGrid, LoadedCellsOutliveTheirRecordsetInItsSortedOrder) {
     EXPECT_EQ(rowTexts(2), (QStringList{"B", "2012/06/01", "麻布", "红", "2.25"}));
     EXPECT_EQ(rowTexts(3), (QStringList{"A", "2012/06/01", "棉布", "白", "1"}));
     EXPECT_EQ(summary().mid(3), (QStringList{"合计 6.25", "总计 6.25"}));
+}
+
+// Subtotal rows shown from the loaded values read, cell by cell and colour by
+// colour, as the rows written when a column cannot be shown from them.
+TEST_F(TotalGrid, SubtotalRowsReadTheSameShownFromValuesOrWritten) {
+    add("A", 1.23456, "棉布");
+    add("A", 2.1, "棉布");
+    add(QVariant(), 0.5, "麻布");
+    add(QVariant(), 0.25, "绸");
+    add("B", -3.3333, "绸");
+    auto snapshot = [&] {
+        QStringList cells;
+        for (int r = 0; r < wrapper->Rows(); ++r)
+            for (int c = 0; c < wrapper->Cols(); ++c)
+                cells << QStringLiteral("%1|%2|%3")
+                             .arg(cell(r, c), grid->cellBackColor(r, c).name(), grid->cellForeColor(r, c).name());
+        return cells;
+    };
+    const struct Variant {
+        const char* name;
+        int writtenCol;  // a column given a rule that matches nothing, so the grid writes it; -1 none
+        bool subtotalsFromValues;
+    } variants[] = {
+        {"all from values", -1, true},
+        {"label column written", 1, false},
+        {"group column written", 3, true},
+        {"total column written", 5, false},
+    };
+    QStringList first;
+    for (const Variant& v : variants) {
+        makeForm(QStringLiteral("FrmBGuest"));
+        configureGrid();
+        if (v.writtenCol >= 0) wrapper->ColRule(v.writtenCol, "ZZZ|x");
+        ASSERT_TRUE(load("1,3", "5", true, 2)) << v.name;
+        EXPECT_EQ(summary(), (QStringList{"A 1.23456", "A 2.1", "合计 3.335", " 0.5", "合计 0.5", " 0.25", "合计 0.25",
+                                          "B -3.3333", "合计 -3.333", "总计 0.751", " ", " "}))
+            << v.name;
+        EXPECT_EQ(rowTexts(7), (QStringList{"合计", "", "", "", "0.25"})) << v.name;
+        EXPECT_EQ(grid->model()->rowBound(3), v.subtotalsFromValues) << v.name;
+        EXPECT_EQ(back(3), Cyan) << v.name;
+        EXPECT_FALSE(grid->cellBackColor(3, 0).isValid()) << v.name;  // fixed columns stay uncoloured
+        EXPECT_EQ(grid->cellForeColor(10, 5), Red) << v.name;
+        if (first.isEmpty()) first = snapshot();
+        else EXPECT_EQ(snapshot(), first) << v.name;
+    }
+}
+
+// A subtotal row shown from the values takes its texts as its own when a cell of
+// it is written, and keeps them and its colour when the rows are sorted.
+TEST_F(TotalGrid, SubtotalRowsWrittenIntoOrSortedKeepTheirTexts) {
+    add("A", 1);
+    add("A", 2);
+    add("B", 7);
+    add("C", 4);
+    ASSERT_TRUE(load("1", "5"));
+    const platform::GridModel& model = *grid->model();
+    ASSERT_TRUE(model.rowBound(3));
+    ASSERT_TRUE(model.rowBound(5));
+    wrapper->TextMatrix(3, 3, "备注");
+    EXPECT_FALSE(model.rowBound(3));
+    EXPECT_EQ(rowTexts(3), (QStringList{"合计", "", "备注", "", "3"}));
+    EXPECT_EQ(back(3), Cyan);
+
+    grid->sortRows(5, Qt::DescendingOrder);
+    EXPECT_EQ(summary(), (QStringList{"总计 14", "B 7", "合计 7", "C 4", "合计 4", "合计 3", "A 2", "A 1"}));
+    EXPECT_TRUE(model.rowBound(3));
+    EXPECT_EQ(rowTexts(3), (QStringList{"合计", "", "", "", "7"}));
+    EXPECT_EQ(rowTexts(6), (QStringList{"合计", "", "备注", "", "3"}));
+    for (int r : {3, 5, 6}) {
+        EXPECT_EQ(back(r), Cyan) << r;
+        EXPECT_FALSE(grid->cellBackColor(r, 0).isValid()) << r;
+    }
+    EXPECT_EQ(back(1), Grey);
+    EXPECT_EQ(grid->cellForeColor(1, 5), Red);
+    EXPECT_FALSE(back(2).isValid());
+    // Written over after the sort, the row still reads the rest as before.
+    wrapper->TextMatrix(3, 4, "白");
+    EXPECT_EQ(rowTexts(3), (QStringList{"合计", "", "", "白", "7"}));
 }
 
 TEST_F(TotalGrid, ANewLoadOrAChangeOfColumnsKeepsWhatIsShown) {

@@ -6,6 +6,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 namespace {
 
 using GridDisplay = GridFixture;
@@ -136,6 +138,81 @@ TEST_F(GridDisplay, RowTextsAndRowColoursGoStraightToTheCells) {
     EXPECT_EQ(grid->cellBackColor(3, 2), QColor(0xC0, 0xFF, 0xFF));
     EXPECT_EQ(grid->cellForeColor(3, 9), QColor(0xFF, 0, 0));
     EXPECT_FALSE(grid->cellBackColor(3, 1).isValid());
+}
+
+// A colour over a whole row is kept once for the row: every cell reads it as if
+// coloured one by one, also once some of its cells differ.
+TEST_F(GridDisplay, RowColoursReadPerCellWhateverFollows) {
+    configureDocumentGrid(12);
+    clsVsGrid& g = *wrapper;
+    const QColor cyan = clsVsGrid::bgrColor(0xFFFFC0), grey = clsVsGrid::bgrColor(0xE0E0E0);
+    const QColor red = clsVsGrid::bgrColor(0x0000FF);
+    auto letters = [&](int row, bool back) {
+        QString s;
+        for (int c = 0; c < g.Cols(); ++c) {
+            const QColor k = back ? grid->cellBackColor(row, c) : grid->cellForeColor(row, c);
+            s += !k.isValid() ? u'-' : k == cyan ? u'c' : k == grey ? u'g' : k == red ? u'r' : u'?';
+        }
+        return s;
+    };
+    const struct Case {
+        const char* name;
+        std::function<void(int row)> paint;
+        const char* backs;
+        const char* fores;
+    } cases[] = {
+        {"whole row", [&](int r) { g.RowBackColor(r, 0xFFFFC0), g.RowForeColor(r, 0x0000FF); }, "--cccccccc",
+         "--rrrrrrrr"},
+        {"part of a row", [&](int r) { grid->setCellBackColor(r, 3, r, 5, grey); }, "---ggg----", "----------"},
+        {"one cell over the row's colour",
+         [&](int r) { g.RowBackColor(r, 0xFFFFC0), grid->setCellBackColor(r, 4, r, 4, grey); }, "--ccgccccc",
+         "----------"},
+        {"another colour over the row", [&](int r) { g.RowBackColor(r, 0xFFFFC0), g.RowBackColor(r, 0xE0E0E0); },
+         "--gggggggg", "----------"},
+        {"part cleared",
+         [&](int r) { g.RowBackColor(r, 0xFFFFC0), g.RowForeColor(r, 0x0000FF), grid->clearCellFormatting(r, 0, r, 3); },
+         "----cccccc", "----rrrrrr"},
+        {"row cleared", [&](int r) { g.RowBackColor(r, 0xFFFFC0), grid->clearCellFormatting(r, 0, r, 9); },
+         "----------", "----------"},
+        {"colour dropped",
+         [&](int r) { g.RowBackColor(r, 0xFFFFC0), g.RowForeColor(r, 0x0000FF), grid->setCellBackColor(r, 2, r, 9, {}); },
+         "----------", "--rrrrrrrr"},
+        {"a check mark in one cell",
+         [&](int r) { g.RowBackColor(r, 0xFFFFC0), grid->setCellChecked(r, 6, true); }, "--cccccccc", "----------"},
+    };
+    int row = 1;
+    for (const Case& c : cases) {
+        c.paint(row);
+        EXPECT_EQ(letters(row, true), c.backs) << c.name;
+        EXPECT_EQ(letters(row, false), c.fores) << c.name;
+        ++row;
+    }
+    EXPECT_TRUE(grid->cellChecked(8, 6));
+    EXPECT_FALSE(grid->hasCellCheck(8, 5));
+    // A fixed column of a coloured row is drawn in the fixed columns' colour.
+    const QModelIndex fixed = grid->model()->indexOf(1, 0);
+    EXPECT_EQ(grid->model()->data(fixed, Qt::BackgroundRole).value<QBrush>().color(), grid->model()->fixedBackColor());
+
+    // Rows moved by a sort keep their colours; fewer then more columns leave the
+    // new ones uncoloured.
+    for (int r = 1; r <= 8; ++r) g.TextMatrix(r, 2, QString::number(10 - r));
+    grid->sortRows(2, Qt::AscendingOrder);
+    EXPECT_EQ(letters(8, true), "--cccccccc");
+    EXPECT_EQ(letters(6, true), "--ccgccccc");
+    grid->setCols(6);
+    grid->setCols(10);
+    EXPECT_EQ(letters(8, true), "--cccc----");
+    EXPECT_EQ(letters(8, false), "--rrrr----");
+}
+
+// Many rows of as many colours read each their own.
+TEST_F(GridDisplay, EveryRowKeepsItsOwnColourAmongMany) {
+    configureDocumentGrid(401);
+    for (int r = 1; r <= 400; ++r) wrapper->RowBackColor(r, r * 101);
+    for (int r = 1; r <= 400; ++r) {
+        ASSERT_EQ(grid->cellBackColor(r, 5), clsVsGrid::bgrColor(r * 101)) << r;
+        ASSERT_FALSE(grid->cellBackColor(r, 1).isValid()) << r;
+    }
 }
 
 TEST_F(GridDisplay, CaptionWithMoreEntriesThanColumns) {
