@@ -234,6 +234,10 @@ CREATE INDEX ix_SH_Stock_StockKey ON SH_Stock (
   IfNull(lower(mColor),''), IfNull(lower(GHNo),''), SMNum);
 -- every posting ends by removing the rows it emptied
 CREATE INDEX ix_SH_Stock_mNum ON SH_Stock (mNum);
+-- the stock statistics and their tree read the ledger in this order: read through
+-- the index, a decade's ledger needs no sort (whose temporary file the engine maps
+-- into memory as it reads it back)
+CREATE INDEX ix_SH_Stock_Order ON SH_Stock (mSort, mName, mSpec, mColor);
 
 -- Rows typed before the ledger is opened, posted once.
 CREATE TABLE SH_Init (

@@ -1,6 +1,7 @@
 // Audits and un-audits of purchases and deliveries against the stock ledger,
 // under the four settings of the two stock switches.
 #include "platform/Recordset.h"
+#include "stock/StockLists.h"
 #include "tests/stock/StockFixture.h"
 
 #include <thread>
@@ -339,6 +340,20 @@ TEST_F(StockTest, TheKeyLookUpSearchesTheKeyIndexUnderEverySwitch) {
         EXPECT_TRUE(details.join(u'|').contains(QStringLiteral("USING INDEX ix_SH_Stock_StockKey (<expr>=? AND "
                                                                 "<expr>=? AND mWide=? AND <expr>=? AND <expr>=?")))
             << sw.smIsTotal << sw.isSPJg << ": " << details.join(u'|').toStdString();
+    }
+}
+
+// The statistics and their tree read the whole ledger in their order: through an
+// index, with no sort whose temporary file would grow with a decade of rows.
+TEST_F(StockTest, TheStatisticsAndTheirTreeReadTheLedgerWithoutASort) {
+    for (const QString& sql : {stock::StockStatisticsSql(QString()), stock::StockTreeSql()}) {
+        platform::Recordset plan;
+        plan.open(QStringLiteral("Explain Query Plan ") + sql, Conn);
+        QStringList details;
+        for (; !plan.eof(); plan.moveNext()) details << plan.value(3).toString();
+        const QString all = details.join(u'|');
+        EXPECT_TRUE(all.contains(QStringLiteral("ix_SH_Stock_Order"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("TEMP B-TREE"))) << all.toStdString();
     }
 }
 
