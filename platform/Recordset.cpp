@@ -332,6 +332,61 @@ StoredRows::Cell StoredRows::bytesCell(const char* p, size_t n, bool text) {
     return c;
 }
 
+namespace {
+
+// A hash of a text read eight bytes at a time: texts of a report are short, and
+// one is hashed for every text that differs from the one above it.
+quint64 textHash(const char* p, size_t n) {
+    constexpr quint64 K = 0x9E3779B97F4A7C15ULL;
+    quint64 h = n * K;
+    auto mix = [&h](quint64 w) {
+        h = (h ^ w) * K;
+        h ^= h >> 29;
+    };
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        mix(w);
+    }
+    if (i < n) {
+        quint64 w = 0;
+        if (n >= 8) {
+            std::memcpy(&w, p + n - 8, 8);  // the last eight bytes, overlapping
+        } else {
+            for (size_t k = 0; k < n; ++k) w |= quint64{static_cast<unsigned char>(p[k])} << (8 * k);
+        }
+        mix(w);
+    }
+    return h * K;
+}
+
+// Whether two texts of n bytes are the same, compared a word at a time: most
+// texts of a report are a few bytes long, shorter than a call to memcmp takes.
+bool sameBytes(const char* a, const char* b, size_t n) {
+    auto word8 = [](const char* p) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    auto word4 = [](const char* p) {
+        quint32 w;
+        std::memcpy(&w, p, 4);
+        return w;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (word8(a + i) != word8(b + i)) return false;
+        return word8(a + n - 8) == word8(b + n - 8);
+    }
+    if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 void StoredRows::putSharedText(char* row, const char* p, size_t n, int column) {
     const bool isNarrow = narrow(column);
     if (n == 0) {
@@ -346,7 +401,7 @@ void StoredRows::putSharedText(char* row, const char* p, size_t n, int column) {
     auto same = [&](Cell c) {
         if (!isText(c)) return false;
         const Bytes b = bytesOf(c);
-        return b.length == n && std::memcmp(arena_.at(b.offset, b.length), p, n) == 0;
+        return b.length == n && sameBytes(arena_.at(b.offset, b.length), p, n);
     };
     // A report sorted by its texts repeats them row after row: the column's last
     // text is compared first, without a look-up.
@@ -359,13 +414,11 @@ void StoredRows::putSharedText(char* row, const char* p, size_t n, int column) {
             std::memcpy(at(row, column), &stored, sizeof stored);
         }
     };
-    if (last.length == n && std::memcmp(arena_.at(last.offset, last.length), p, n) == 0) {
+    if (last.length == n && last.moves == arena_.moves() && sameBytes(last.bytes, p, n)) {
         put(last.stored);
         return;
     }
-    quint32 hash = 2166136261u;
-    for (size_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(p[i])) * 16777619u;
-    Cell& slot = slots_[(static_cast<size_t>(column) << SlotBits) + (hash >> (32 - SlotBits))];
+    Cell& slot = slots_[(static_cast<size_t>(column) << SlotBits) + (textHash(p, n) >> (64 - SlotBits))];
     Cell cell;
     if (!isNarrow) {
         if (!same(slot)) slot = bytesCell(p, n, true);
@@ -382,8 +435,9 @@ void StoredRows::putSharedText(char* row, const char* p, size_t n, int column) {
         last.stored = entry;
     }
     const Bytes b = bytesOf(cell);
-    last.offset = b.offset;
+    last.bytes = arena_.at(b.offset, b.length);
     last.length = b.length;
+    last.moves = arena_.moves();
     put(last.stored);
 }
 
@@ -394,11 +448,7 @@ quint32 StoredRows::newEntry(Cell cell) {
     return entry;
 }
 
-void StoredRows::putCell(char* row, int column, Cell cell) {
-    if (!narrow(column)) {
-        std::memcpy(at(row, column), &cell, sizeof cell);
-        return;
-    }
+void StoredRows::putNarrow(char* row, int column, Cell cell) {
     quint32 n = NarrowNull;
     if (tagOf(cell) != TagNull) n = isText(cell) && bytesOf(cell).length == 0 ? quint32{NarrowEmptyText} : newEntry(cell);
     std::memcpy(at(row, column), &n, sizeof n);
@@ -488,8 +538,15 @@ void StoredRows::clear() {
 }
 
 QVariant StoredRows::value(int row, int column) const {
-    const Cell cell = cellAt(row, column);
     const FieldKind kind = kinds_[column];
+    TextCache& cached = textCache_[static_cast<size_t>(column)];
+    quint32 entry = NarrowLimit;
+    if (narrow(column)) {
+        // A narrow text's entry names its value for good: the last one read is the string made then.
+        entry = narrowOf(at(rowAt(row), column));
+        if (entry < NarrowLimit && cached.valid && cached.entry == entry) return cached.text;
+    }
+    const Cell cell = entry < NarrowLimit ? values_.rowAt(entry)[0] : cellAt(row, column);
     if (isReal(cell)) return realValue(realOf(cell), kind);
     const quint64 tag = tagOf(cell);
     if (tag == TagNull) return {};
@@ -499,13 +556,13 @@ QVariant StoredRows::value(int row, int column) const {
     if (isBlob(cell)) return QByteArray(bytes, static_cast<int>(b.length));
     if (kind == FieldKind::Date) return textValue(bytes, static_cast<int>(b.length), kind);
     // The string of shared bytes is made once and shared in turn.
-    TextCache& cached = textCache_[static_cast<size_t>(column)];
     if (!cached.valid || cached.offset != b.offset || cached.length != b.length) {
         cached.text = QString::fromUtf8(bytes, static_cast<int>(b.length));
         cached.offset = b.offset;
         cached.length = b.length;
         cached.valid = true;
     }
+    cached.entry = entry;
     return cached.text;
 }
 
@@ -730,6 +787,10 @@ QuickCell Recordset::quickCell(int index) const {
 QVariant Recordset::value(const QString& name) const { return currentValue(checkField(name)); }
 
 QVariant Recordset::value(int index) const {
+    // A walk over every field of every record comes this way first.
+    if (open_ && mode_ == Mode::None && !currentDeleted_ && pos_ >= 0 && pos_ < recordCount() && index >= 0 &&
+        index < columns_)
+        return rows_->value(view_[pos_], index);
     if (index < 0 || index >= fieldCount()) throw DbError(QStringLiteral("字段序号 %1 超出范围。").arg(index));
     return currentValue(index);
 }

@@ -110,7 +110,11 @@ private:
     Cell cellOf(const char* row, int column) const;
     Cell cellAt(int row, int column) const { return cellOf(rowAt(row), column); }
     // Writes a value into a row's cell; a narrow column gives it an entry of its own.
-    void putCell(char* row, int column, Cell cell);
+    void putCell(char* row, int column, Cell cell) {
+        if (narrow(column)) putNarrow(row, column, cell);
+        else std::memcpy(at(row, column), &cell, sizeof cell);
+    }
+    void putNarrow(char* row, int column, Cell cell);
     quint32 newEntry(Cell cell);
 
     static constexpr quint64 Payload = (quint64{1} << 48) - 1;
@@ -130,14 +134,16 @@ private:
     struct TextCache {
         quint32 offset = 0;
         quint32 length = 0;
+        quint32 entry = NarrowLimit;  // in a narrow column, the entry the text is of
         bool valid = false;
         QString text;
     };
     mutable std::vector<TextCache> textCache_;
     // The last non-empty text the engine gave each column, and the cell (or entry) storing it.
     struct LastText {
-        quint32 offset = 0;
-        quint32 length = 0;  // 0: none yet
+        const char* bytes = nullptr;  // in the arena, while its moves() stays `moves`
+        quint32 length = 0;           // 0: none yet
+        quint32 moves = 0;
         quint64 stored = 0;
     };
     std::vector<LastText> lastText_;

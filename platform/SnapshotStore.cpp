@@ -90,6 +90,7 @@ void ByteArena::clear() {
     chunks_.clear();
     slots_.clear();
     used_ = capacity_ = 0;
+    ++moves_;
 }
 
 quint32 ByteArena::append(const char* data, size_t length) {
@@ -102,6 +103,7 @@ quint32 ByteArena::append(const char* data, size_t length) {
         size_t bytes = std::max<size_t>({capacity_ * 4, used_ + length, 4096});
         if (bytes > FirstBlockLimit) bytes = BlockBytes;
         char* old = chunks_.empty() ? nullptr : chunks_[0].base;
+        ++moves_;
         char* block = growFirstBlock(old, capacity_, chunks_.empty() ? false : chunks_[0].pooled, used_, bytes,
                                      bytes == BlockBytes);
         if (chunks_.empty()) {

@@ -129,6 +129,9 @@ public:
     void clear();
     // The offset of the copy; throws DbError when a snapshot outgrows 4 GiB.
     quint32 append(const char* data, size_t length);
+    // Changes whenever bytes already appended move (the small first chunk growing):
+    // a pointer taken from at() stays good while this stays the same.
+    quint32 moves() const { return moves_; }
     const char* at(quint32 offset, quint32 length) const {
         if (length == 0) return "";
         const Chunk& c = chunks_[slots_[offset >> BlockShift]];
@@ -145,6 +148,7 @@ private:
     std::vector<quint32> slots_;  // chunk of each BlockBytes of the offset space
     size_t used_ = 0;             // bytes used in the last chunk
     size_t capacity_ = 0;         // bytes in the last chunk
+    quint32 moves_ = 0;
 };
 
 }  // namespace platform::snapshot
