@@ -1,5 +1,8 @@
 #pragma once
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -188,6 +191,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Pixel widths of texts measured for fitting, in the font they were measured in:
+    // moving from one document to the next shows mostly the same texts again.
+    int textWidth(const QFontMetrics& fm, const QString& line) const;
+    mutable QHash<QString, int> textWidths_;
+    mutable QFont widthsFont_;
     friend class GridView;
     friend class GridDelegate;
     struct ListItem {

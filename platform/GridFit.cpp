@@ -36,6 +36,10 @@ double Grid::contentWidth(int col) const {
     // Plain texts are measured with the view's font and the item's margins as
     // the style draws them; a check-box column asks its delegate.
     const QFontMetrics fm(view->font());
+    if (widthsFont_ != view->font()) {
+        textWidths_.clear();
+        widthsFont_ = view->font();
+    }
     const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     const bool checks = colDataType(col) == BooleanType;
     QStyleOptionViewItem option;
@@ -51,10 +55,22 @@ double Grid::contentWidth(int col) const {
         const QString text = textMatrix(r + fixedRows(), col);
         if (text.isEmpty()) continue;
         int w = 0;
-        for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
+        if (!text.contains(u'\n')) w = textWidth(fm, text);
+        else
+            for (const QString& line : text.split(u'\n')) w = std::max(w, textWidth(fm, line));
         px = std::max(px, w + margins);
     }
     return twipsOf(px + kSpare);
+}
+
+int Grid::textWidth(const QFontMetrics& fm, const QString& line) const {
+    const auto known = textWidths_.constFind(line);
+    if (known != textWidths_.constEnd()) return known.value();
+    // A bound on what is remembered: a long list of different texts starts afresh.
+    if (textWidths_.size() >= 8192) textWidths_.clear();
+    const int w = fm.horizontalAdvance(line);
+    textWidths_.insert(line, w);
+    return w;
 }
 
 void Grid::widenListToEntries(QComboBox& combo) {

@@ -107,4 +107,21 @@ TEST_F(GridFitTest, ADropDownListIsAsWideAsItsLongestEntry) {
     }
 }
 
+// Widths measured once are remembered for the next load, yet a larger font, a new
+// text or a text of several lines still gets the room it needs.
+TEST_F(GridFitTest, RememberedWidthsFollowTheFontAndTheTexts) {
+    show();
+    load();
+    const double before = grid->colWidth(2);
+    QFont larger = grid->view()->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.3);
+    grid->view()->setFont(larger);
+    wrapper->FitColumns();
+    EXPECT_GT(grid->colWidth(2), before * 1.15);
+    EXPECT_EQ(cut().join(", ").toStdString(), "");
+    wrapper->TextMatrix(3, 5, QStringLiteral("短\n绍兴柯桥恒丰纺织品贸易有限公司"));
+    wrapper->FitColumns();
+    EXPECT_GE(grid->colWidth(5), grid->colWidth(2) - grid->twipsPerPixel());
+}
+
 }  // namespace

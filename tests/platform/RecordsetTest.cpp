@@ -216,7 +216,7 @@ TEST_F(RecordsetTest, LiteralsComeBackUnchanged) {
 // and a small snapshot takes none of them.
 TEST_F(RecordsetTest, LargeSnapshotKeepsEveryValueAcrossStorageBlocks) {
     Conn.executeScript("create table Big (ID INTEGER PRIMARY KEY AUTOINCREMENT, a TEXT, n REAL, b BLOB)");
-    const int rows = 40000;  // 16,384 rows of 4 cells fill a block
+    const int rows = 40000;  // 32,768 rows of 28 bytes (three 8-byte cells, one 4-byte text) fill a block
     auto textOf = [](int i) {
         if (i % 7 == 0) return QString();
         if (i == 500 || i == 1500 || i == 30000) return QString(300000 + i, QChar(u'棉'));  // 900 KB of UTF-8
