@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,87 @@ void fillDeliveryLines(int rows) {
     }
     sqlite3_finalize(s);
     t.commit();
+}
+
+namespace {
+
+sqlite3_stmt* prepareOrExit(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(Conn.handle(), sql, -1, &s, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(Conn.handle()));
+        std::exit(2);
+    }
+    return s;
+}
+
+void stepOrExit(sqlite3_stmt* s) {
+    if (sqlite3_step(s) != SQLITE_DONE) {
+        std::fprintf(stderr, "insert: %s\n", sqlite3_errmsg(Conn.handle()));
+        std::exit(2);
+    }
+    sqlite3_reset(s);
+}
+
+void bindUtf8(sqlite3_stmt* s, int i, const QString& v) {
+    const QByteArray b = v.toUtf8();
+    sqlite3_bind_text(s, i, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+void fillFineCodeDeliveries(const QDate& firstDay, int days) {
+    sqlite3_stmt* h = prepareOrExit("insert into OUT_Stock (ID,mPNo,Customer,MakeMan,MakeDate,OutMan,OutDate,"
+                                    "mState,mTotal,YDSort,MDSort) values (?,?,?,'王五',?,'李四',?,'AO',1000,?,?)");
+    sqlite3_stmt* mx = prepareOrExit("insert into OUT_StockMx (ID,RsID,MxCode,inPrice,mName,mSpec,mColor,mWide,MDNo,"
+                                     "CFNo,GHNo,TotalSM,mNum,Unit,OutNum,InUnit,Price,mSum) values (?,?,?,?,?,?,?,"
+                                     "150,'133x72','100%棉',?,5,?,'米',?,'米',?,?)");
+    sqlite3_stmt* sm = prepareOrExit("insert into Out_StockMxSM (RsID,RsMxID,SMNum,nNum,SMSum,SMWSum) "
+                                     "values (?,?,?,1,?,?)");
+    int doc = 0, line = 0;
+    for (int d = 0; d < days; ++d) {
+        const QDate day = firstDay.addDays(d);
+        const QString date = day.toString("yyyy-MM-dd");
+        for (int k = 0; k < FineCodeDocsPerDay; ++k) {
+            ++doc;
+            sqlite3_bind_int(h, 1, doc);
+            bindUtf8(h, 2, QString("TK%1%2").arg(day.toString("yyMMdd")).arg(k + 1, 3, 10, QChar('0')));
+            bindUtf8(h, 3, QString("客户%1").arg(doc * 7 % 200, 3, 10, QChar('0')));
+            bindUtf8(h, 4, date);
+            bindUtf8(h, 5, date);
+            bindUtf8(h, 6, day.toString("yyyy"));
+            bindUtf8(h, 7, day.toString("MM"));
+            stepOrExit(h);
+            for (int l = 0; l < FineCodeLinesPerDoc; ++l) {
+                ++line;
+                const double price = 10 + line % 13 * 0.25, cost = 7.5 + line % 11 * 0.2;
+                double qty = 0;
+                for (int c = 0; c < FineCodesPerLine; ++c) {
+                    const double length = 18 + c * 0.5 + line % 7 * 0.1;
+                    qty += length;
+                    sqlite3_bind_int(sm, 1, doc);
+                    sqlite3_bind_int(sm, 2, line);
+                    sqlite3_bind_double(sm, 3, length);
+                    sqlite3_bind_double(sm, 4, length);
+                    sqlite3_bind_double(sm, 5, length);
+                    stepOrExit(sm);
+                }
+                sqlite3_bind_int(mx, 1, line);
+                sqlite3_bind_int(mx, 2, doc);
+                bindUtf8(mx, 3, QString("A%1").arg(l + 1));
+                sqlite3_bind_double(mx, 4, cost);
+                bindUtf8(mx, 5, QString("全棉布%1").arg(line % 300));
+                bindUtf8(mx, 6, QString("40x%1").arg(line % 10 + 30));
+                bindUtf8(mx, 7, QString("色%1").arg(line % 12));
+                bindUtf8(mx, 8, QString("G%1").arg(line % 50));
+                sqlite3_bind_double(mx, 9, qty);
+                sqlite3_bind_double(mx, 10, qty);
+                sqlite3_bind_double(mx, 11, price);
+                sqlite3_bind_double(mx, 12, std::round(qty * price * 100) / 100);
+                stepOrExit(mx);
+            }
+        }
+    }
+    for (sqlite3_stmt* s : {h, mx, sm}) sqlite3_finalize(s);
 }
 
 void keepFreedHeap() {

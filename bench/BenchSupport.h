@@ -1,6 +1,7 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,13 @@ void fillDeliveryLines(int rows);
 // Adds `count` fabric records to Conn's database in one transaction (the shop
 // the start-up benchmarks open).
 void fillFabrics(int count);
+
+// A shop's audited deliveries as the report benchmarks read them: from `firstDay`
+// on, `days` days of FineCodeDocsPerDay deliveries, each of FineCodeLinesPerDoc
+// lines of FineCodesPerLine fine codes. Runs in the caller's transaction; a
+// failed insert ends the process.
+constexpr int FineCodeDocsPerDay = 50, FineCodeLinesPerDoc = 4, FineCodesPerLine = 5;
+void fillFineCodeDeliveries(const QDate& firstDay, int days);
 
 // Keeps freed heap in the process (glibc's trim and mmap thresholds raised), so
 // that neither side of a comparison pays page faults the other side does not.

@@ -23,7 +23,6 @@
 namespace {
 
 int days() { return qEnvironmentVariableIsSet("BENCH_DAYS") ? qEnvironmentVariableIntValue("BENCH_DAYS") : 1000; }
-constexpr int DocsPerDay = 50, LinesPerDoc = 4, CodesPerLine = 5;
 const QDate FirstDay(2023, 1, 1);
 
 void bindText(sqlite3_stmt* s, int i, const QString& v) {
@@ -37,63 +36,7 @@ void fill() {
     done = true;
     bench::openScratchDatabase();
     platform::Transaction t(Conn);
-    sqlite3* db = Conn.handle();
-    sqlite3_stmt *h = nullptr, *mx = nullptr, *sm = nullptr;
-    sqlite3_prepare_v2(db, "insert into OUT_Stock (ID,mPNo,Customer,MakeMan,MakeDate,OutMan,OutDate,mState,mTotal) "
-                           "values (?,?,?,'王五',?,'李四',?,'AO',1000)", -1, &h, nullptr);
-    sqlite3_prepare_v2(db, "insert into OUT_StockMx (ID,RsID,MxCode,inPrice,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,"
-                           "TotalSM,mNum,Unit,OutNum,InUnit,Price,mSum) values (?,?,?,?,?,?,?,150,'133x72','100%棉',?,"
-                           "5,?,'米',?,'米',?,?)", -1, &mx, nullptr);
-    sqlite3_prepare_v2(db, "insert into Out_StockMxSM (RsID,RsMxID,SMNum,nNum,SMSum,SMWSum) values (?,?,?,1,?,?)", -1,
-                       &sm, nullptr);
-    int doc = 0, line = 0;
-    for (int d = 0; d < days(); ++d) {
-        const QDate day = FirstDay.addDays(d);
-        const QString date = day.toString("yyyy-MM-dd");
-        for (int k = 0; k < DocsPerDay; ++k) {
-            ++doc;
-            sqlite3_bind_int(h, 1, doc);
-            bindText(h, 2, QString("TK%1%2").arg(day.toString("yyMMdd")).arg(k + 1, 3, 10, QChar('0')));
-            bindText(h, 3, QString("客户%1").arg(doc * 7 % 200, 3, 10, QChar('0')));
-            bindText(h, 4, date);
-            bindText(h, 5, date);
-            sqlite3_step(h);
-            sqlite3_reset(h);
-            for (int l = 0; l < LinesPerDoc; ++l) {
-                ++line;
-                const double price = 10 + line % 13 * 0.25, cost = 7.5 + line % 11 * 0.2;
-                double qty = 0;
-                for (int c = 0; c < CodesPerLine; ++c) {
-                    const double length = 18 + c * 0.5 + line % 7 * 0.1;
-                    qty += length;
-                    sqlite3_bind_int(sm, 1, doc);
-                    sqlite3_bind_int(sm, 2, line);
-                    sqlite3_bind_double(sm, 3, length);
-                    sqlite3_bind_double(sm, 4, length);
-                    sqlite3_bind_double(sm, 5, length);
-                    sqlite3_step(sm);
-                    sqlite3_reset(sm);
-                }
-                sqlite3_bind_int(mx, 1, line);
-                sqlite3_bind_int(mx, 2, doc);
-                bindText(mx, 3, QString("A%1").arg(l + 1));
-                sqlite3_bind_double(mx, 4, cost);
-                bindText(mx, 5, QString("全棉布%1").arg(line % 300));
-                bindText(mx, 6, QString("40x%1").arg(line % 10 + 30));
-                bindText(mx, 7, QString("色%1").arg(line % 12));
-                bindText(mx, 8, QString("G%1").arg(line % 50));
-                sqlite3_bind_double(mx, 9, qty);
-                sqlite3_bind_double(mx, 10, qty);
-                sqlite3_bind_double(mx, 11, price);
-                sqlite3_bind_double(mx, 12, std::round(qty * price * 100) / 100);
-                sqlite3_step(mx);
-                sqlite3_reset(mx);
-            }
-        }
-    }
-    sqlite3_finalize(h);
-    sqlite3_finalize(mx);
-    sqlite3_finalize(sm);
+    bench::fillFineCodeDeliveries(FirstDay, days());
     t.commit();
     Conn.execute("analyze");
 }

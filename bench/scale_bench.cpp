@@ -66,7 +66,7 @@ namespace {
 // Decade-sized counts of each case.
 constexpr double DecadeFineCodes = 3650000, DecadeLedgerRows = 1350000, DecadeDocuments = 365000;
 constexpr int FormsSmall = 18200, FormsLarge = 182000;
-constexpr int DocsPerDay = 50, LinesPerDoc = 4, CodesPerLine = 5;
+constexpr int LinesPerDoc = bench::FineCodeLinesPerDoc;
 
 // ---------------------------------------------------------------- building
 
@@ -98,61 +98,6 @@ void step(sqlite3_stmt* s) {
         std::exit(2);
     }
     sqlite3_reset(s);
-}
-
-// Deliveries of `days` days, each with its lines and fine codes, audited.
-void buildDeliveries(int days) {
-    sqlite3_stmt* h = prepare("insert into OUT_Stock (ID,mPNo,Customer,MakeMan,MakeDate,OutMan,OutDate,mState,"
-                              "mTotal,YDSort,MDSort) values (?,?,?,'王五',?,'李四',?,'AO',1000,?,?)");
-    sqlite3_stmt* mx = prepare("insert into OUT_StockMx (ID,RsID,MxCode,inPrice,mName,mSpec,mColor,mWide,MDNo,CFNo,"
-                               "GHNo,TotalSM,mNum,Unit,OutNum,InUnit,Price,mSum) values (?,?,?,?,?,?,?,150,"
-                               "'133x72','100%棉',?,5,?,'米',?,'米',?,?)");
-    sqlite3_stmt* sm = prepare("insert into Out_StockMxSM (RsID,RsMxID,SMNum,nNum,SMSum,SMWSum) values (?,?,?,1,?,?)");
-    int doc = 0, line = 0;
-    for (int d = 0; d < days; ++d) {
-        const QDate day = QDate(2016, 1, 1).addDays(d);
-        const QString date = day.toString("yyyy-MM-dd");
-        for (int k = 0; k < DocsPerDay; ++k) {
-            ++doc;
-            sqlite3_bind_int(h, 1, doc);
-            text(h, 2, QString("TK%1%2").arg(day.toString("yyMMdd")).arg(k + 1, 3, 10, QChar('0')));
-            text(h, 3, QString("客户%1").arg(doc * 7 % 200, 3, 10, QChar('0')));
-            text(h, 4, date);
-            text(h, 5, date);
-            text(h, 6, day.toString("yyyy"));
-            text(h, 7, day.toString("MM"));
-            step(h);
-            for (int l = 0; l < LinesPerDoc; ++l) {
-                ++line;
-                const double price = 10 + line % 13 * 0.25, cost = 7.5 + line % 11 * 0.2;
-                double qty = 0;
-                for (int c = 0; c < CodesPerLine; ++c) {
-                    const double length = 18 + c * 0.5 + line % 7 * 0.1;
-                    qty += length;
-                    sqlite3_bind_int(sm, 1, doc);
-                    sqlite3_bind_int(sm, 2, line);
-                    sqlite3_bind_double(sm, 3, length);
-                    sqlite3_bind_double(sm, 4, length);
-                    sqlite3_bind_double(sm, 5, length);
-                    step(sm);
-                }
-                sqlite3_bind_int(mx, 1, line);
-                sqlite3_bind_int(mx, 2, doc);
-                text(mx, 3, QString("A%1").arg(l + 1));
-                sqlite3_bind_double(mx, 4, cost);
-                text(mx, 5, QString("全棉布%1").arg(line % 300));
-                text(mx, 6, QString("40x%1").arg(line % 10 + 30));
-                text(mx, 7, QString("色%1").arg(line % 12));
-                text(mx, 8, QString("G%1").arg(line % 50));
-                sqlite3_bind_double(mx, 9, qty);
-                sqlite3_bind_double(mx, 10, qty);
-                sqlite3_bind_double(mx, 11, price);
-                sqlite3_bind_double(mx, 12, std::round(qty * price * 100) / 100);
-                step(mx);
-            }
-        }
-    }
-    for (sqlite3_stmt* s : {h, mx, sm}) sqlite3_finalize(s);
 }
 
 // `rows` ledger rows: 15 groups of fabric, spec and colour per name, 30 lots and
@@ -274,7 +219,10 @@ int buildCase(const QString& which, int size, const QString& folder) {
     openShop(folder);
     exec("PRAGMA synchronous=OFF");
     exec("BEGIN");
-    if (which == "report") buildDeliveries(size / (DocsPerDay * LinesPerDoc * CodesPerLine));
+    if (which == "report")
+        bench::fillFineCodeDeliveries(
+            QDate(2016, 1, 1),
+            size / (bench::FineCodeDocsPerDay * bench::FineCodeLinesPerDoc * bench::FineCodesPerLine));
     else if (which == "statistics") buildLedger(size);
     else if (which == "purchase") buildDocuments(false, size, LinesPerDoc);
     else {
