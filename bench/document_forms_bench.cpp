@@ -132,18 +132,23 @@ void OpenForm(benchmark::State& state) {
 }
 
 // What opening reads: the tree's paths, the party list, the empty list and
-// lines, the form's menu row and the delivery men.
+// lines, the form's menu row and the delivery men; the rows read.
+int runOpeningQueries(bool delivery) {
+    int rows = runRaw(delivery ? "Select Distinct YDSort,MDSort,Customer From OUT_Stock"
+                               : "Select Distinct YDSort,MDSort,Supplier From IN_Stock");
+    rows += runRaw(delivery ? "Select CusName from BS_Customer order by CusName"
+                            : "Select SpName From BS_Supplier order by SpName");
+    rows += runRaw(delivery ? "Select * from OUT_Stock Where id=0" : "Select * from IN_Stock Where id=0");
+    rows += runRaw(delivery ? "Select * from OUT_StockMx Where id=0" : "Select * from IN_StockMx Where id=0");
+    rows += runRaw("Select * from sysMenu Where FormName=?", {delivery ? "FrmOUTStock" : "FrmINStock"});
+    if (delivery) rows += runRaw("Select Distinct Item1 From BS_Base Where cType='送货人' Order by Item1");
+    return rows;
+}
+
 void OpenQueries(benchmark::State& state, bool delivery) {
     fill();
     for (auto _ : state) {
-        int rows = runRaw(delivery ? "Select Distinct YDSort,MDSort,Customer From OUT_Stock"
-                                   : "Select Distinct YDSort,MDSort,Supplier From IN_Stock");
-        rows += runRaw(delivery ? "Select CusName from BS_Customer order by CusName"
-                                : "Select SpName From BS_Supplier order by SpName");
-        rows += runRaw(delivery ? "Select * from OUT_Stock Where id=0" : "Select * from IN_Stock Where id=0");
-        rows += runRaw(delivery ? "Select * from OUT_StockMx Where id=0" : "Select * from IN_StockMx Where id=0");
-        rows += runRaw("Select * from sysMenu Where FormName=?", {delivery ? "FrmOUTStock" : "FrmINStock"});
-        if (delivery) rows += runRaw("Select Distinct Item1 From BS_Base Where cType='送货人' Order by Item1");
+        const int rows = runOpeningQueries(delivery);
         if (rows < 1000) state.SkipWithError("documents missing");
     }
 }
@@ -290,14 +295,7 @@ void OpenFloor(benchmark::State& state, bool delivery) {
     fill();
     const QWidget& model = formTemplate<Form>();
     for (auto _ : state) {
-        int rows = runRaw(delivery ? "Select Distinct YDSort,MDSort,Customer From OUT_Stock"
-                                   : "Select Distinct YDSort,MDSort,Supplier From IN_Stock");
-        rows += runRaw(delivery ? "Select CusName from BS_Customer order by CusName"
-                                : "Select SpName From BS_Supplier order by SpName");
-        rows += runRaw(delivery ? "Select * from OUT_Stock Where id=0" : "Select * from IN_Stock Where id=0");
-        rows += runRaw(delivery ? "Select * from OUT_StockMx Where id=0" : "Select * from IN_StockMx Where id=0");
-        rows += runRaw("Select * from sysMenu Where FormName=?", {delivery ? "FrmOUTStock" : "FrmINStock"});
-        if (delivery) rows += runRaw("Select Distinct Item1 From BS_Base Where cType='送货人' Order by Item1");
+        const int rows = runOpeningQueries(delivery);
         std::unique_ptr<QWidget> copy(plainCopy(&model, nullptr));
         copy->resize(1280, 760);
         copy->show();
