@@ -28,10 +28,47 @@ QString DocumentValue::text(const QString& field) const {
 
 double NumberValue(const QString& text) { return TypedNumber::Parse(text).value_or(0); }
 
-// Numbers follow the one rule for typed numbers. Line cells are held to the
-// money bound: the grid already held typed quantities and prices to their own,
-// and a computed amount must still fit its cents.
-Refusal ValidateDocument(const DocumentValue& value, bool negativeLines) {
+namespace {
+
+// The line fields of goods that hold a quantity rather than money: pieces,
+// roll lengths, quantities, pricing quantities, widths and prices, on the
+// purchase, delivery and stock check lines and their fine codes. `carried`:
+// the field tells that the line carries goods (pieces or a quantity).
+struct QuantityField {
+    const char* field;
+    bool carried;
+};
+constexpr QuantityField QuantityFields[] = {
+    {"TotalSM", true}, {"mNum", true},    {"InNum", true},   {"OutNum", true},   {"nNum", true},
+    {"SMSum", true},   {"SMWSum", true},  {"RnNum", true},   {"RmNum", true},    {"CnNum", true},
+    {"CmNum", true},   {"SMNum", false},  {"RSMNum", false}, {"CSMNum", false},  {"mWide", false},
+    {"Price", false},  {"inPrice", false}, {"RPrice", false}, {"CPrice", false},
+};
+// A line's amount: money, and goods carried all the same.
+const QLatin1String AmountField("mSum");
+
+const QuantityField* quantityField(const QString& field) {
+    for (const QuantityField& q : QuantityFields)
+        if (field.compare(QLatin1String(q.field), Qt::CaseInsensitive) == 0) return &q;
+    return nullptr;
+}
+
+// Whether a line holds goods to be named: pieces, a quantity or an amount.
+bool carriesGoods(const DocumentLine& line) {
+    for (const LineCell& cell : line.cells) {
+        if (cell.type != u'n' || NumberValue(cell.text) == 0) continue;
+        const QuantityField* q = quantityField(cell.field);
+        if ((q && q->carried) || cell.field.compare(AmountField, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Numbers follow the one rule for typed numbers. Every line number is held to
+// the bound of what it holds, whoever filled the line: the grid's own checks
+// are not the routine's.
+Refusal ValidateDocument(const DocumentValue& value, bool negativeLines, bool namedLines) {
     for (const HeaderValue& h : value.header) {
         if (!h.required) continue;
         QString reason;
@@ -56,10 +93,15 @@ Refusal ValidateDocument(const DocumentValue& value, bool negativeLines) {
     for (const DocumentLine& line : value.lines) {
         for (const LineCell& cell : line.cells) {
             if (cell.type != u'n') continue;
-            const QString refusal = TypedNumber::Refusal(
-                cell.text, cell.caption, {TypedNumber::AmountLimit, negativeLines}, line.row);
+            const double limit = quantityField(cell.field) ? TypedNumber::QuantityLimit : TypedNumber::AmountLimit;
+            const QString refusal =
+                TypedNumber::Refusal(cell.text, cell.caption, {limit, negativeLines}, line.row);
             if (!refusal.isEmpty()) return {refusal, cell.field, line.row};
         }
+        // A line of goods without its name would reach the stock as a nameless row.
+        if (namedLines && line.text(QStringLiteral("mName")).trimmed().isEmpty() && carriesGoods(line))
+            return {QStringLiteral("第%1行的品名不能为空，请输入数据!").arg(line.row), QStringLiteral("mName"),
+                    line.row};
     }
     return {};
 }

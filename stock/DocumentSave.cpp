@@ -9,6 +9,7 @@
 #include "stock/DocNumbers.h"
 #include "stock/FineCodeTemp.h"
 #include "stock/StockCheck.h"
+#include "stock/StockLedger.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -111,7 +112,7 @@ QString NumberTakenText(const QString& number) {
 
 SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& tables, const DocumentValue& value,
                              const QDate& today, const StateGuard& guard) {
-    const framework::Refusal check = framework::ValidateDocument(value, tables.negativeLines);
+    const framework::Refusal check = framework::ValidateDocument(value, tables.negativeLines, tables.namedLines);
     if (!check.isEmpty()) return refused(check.text, check.field, check.row);
     SaveResult result;
     try {
@@ -125,7 +126,16 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
         if (!tables.numberField.isEmpty()) {
             // The number is decided here, where no other workstation can take it meanwhile.
             QString number = value.number.trimmed();
-            if (!number.isEmpty()) {
+            // A stored document keeps its own number, even where an older database
+            // repeats it elsewhere: only a number typed in this edit is checked.
+            bool own = false;
+            if (!number.isEmpty() && value.id > 0) {
+                const QVariant stored = conn.scalar(QStringLiteral("Select %2 From %1 Where ID=?")
+                                                        .arg(plainName(tables.header), plainName(tables.numberField)),
+                                                    {value.id});
+                own = !stored.isNull() && stored.toString().trimmed().compare(number, Qt::CaseInsensitive) == 0;
+            }
+            if (!number.isEmpty() && !own) {
                 const QVariant holder = conn.scalar(QStringLiteral("Select ID From %1 Where %2=? and ID<>?")
                                                         .arg(plainName(tables.header), plainName(tables.numberField)),
                                                     {number, value.id});
@@ -168,6 +178,15 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
                 throw platform::DbError(QStringLiteral("找不到ID为%1的记录，它可能已被删除。").arg(line.id));
             result.lineIds << lineId;
             codes.append({lineId, line.text(QStringLiteral("MxCode"))});
+        }
+        // The header's totals come from the lines as stored now, not from the form.
+        for (const auto& [totalField, lineField] : tables.totals) {
+            const double sum = conn.scalar(QStringLiteral("Select total(%1) From %2 Where RsID=?")
+                                               .arg(plainName(lineField), tables.lines),
+                                           {id})
+                                   .toDouble();
+            conn.execute(QStringLiteral("Update %1 Set %2=? Where ID=?").arg(tables.header, plainName(totalField)),
+                         {roundAmount(sum), id});
         }
         if (!tables.fineCodes.isEmpty())
             ModSub::CommitFineCodeTemp(conn, tables.scratch, tables.fineCodes, id, value.scratchTag, codes);
@@ -225,8 +244,8 @@ SaveResult completeUnits(platform::Connection& conn, DocumentValue& value) {
 
 SaveResult SaveDocument(platform::Connection& conn, const DocSpec& spec, const DocumentValue& given,
                         const QDate& today) {
-    const DocumentTables tables{spec.header, spec.lines, spec.fineCodes, spec.scratch,
-                                QStringLiteral("mPNo"), spec.prefix, false};
+    const DocumentTables tables{spec.header, spec.lines, spec.fineCodes, spec.scratch, QStringLiteral("mPNo"),
+                                spec.prefix, false, true, {{QStringLiteral("mTotal"), QStringLiteral("mSum")}}};
     DocumentValue value = given;
     if (!spec.delivery()) {
         try {
@@ -245,7 +264,7 @@ SaveResult SaveDocument(platform::Connection& conn, const DocSpec& spec, const D
 
 SaveResult SaveCheck(platform::Connection& conn, const DocumentValue& value) {
     const DocumentTables tables{QStringLiteral("SH_Check"), QStringLiteral("SH_CheckMx"), QString(), QString(),
-                                QString(), QString(), false};
+                                QString(), QString(), false, true, {}};
     // An audited check keeps what it was audited with.
     return SaveDocumentValue(conn, tables, value, QDate::currentDate(), [](platform::Connection& c, qint64 id) {
         const QString state = c.scalar(QStringLiteral("Select mState From SH_Check Where ID=?"), {id}).toString();

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 namespace platform {
 class Connection;
@@ -43,6 +44,9 @@ struct DocumentTables {
     QString fineCodes, scratch;  // "" for kinds without fine codes
     QString numberField, prefix;  // "" for kinds without a number
     bool negativeLines = false;   // lines may hold negative numbers
+    bool namedLines = false;      // lines of goods: one that carries any needs its fabric name
+    // Header fields stored as the sum of a line field over the stored lines, to the cent.
+    QList<std::pair<QString, QString>> totals;
 };
 
 // Inside the save's transaction: "" when the stored document may be saved

@@ -4,6 +4,7 @@
 #include "core/ModStart.h"
 #include "framework/DocumentValue.h"
 #include "platform/Connection.h"
+#include "platform/Recordset.h"
 #include "platform/iTDB.h"
 #include "stock/DocumentSave.h"
 #include "stock/StockCheck.h"
@@ -32,8 +33,26 @@ DocumentLine line(qint64 id, int row, const QString& name, const QString& pieces
                {"mName", u'c', "品名", name},
                {"mSpec", u'c', "规格", "40S"},
                {"TotalSM", u'n', "总件数", pieces},
-               {"Unit", u'c', "单位", unit}};
+               {"Unit", u'c', "单位", unit},
+               {"mSum", u'n', "金额", "12.5"}};
     return l;
+}
+
+// Every row of the document tables, as text: what a refused save must leave as it was.
+QString storedRows() {
+    QString all;
+    for (const char* table : {"IN_Stock", "IN_StockMx", "IN_StockMxSM", "OUT_Stock", "OUT_StockMx", "SH_Check",
+                              "SH_CheckMx", "SH_Stock"}) {
+        platform::Recordset rs;
+        rs.open(QStringLiteral("Select * from %1 Order by ID").arg(QString::fromLatin1(table)), Conn);
+        all += QString::fromLatin1(table) + u'\n';
+        if (rs.recordCount() == 0) continue;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            for (int i = 0; i < rs.fieldCount(); ++i) all += rs.value(i).toString() + u'|';
+            all += u'\n';
+        }
+    }
+    return all;
 }
 
 class DocumentSave : public testing_support::ProgramFolderTest {
@@ -50,6 +69,41 @@ protected:
         v.proposedNumber = proposed;
         v.scratchTag = "PC1";
         return v;
+    }
+    static DocumentValue delivery() {
+        DocumentValue v;
+        v.header = {text("mPNo", ""), text("Customer", "新华布行", true), numberBox("mTotal", "12.5"),
+                    text("mState", "IN")};
+        v.lines = {line(0, 1, "全棉布", "2")};
+        v.scratchTag = "PC1";
+        return v;
+    }
+    static DocumentValue check() {
+        DocumentValue v;
+        v.header = {text("mState", "IN"), text("Remark", "月底")};
+        DocumentLine counted;
+        counted.row = 1;
+        counted.cells = {{"mName", u'c', "品名", "全棉布"}, {"CnNum", u'n', "盘点件数", "2"},
+                         {"CmNum", u'n', "盘点数量", "100"}};
+        v.lines = {counted};
+        return v;
+    }
+    // The save of one kind: 'P' purchase, 'D' delivery, 'C' stock check.
+    static DocumentValue valueOf(char kind) {
+        return kind == 'P' ? purchase() : kind == 'D' ? delivery() : check();
+    }
+    static stock::SaveResult save(char kind, const DocumentValue& v) {
+        if (kind == 'C') return stock::SaveCheck(Conn, v);
+        return stock::SaveDocument(Conn, stock::Spec(kind == 'P' ? stock::DocKind::Purchase : stock::DocKind::Delivery),
+                                   v, Today);
+    }
+    static void setCell(DocumentLine& l, const QString& field, const QString& caption, const QString& value) {
+        for (LineCell& cell : l.cells)
+            if (cell.field == field) {
+                cell.text = value;
+                return;
+            }
+        l.cells.append({field, u'n', caption, value});
     }
     static const stock::DocSpec& In() { return stock::Spec(stock::DocKind::Purchase); }
     static int count(const QString& sql, const QVariantList& p = {}) { return Conn.scalar(sql, p).toInt(); }
@@ -177,16 +231,193 @@ TEST_F(DocumentSave, AStockCheckTakesTheSameShape) {
     check.header = {text("mState", "IN"), text("Remark", "月底")};
     DocumentLine counted;
     counted.row = 1;
-    counted.cells = {{"CnNum", u'n', "盘点件数", "-2"}};
+    counted.cells = {{"mName", u'c', "品名", "全棉布"}, {"CnNum", u'n', "盘点件数", "-2"}};
     check.lines = {counted};
     EXPECT_EQ(stock::SaveCheck(Conn, check).message, "第1行的盘点件数不能为负数!");
-    check.lines[0].cells[0].text = "2";
+    check.lines[0].cells[1].text = "2";
     const stock::SaveResult saved = stock::SaveCheck(Conn, check);
     ASSERT_TRUE(saved.done()) << saved.message.toStdString();
     Conn.execute("update SH_Check set mState='AO'");
     check.id = saved.id;
     EXPECT_EQ(stock::SaveCheck(Conn, check).message, stock::MsgCheckAudited);
 
+}
+
+TEST_F(DocumentSave, AStoredDocumentKeepsItsOwnNumberWhereAnOlderDatabaseRepeatsIt) {
+    // Older databases lack the unique index and may hold one number twice.
+    Conn.execute("drop index ix_IN_Stock_mPNo");
+    Conn.execute("insert into IN_Stock (mPNo, mState) values ('RK261217001','IN'),('RK261217001','IN'),"
+                 "('RKOTHER','IN')");
+    const qint64 second = count("select max(ID) from IN_Stock where mPNo='RK261217001'");
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* proposed;
+        const char* stored;  // "" refused
+    } cases[] = {
+        {"left as it was at 编缉", "RK261217001", "RK261217001", "RK261217001"},
+        {"its own number typed again", "RK261217001", "RK261217009", "RK261217001"},
+        {"typed over another document's", "RKOTHER", "RK261217001", ""},
+        {"typed and free", "RKMINE", "RK261217001", "RKMINE"},
+    };
+    for (const auto& c : cases) {
+        Conn.execute("update IN_Stock set mPNo='RK261217001' where ID=?", {second});
+        DocumentValue v = purchase(QString::fromUtf8(c.typed), QString::fromLatin1(c.proposed));
+        v.id = second;
+        const QString before = storedRows();
+        const stock::SaveResult r = stock::SaveDocument(Conn, In(), v, Today);
+        if (QString::fromLatin1(c.stored).isEmpty()) {
+            EXPECT_TRUE(r.refused()) << c.name;
+            EXPECT_EQ(r.message, stock::NumberTakenText(QString::fromUtf8(c.typed).trimmed())) << c.name;
+            EXPECT_EQ(r.field, "mPNo") << c.name;
+            EXPECT_EQ(storedRows(), before) << c.name;
+        } else {
+            ASSERT_TRUE(r.done()) << c.name << r.message.toStdString();
+            EXPECT_EQ(r.number, QString::fromLatin1(c.stored)) << c.name;
+            EXPECT_EQ(Conn.scalar("select mPNo from IN_Stock where ID=?", {second}).toString(),
+                      QString::fromLatin1(c.stored))
+                << c.name;
+        }
+    }
+    EXPECT_EQ(count("select count(*) from IN_Stock"), 3);
+}
+
+TEST_F(DocumentSave, LineNumbersAreHeldToTheBoundOfWhatTheyHold) {
+    const struct {
+        char kind;
+        const char* field;
+        const char* caption;
+        const char* value;
+        const char* refusal;  // "" stored
+    } cases[] = {
+        {'P', "TotalSM", "总件数", "999999999999", "第1行的总件数必须小于1000000000!"},
+        {'P', "TotalSM", "总件数", "999999999", ""},
+        {'P', "mNum", "总数量", "1000000000", "第1行的总数量必须小于1000000000!"},
+        {'P', "InNum", "计价数量", "1,500,000,000", "第1行的计价数量必须小于1000000000!"},
+        {'P', "mWide", "幅宽", "1000000000", "第1行的幅宽必须小于1000000000!"},
+        {'P', "Price", "单价", "500000000000", "第1行的单价必须小于1000000000!"},
+        {'P', "mSum", "金额", "999999999999", ""},
+        {'P', "mSum", "金额", "1000000000000", "第1行的金额必须小于1000000000000!"},
+        {'D', "OutNum", "计价数量", "1000000000", "第1行的计价数量必须小于1000000000!"},
+        {'D', "inPrice", "入库价", "1000000000", "第1行的入库价必须小于1000000000!"},
+        {'D', "Price", "单价", "999999999.5", ""},
+        {'C', "CnNum", "盘点件数", "1000000000", "第1行的盘点件数必须小于1000000000!"},
+        {'C', "CmNum", "盘点数量", "999999999", ""},
+        {'C', "CPrice", "盘点单价", "500000000000", "第1行的盘点单价必须小于1000000000!"},
+        {'C', "RmNum", "原库存量", "1000000000", "第1行的原库存量必须小于1000000000!"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(1, c.kind) + " " + c.field + " " + c.value;
+        DocumentValue v = valueOf(c.kind);
+        setCell(v.lines[0], QString::fromLatin1(c.field), QString::fromUtf8(c.caption), QString::fromLatin1(c.value));
+        const QString before = storedRows();
+        const stock::SaveResult r = save(c.kind, v);
+        if (QString::fromUtf8(c.refusal).isEmpty()) {
+            EXPECT_TRUE(r.done()) << name << " " << r.message.toStdString();
+        } else {
+            EXPECT_TRUE(r.refused()) << name;
+            EXPECT_EQ(r.message, QString::fromUtf8(c.refusal)) << name;
+            EXPECT_EQ(r.field, QString::fromLatin1(c.field)) << name;
+            EXPECT_EQ(r.row, 1) << name;
+            EXPECT_EQ(storedRows(), before) << name;
+        }
+    }
+    // Payment and receipt lines are money: the money bound, and negative numbers.
+    DocumentValue settle = purchase();
+    settle.lines[0].cells = {{"RealSum", u'n', "实付金额", "-500000000000"}};
+    EXPECT_TRUE(framework::ValidateDocument(settle, true).isEmpty());
+}
+
+TEST_F(DocumentSave, ALineCarryingGoodsWithoutAFabricNameIsRefused) {
+    const struct {
+        char kind;
+        const char* name;
+        const char* field;  // the one goods cell the nameless line carries
+        const char* value;
+        bool refused;
+    } cases[] = {
+        {'P', "", "TotalSM", "2", true},
+        {'P', "  ", "mNum", "3", true},
+        {'P', "", "mSum", "12.5", true},
+        {'D', "", "OutNum", "4", true},
+        {'D', "", "TotalSM", "1", true},
+        {'C', "", "CnNum", "2", true},
+        {'C', "", "CmNum", "30", true},
+        {'P', "", "TotalSM", "", false},  // a wholly empty line is not refused
+        {'D', "", "mSum", "0", false},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(1, c.kind) + " " + c.field + "=" + c.value;
+        DocumentValue v = valueOf(c.kind);
+        DocumentLine nameless = v.lines[0];
+        nameless.row = 2;
+        for (LineCell& cell : nameless.cells) {
+            if (cell.field == "mName") cell.text = QString::fromLatin1(c.name);
+            else if (cell.type == u'n') cell.text.clear();
+            else if (cell.field != "MxCode") cell.text.clear();
+        }
+        setCell(nameless, QString::fromLatin1(c.field), "", QString::fromLatin1(c.value));
+        v.lines.append(nameless);
+        const QString before = storedRows();
+        const stock::SaveResult r = save(c.kind, v);
+        if (c.refused) {
+            EXPECT_TRUE(r.refused()) << name;
+            EXPECT_EQ(r.message, "第2行的品名不能为空，请输入数据!") << name;
+            EXPECT_EQ(r.field, "mName") << name;
+            EXPECT_EQ(r.row, 2) << name;
+            EXPECT_EQ(storedRows(), before) << name;
+        } else {
+            EXPECT_TRUE(r.done()) << name << " " << r.message.toStdString();
+        }
+    }
+}
+
+TEST_F(DocumentSave, TheStoredTotalIsTheSumOfTheStoredLineAmounts) {
+    const struct {
+        char kind;
+        const char* headerTotal;
+        std::vector<const char*> amounts;
+        double total;
+    } cases[] = {
+        {'P', "999", {"100"}, 100},
+        {'D', "999", {"100"}, 100},
+        {'P', "", {"100", "0.1", "0.2"}, 100.3},
+        {'D', "1", {"33.33", "33.33", "33.34"}, 100},
+        {'P', "20", {"10.004", "10.004"}, 20.01},  // to the cent, as the form shows it
+        {'D', "12", {"", ""}, 0},
+        {'P', "12", {}, 0},
+    };
+    for (const auto& c : cases) {
+        const stock::DocSpec& spec = stock::Spec(c.kind == 'P' ? stock::DocKind::Purchase : stock::DocKind::Delivery);
+        DocumentValue v = valueOf(c.kind);
+        v.header[2].text = QString::fromLatin1(c.headerTotal);
+        v.lines.clear();
+        for (const char* amount : c.amounts) {
+            DocumentLine l = line(0, static_cast<int>(v.lines.size()) + 1, "全棉布", "1");
+            setCell(l, "mSum", "金额", QString::fromLatin1(amount));
+            v.lines.append(l);
+        }
+        const stock::SaveResult r = save(c.kind, v);
+        ASSERT_TRUE(r.done()) << c.kind << c.headerTotal << r.message.toStdString();
+        EXPECT_DOUBLE_EQ(Conn.scalar(QStringLiteral("select mTotal from %1 where ID=?").arg(spec.header), {r.id})
+                             .toDouble(),
+                         c.total)
+            << c.kind << " " << c.headerTotal;
+    }
+
+    // Saved again: the total follows the lines as they are stored now.
+    DocumentValue first = purchase();
+    first.lines = {line(0, 1, "全棉布", "1"), line(0, 2, "全棉布", "1")};
+    const stock::SaveResult r = stock::SaveDocument(Conn, In(), first, Today);
+    ASSERT_TRUE(r.done());
+    EXPECT_DOUBLE_EQ(Conn.scalar("select mTotal from IN_Stock where ID=?", {r.id}).toDouble(), 25);
+    DocumentValue again = purchase(r.number, r.number);
+    again.id = r.id;
+    again.lines = {line(r.lineIds[1], 1, "全棉布", "1")};
+    setCell(again.lines[0], "mSum", "金额", "40");
+    again.deletedLines = {r.lineIds[0]};
+    ASSERT_TRUE(stock::SaveDocument(Conn, In(), again, Today).done());
+    EXPECT_DOUBLE_EQ(Conn.scalar("select mTotal from IN_Stock where ID=?", {r.id}).toDouble(), 40);
 }
 
 }  // namespace
