@@ -73,8 +73,8 @@ NoteTable tableOf(const std::vector<Column>& columns, int fixedCols, std::initia
 QString num(double v, int decimals) { return Module1::FormatNum(v, decimals); }
 
 // Columns on paper share the band in proportion to their widths: a column
-// whose caption or texts are long gets room for them, so the printer has to
-// make fewer of them smaller. About 100 twips for a figure or Latin letter and
+// whose caption or texts are long gets room for them, so fewer of them wrap
+// on paper. About 100 twips for a figure or Latin letter and
 // twice that for a Chinese character at the note's table size.
 void widenForTexts(NoteTable& t) {
     constexpr double perUnit = 100, padding = 200, widest = 3000;
