@@ -132,14 +132,15 @@ public:
     // Height (twips) of a text in the table's font: one line per line break.
     double tableTextHeight(const QString& text) const;
     // Height (twips) a row needs for this text in a column of that width, in
-    // the open table's font, once it is fitted as below.
+    // the open table's font, when it wraps as below; 0 when it stands on one line.
     double tableCellNeed(const QString& text, double width) const;
 
-    // No table text is cut at its rules. A text wider than its cell is drawn
-    // smaller, down to MinCellPoints; past that a text wraps within its row,
-    // while a figure (a number, date or density: nothing to break) keeps one
-    // line: at the end of a table its column takes room its neighbours' texts
-    // do not need, and only what no neighbour can spare makes it smaller still.
+    // No table text is cut at its rules, and tables keep their font: a text
+    // wider than its cell wraps within it (at word ends, else anywhere) and its
+    // row is grown by the caller to tableCellNeed; a figure (a number, date or
+    // density) too wide for one line is drawn smaller down to MinCellPoints and
+    // wraps only below that. A row that is not grown (the caption row) may
+    // have a text drawn smaller to keep it whole. Columns keep their widths.
     static constexpr double MinCellPoints = 6;
     // Cell texts keep this distance (twips) from the cell's side rules.
     static constexpr double CellInset = 40;
@@ -247,7 +248,6 @@ private:
     static CellFit cellFit(const QFont& base, const CellLook& look, const QString& text, const QRectF& cell,
                            int align);
     void fitTable(TableItem& table) const;
-    static void widenFigureColumns(TableItem& table, const QFont& base);
 
     int paperSize_ = Paper::A4;
     double paperWidth_ = 0, paperHeight_ = 0;  // portrait twips

@@ -1,7 +1,8 @@
-// Table texts fitted to their cells: smaller down to a readable size, then
-// wrapped within the row, figures kept on one line with room taken from the
-// neighbouring columns. The looks are worked out once when a table ends, so
-// drawing a page again (preview, PDF, printer) measures nothing.
+// Table texts fitted to their cells at the table's font: a text too wide
+// wraps within its cell and its row grows, a figure too wide for one line is
+// drawn smaller (not below a readable size) before it is broken. Columns keep
+// the widths they were given. The looks are worked out once when a table ends,
+// so drawing a page again (preview, PDF, printer) measures nothing.
 #include "platform/PrintEngine.h"
 
 #include <QFontMetricsF>
@@ -57,36 +58,40 @@ bool PrintEngine::isFigure(const QString& text) {
     return figure.match(text.trimmed()).hasMatch();
 }
 
-// Nothing to change when the text fits on its lines at the table's size.
+// The table font first: a text that fits stays as it is, a figure too wide
+// for one line is drawn smaller down to MinCellPoints, and anything else (or a
+// figure that would need less) wraps within its cell at the table font. Rows
+// of data are grown to what the wrapped lines need (tableCellNeed), so the
+// sizes below the table font are left for a row that is not grown (the caption
+// row): smaller down to MinCellPoints, and below that only as the last way to
+// keep the text whole.
 PrintEngine::CellLook PrintEngine::fitLook(const QFont& base, const QString& text, double width, double height) {
     const double inner = width - 2 * CellInset;
     const double basePoints = points(base);
     if (text.isEmpty() || inner <= 0) return {};
-    {
-        const QFontMetricsF fm(base);
-        if (widestLine(fm, text) <= inner && linesHeight(fm, text) <= height) return {};
-    }
-    for (double p = basePoints - kStep; p >= MinCellPoints - 1e-9; p -= kStep) {
+    const auto oneLine = [&](double p) {
         const QFontMetricsF fm(sized(base, p));
-        if (widestLine(fm, text) <= inner && linesHeight(fm, text) <= height) return {static_cast<float>(p), 0};
-    }
-    const double floorPoints = std::min(basePoints, MinCellPoints);
-    if (isFigure(text)) {
-        // One line at the size the cell allows.
-        const QFontMetricsF fm(base);
-        double p = basePoints * inner / std::max(1.0, widestLine(fm, text));
-        p = std::min(p, basePoints * height / std::max(1.0, linesHeight(fm, text)));
-        p = std::floor(std::max(p, kSmallest) * 10) / 10;
-        while (p > kSmallest && widestLine(QFontMetricsF(sized(base, p)), text) > inner) p -= 0.1;
-        return {static_cast<float>(p), 0};
-    }
-    for (double p = floorPoints; p >= kSmallest - 1e-9; p -= kStep) {
+        return widestLine(fm, text) <= inner && linesHeight(fm, text) <= height;
+    };
+    const auto wrapped = [&](double p, CellLook* look) {
         int flags = 0;
         const QRectF r = wrappedBox(QFontMetricsF(sized(base, p)), text, inner, &flags);
-        if (r.height() <= height && r.width() <= inner + 0.5)
-            return {static_cast<float>(p), static_cast<quint8>(flags == kWrapAnywhere ? 2 : 1)};
+        if (r.height() > height || r.width() > inner + 0.5) return false;
+        *look = {p == basePoints ? 0.0f : static_cast<float>(p), static_cast<quint8>(flags == kWrapAnywhere ? 2 : 1)};
+        return true;
+    };
+    if (oneLine(basePoints)) return {};
+    if (isFigure(text)) {
+        for (double p = basePoints - kStep; p >= MinCellPoints - 1e-9; p -= kStep)
+            if (oneLine(p)) return {static_cast<float>(p), 0};
     }
-    return {static_cast<float>(kSmallest), 2};
+    CellLook look;
+    if (wrapped(basePoints, &look)) return look;
+    for (double p = basePoints - kStep; p >= kSmallest - 1e-9; p -= kStep) {
+        if (oneLine(p)) return {static_cast<float>(p), 0};
+        if (wrapped(p, &look)) return look;
+    }
+    return {static_cast<float>(std::min(basePoints, kSmallest)), 2};
 }
 
 QFont PrintEngine::lookFont(const QFont& base, const CellLook& look) {
@@ -113,52 +118,13 @@ double PrintEngine::tableCellNeed(const QString& text, double width) const {
     const QFont base = table_ ? fonts_.at(static_cast<size_t>(table_->font)) : currentFont();
     const CellLook look = fitLook(base, text, width, 1e9);
     if (!look.wrap) return 0;
-    const QFontMetricsF fm(sized(base, look.points));
     int flags = 0;
-    return wrappedBox(fm, text, width - 2 * CellInset, &flags).height() + 2 * kRowMargin;
-}
-
-// A figure that does not fit its column even at the smallest readable size
-// takes room from the nearest columns: first what their texts do not need at
-// the table's size, then what they do not need at the smallest size.
-void PrintEngine::widenFigureColumns(TableItem& t, const QFont& base) {
-    const size_t n = t.widths.size();
-    if (n < 2) return;
-    const QFontMetricsF atBase(base);
-    const QFontMetricsF atFloor(sized(base, std::min(points(base), MinCellPoints)));
-    std::vector<double> needBase(n, 0), needFloor(n, 0), figure(n, 0);
-    for (const TableRow& r : t.rows) {
-        for (size_t c = 0; c < n && static_cast<int>(c) < r.cells.size(); ++c) {
-            const QString& text = r.cells.at(static_cast<int>(c));
-            if (text.isEmpty()) continue;
-            const double floorWidth = widestLine(atFloor, text) + 2 * CellInset;
-            needBase[c] = std::max(needBase[c], widestLine(atBase, text) + 2 * CellInset);
-            needFloor[c] = std::max(needFloor[c], floorWidth);
-            if (isFigure(text)) figure[c] = std::max(figure[c], floorWidth);
-        }
-    }
-    for (size_t c = 0; c < n; ++c) {
-        double short_ = figure[c] - t.widths[c];
-        for (const std::vector<double>* need : {&needBase, &needFloor}) {
-            for (size_t d = 1; d < n && short_ > 0; ++d) {
-                for (const long k : {static_cast<long>(c) - static_cast<long>(d), static_cast<long>(c + d)}) {
-                    if (k < 0 || k >= static_cast<long>(n) || short_ <= 0) continue;
-                    const size_t j = static_cast<size_t>(k);
-                    const double spare = t.widths[j] - std::max((*need)[j], figure[j]);
-                    if (spare <= 0) continue;
-                    const double take = std::min(spare, short_);
-                    t.widths[j] -= take;
-                    t.widths[c] += take;
-                    short_ -= take;
-                }
-            }
-        }
-    }
+    return wrappedBox(QFontMetricsF(lookFont(base, look)), text, width - 2 * CellInset, &flags).height() +
+           2 * kRowMargin;
 }
 
 void PrintEngine::fitTable(TableItem& t) const {
     const QFont& base = fonts_.at(static_cast<size_t>(t.font));
-    widenFigureColumns(t, base);
     for (TableRow& r : t.rows) {
         r.looks.clear();
         for (size_t c = 0; c < t.widths.size() && static_cast<int>(c) < r.cells.size(); ++c) {

@@ -257,21 +257,23 @@ int clsPreview::addDataRow(const platform::Grid& grid, const Columns& c, int gri
     VsView->setTableRows(row);
     for (size_t i = 0; i < c.cols.size(); ++i)
         VsView->setCellText(row, static_cast<int>(i) + 1, grid.textMatrix(gridRow, c.cols[i]));
+    // The engine's own height of the fresh row: what its wrapped texts need at
+    // the table font (0 when every text stands on one line). The row-height
+    // rule works from it, and the row never ends lower than its lines.
+    const double need = wrappedTextNeed(row);
+    VsView->setRowHeight(row, need);
     const double h = GetTableRowHeight(row) / TwipsY;
     const double H = h > nHeight ? h : nHeight;
-    VsView->setRowHeight(row, GetRowTwips(row, H));
-    growForWrappedText(row);
+    VsView->setRowHeight(row, std::max(GetRowTwips(row, H), need));
     y += VsView->rowHeight(row) / TwipsY;
     return row;
 }
 
-// A text that must wrap even at the engine's smallest size gets the height its
-// lines take; everything else keeps the row height the rule gave.
-void clsPreview::growForWrappedText(int row) {
+double clsPreview::wrappedTextNeed(int row) const {
     double need = 0;
     for (int c = 1; c <= VsView->tableCols(); ++c)
         need = std::max(need, VsView->tableCellNeed(VsView->cellText(row, c), VsView->colWidth(c)));
-    if (need > VsView->rowHeight(row)) VsView->setRowHeight(row, need);
+    return need;
 }
 
 double clsPreview::GetTableRowHeight(int row) const {

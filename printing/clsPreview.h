@@ -141,7 +141,8 @@ private:
     void startTable(const platform::Grid& grid, const Columns& c, double X1, double X2, double top, double nHeight);
     int addDataRow(const platform::Grid& grid, const Columns& c, int gridRow, double nHeight, double& y);
     double GetRowTwips(int row, double H) const;
-    void growForWrappedText(int row);
+    // Twips the wrapped texts of a table row need at the table font; 0 when none wraps.
+    double wrappedTextNeed(int row) const;
     double pageHeightMm() const;
     void pageHeading();
     double storedMargin(const char* section) const;

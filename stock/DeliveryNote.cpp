@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/ModSub.h"
+#include "core/FormHelpers.h"
 #include "core/Module1.h"
 #include "platform/DecimalText.h"
 #include "platform/Recordset.h"
@@ -71,12 +72,9 @@ NoteTable tableOf(const std::vector<Column>& columns, int fixedCols, std::initia
 
 QString num(double v, int decimals) { return Module1::FormatNum(v, decimals); }
 
-// Amounts on the note always show their cents, so a column of them lines up.
-QString amountCell(double v) { return v == 0 ? num(v, 2) : amountText(v); }
-
 // Columns on paper share the band in proportion to their widths: a column
-// whose caption or texts are long gets room for them, so the printer has to
-// make fewer of them smaller. About 100 twips for a figure or Latin letter and
+// whose caption or texts are long gets room for them, so fewer of them wrap
+// on paper. About 100 twips for a figure or Latin letter and
 // twice that for a Chinese character at the note's table size.
 void widenForTexts(NoteTable& t) {
     constexpr double perUnit = 100, padding = 200, widest = 3000;
@@ -110,6 +108,7 @@ std::optional<DeliveryNote> ReadDeliveryNote(qint64 deliveryId) {
     note.head.outMan = rs.text(QStringLiteral("OutMan"));
     note.head.makeMan = rs.text(QStringLiteral("MakeMan"));
     note.head.total = rs.number(QStringLiteral("mTotal"));
+    note.head.number = QStringLiteral("%1").arg(deliveryId, 8, 10, QLatin1Char('0'));
 
     platform::Recordset lines;
     lines.open(QStringLiteral("Select * From OUT_StockMx Where RsID=? Order By ID"), Conn, {deliveryId});
@@ -135,6 +134,19 @@ std::optional<DeliveryNote> ReadDeliveryNote(qint64 deliveryId) {
     return note;
 }
 
+DeliveryNoteHead HeadAsShown(qint64 id, const std::function<QString(const QString&)>& text) {
+    DeliveryNoteHead head;
+    head.id = id;
+    head.number = text(QStringLiteral("ID"));
+    head.orderNo = text(QStringLiteral("mPNo"));
+    head.customer = text(QStringLiteral("Customer"));
+    head.outDate = text(QStringLiteral("OutDate"));
+    head.outMan = text(QStringLiteral("OutMan"));
+    head.makeMan = text(QStringLiteral("MakeMan"));
+    head.total = Module1::Val(text(QStringLiteral("mTotal")));
+    return head;
+}
+
 NoteTable SummaryTable(const DeliveryNote& note) {
     NoteTable t = tableOf({{"ID", "id", 0},           {"MxCode", "MxCode", 0},   {"skID", "skID", 0},
                            {"", "", 250},             {"入库价", "inPrice", 0},  {"品名", "mName", 1300},
@@ -149,7 +161,7 @@ NoteTable SummaryTable(const DeliveryNote& note) {
         t.rows.push_back({QString::number(l.id), l.mxCode, l.skId ? QString::number(l.skId) : QString(), QString(),
                           num(l.inPrice, 6), l.name, l.spec, l.color, num(l.wide, 6), l.density, l.composition,
                           l.lot, num(l.pieces, 6), num(l.quantity, 6), l.unit, num(l.pricingQuantity, 6),
-                          l.pricingUnit, num(l.price, 6), amountCell(l.amount)});
+                          l.pricingUnit, num(l.price, 6), num(l.amount, 6)});
     }
     widenForTexts(t);
     return t;
@@ -188,7 +200,7 @@ NoteTable FineCodeTable(const DeliveryNote& note) {
             row[15] = num(l.pricingQuantity, 3);
             row[16] = l.pricingUnit;
             row[17] = num(l.price, 4);
-            row[18] = amountCell(l.amount);
+            row[18] = num(l.amount, 3);
         }
         row[9] = num(f.fineCode, 3);
         row[10] = num(f.count, 3);
@@ -218,7 +230,7 @@ std::vector<NoteText> NoteHead(const DeliveryNoteHead& head) {
     texts.push_back({10, 26, QStringLiteral("订单号:") + head.orderNo, 9});
     texts.push_back({50, 26, QStringLiteral("客户:") + head.customer, 9});
     texts.push_back({110, 26, NoteDateText(head.outDate), 9});
-    NoteText number{145, 25, QStringLiteral("NO.:") + QStringLiteral("%1").arg(head.id, 8, 10, QLatin1Char('0')), 15};
+    NoteText number{145, 25, QStringLiteral("NO.:") + head.number, 15};
     number.bold = true;
     number.red = true;
     texts.push_back(number);
@@ -258,10 +270,8 @@ NoteFoot NoteFootAt(const DeliveryNoteHead& head, int T, double pageWidth) {
     f.rules.push_back({NoteTableLeft, T, right, T + 10, true});
     f.rules.push_back({40, T, 40, T + 10});
     f.rules.push_back({150, T, 150, T + 10});
-    // A 9-point line takes close to 4 mm: the caption's two lines stand 4 mm
-    // apart, together centred in the 10 mm box.
-    f.texts.push_back({17, T + 1, QStringLiteral("合计人民币"), 9});
-    f.texts.push_back({17, T + 5, QStringLiteral("(大    写)"), 9});
+    f.texts.push_back({17, T + 3, QStringLiteral("合计人民币"), 9});
+    f.texts.push_back({17, T + 6, QStringLiteral("(大    写)"), 9});
     f.texts.push_back({50, T + 4, NoteAmountInCapitals(head.total).text, 9});
     f.texts.push_back({152, T + 4, NoteAmountInFigures(head.total), 9});
     f.texts.push_back({10, T + 14, QStringLiteral("收货单位签收人："), 10});

@@ -13,13 +13,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace stock {
 
+// The head of a note: as stored, or as the delivery form's boxes show it.
 struct DeliveryNoteHead {
-    qint64 id = 0;
+    qint64 id = 0;     // the delivery (0: a new one not yet saved)
+    QString number;    // the text of the number box ("00000012"), after "NO.:"
     QString orderNo;   // mPNo
     QString customer;  // Customer
     QString outDate;   // OutDate as stored ("" when not set)
@@ -64,6 +67,11 @@ struct DeliveryNote {
 // failures throw platform::DbError.
 std::optional<DeliveryNote> ReadDeliveryNote(qint64 deliveryId);
 
+// The head as the delivery form's boxes show it: `text` gives the text of the
+// box of a field (mPNo, Customer, OutDate, ID, OutMan, MakeMan, mTotal); the
+// total is the total box read as a number.
+DeliveryNoteHead HeadAsShown(qint64 id, const std::function<QString(const QString& field)>& text);
+
 // The cells of a note's table, row 0 the captions, ready for a grid.
 struct NoteTable {
     QStringList captions;
@@ -74,12 +82,14 @@ struct NoteTable {
     std::vector<QStringList> rows;  // data rows, one text per column
 };
 
-// The lines as the delivery form's lines grid shows them (19 columns; ID,
-// MxCode, skID and 入库价 hidden), numbers as the form loads them.
+// The stored lines as the delivery form's lines grid shows them once loaded
+// (19 columns; ID, MxCode, skID and 入库价 hidden), numbers as the form loads
+// them (up to six decimals, no trailing zeros).
 NoteTable SummaryTable(const DeliveryNote& note);
 // One row per fine code (19 columns, ID hidden, row number in column 1): the
-// line's columns only on its first fine-code row; prices with up to four
-// decimals, other numbers with up to three; zero as an empty cell.
+// line's columns only on its first fine-code row; numbers without trailing
+// zeros, prices with up to four decimals, the others (amounts too) with up to
+// three; zero as an empty cell.
 NoteTable FineCodeTable(const DeliveryNote& note);
 
 // A text of the layout.

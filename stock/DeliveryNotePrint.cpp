@@ -65,7 +65,7 @@ void PrintSideText(printing::clsPreview& pv) {
     e.textAlign = align;
 }
 
-bool PrintNote(QWidget* form, const QString& docName, const DeliveryNote& note, const platform::Grid& grid,
+bool PrintNote(QWidget* form, const QString& docName, const DeliveryNoteHead& head, const platform::Grid& grid,
                bool toPrn, const std::function<void(printing::clsPreview&)>& pageHeading) {
     printing::clsPreview pv(form);
     const QString cols = pv.SelPrintCol(grid, true, true, true, false, form ? form->objectName() : QString());
@@ -77,7 +77,7 @@ bool PrintNote(QWidget* form, const QString& docName, const DeliveryNote& note, 
     pv.Title(NoteTitle(), QString(), QString());
     const double pageWidth = pv.PaperWidth();
     const int pageHeight = static_cast<int>(std::nearbyint(pv.PaperHeight()));
-    for (const NoteText& t : NoteHead(note.head)) PlaceNoteText(pv, t);
+    for (const NoteText& t : NoteHead(head)) PlaceNoteText(pv, t);
     PlaceNoteText(pv, NoteSideText(pageWidth));
 
     pv.VsView->textColor = Qt::black;
@@ -90,7 +90,7 @@ bool PrintNote(QWidget* form, const QString& docName, const DeliveryNote& note, 
     pv.SetPageHeading({});
     if (pv.Failed()) return false;
 
-    const NoteFoot foot = NoteFootAt(note.head, T, pageWidth);
+    const NoteFoot foot = NoteFootAt(head, T, pageWidth);
     for (const NoteRule& r : foot.rules) {
         if (r.box) pv.DrawBox(r.x1, r.y1, r.x2, r.y2);
         else pv.DrawLine(r.x1, r.y1, r.x2, r.y2);
@@ -108,22 +108,33 @@ bool PrintNote(QWidget* form, const QString& docName, const DeliveryNote& note, 
     return true;
 }
 
-bool SubPrintTotal(QWidget* owner, const DeliveryNote& note, bool toPrn) {
-    // The lines grid of the delivery form, as a hidden stand-in under the form's
-    // name, so the column chooser keeps its choices where the form's grid would.
-    QWidget holder;
-    holder.setObjectName(QStringLiteral("FrmOUTStock"));
-    platform::Grid grid(&holder);
-    grid.setObjectName(QStringLiteral("VsGridMx"));
-    FillNoteGrid(grid, SummaryTable(note));
-    return PrintNote(owner, QStringLiteral("送货单"), note, grid, toPrn);
+bool SubPrintTotal(QWidget* owner, const DeliveryNoteHead& head, const platform::Grid& lines, bool toPrn) {
+    return PrintNote(owner, QStringLiteral("送货单"), head, lines, toPrn);
 }
 
-bool PrintDeliveryNote(QWidget* owner, qint64 deliveryId, bool toPrn) {
-    if (deliveryId <= 0) {
+bool PrintDeliveryNote(QWidget* owner, const ShownDelivery& shown, bool toPrn) {
+    if (!shown.listed || !shown.lines) {
         noDelivery();
         return false;
     }
+    {
+        FrmOutStockPrintSel choice(owner);
+        platform::showModal(choice);
+    }
+    if (DlgCancel) return false;
+
+    if (DlgResultNo == 1) {
+        FrmOutStockPrint fine(owner);
+        fine.SetRsID(shown.head.id);
+        fine.SetHead(shown.head);
+        fine.ToPrinter(toPrn);
+        platform::showModal(fine);
+        return fine.Printed();
+    }
+    return SubPrintTotal(owner, shown.head, *shown.lines, toPrn);
+}
+
+bool PrintDeliveryNote(QWidget* owner, qint64 deliveryId, bool toPrn) {
     std::optional<DeliveryNote> note;
     try {
         note = ReadDeliveryNote(deliveryId);
@@ -135,21 +146,14 @@ bool PrintDeliveryNote(QWidget* owner, qint64 deliveryId, bool toPrn) {
         noDelivery();
         return false;
     }
-
-    {
-        FrmOutStockPrintSel choice(owner);
-        platform::showModal(choice);
-    }
-    if (DlgCancel) return false;
-
-    if (DlgResultNo == 1) {
-        FrmOutStockPrint fine(owner);
-        fine.SetRsID(deliveryId);
-        fine.ToPrinter(toPrn);
-        platform::showModal(fine);
-        return fine.Printed();
-    }
-    return SubPrintTotal(owner, *note, toPrn);
+    // The lines grid of the delivery form, as a hidden stand-in under the form's
+    // name, so the column chooser keeps its choices where the form's grid would.
+    QWidget holder;
+    holder.setObjectName(QStringLiteral("FrmOUTStock"));
+    platform::Grid grid(&holder);
+    grid.setObjectName(QStringLiteral("VsGridMx"));
+    FillNoteGrid(grid, SummaryTable(*note));
+    return PrintDeliveryNote(owner, ShownDelivery{true, note->head, &grid}, toPrn);
 }
 
 }  // namespace stock

@@ -76,11 +76,13 @@ bool FrmOUTStock::AuditChecks() {
 }
 
 void FrmOUTStock::SubPrint(bool toPrn) {
-    // The note prints what is stored: changes on screen would silently be missing.
-    if (EditID() > 0 && clsBar.Edited() && clsBar.isChange()) {
-        platform::msgBox(stock::MsgDeliveryChanged, platform::MsgIcon::Information, platform::MsgButtons::Ok,
-                         QStringLiteral("提示"));
-        return;
-    }
-    stock::PrintDeliveryNote(this, EditID(), toPrn);
+    // The note shows what the form shows, edits not yet saved included.
+    stock::ShownDelivery shown;
+    shown.listed = HeaderRs().isOpen() && HeaderRs().recordCount() > 0;
+    shown.head = stock::HeadAsShown(EditID(), [this](const QString& field) {
+        const iTDB* box = Box(field);
+        return box ? box->Text() : QString();
+    });
+    shown.lines = VsGridMx;
+    stock::PrintDeliveryNote(this, shown, toPrn);
 }

@@ -14,9 +14,10 @@ public:
     // Appends the stock rows of the ids ("12,15": whole numbers only, anything
     // else imports nothing) as lines, and seeds their fine codes.
     void ImportStockMxSM(const QString& ids);
-    // Prints the shown delivery as stored: the summary note or the fine-code
-    // note, as the choice dialog says; the main window's print menus call it.
-    // With unsaved changes on screen it prints nothing and says so.
+    // Prints the shown delivery: the summary note (the lines as shown, also
+    // while being edited) or the fine-code note (the stored fine codes under
+    // the head as shown), as the choice dialog says; the main window's print
+    // menus call it. With no delivery in the list it says so.
     Q_INVOKABLE void SubPrint(bool toPrn);
 
 protected:

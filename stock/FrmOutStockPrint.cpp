@@ -4,7 +4,6 @@
 #include "framework/clsVsGrid.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
-#include "platform/MessageService.h"
 #include "stock/DeliveryNotePrint.h"
 
 #include <QHBoxLayout>
@@ -59,10 +58,18 @@ void FrmOutStockPrint::SetRsID(qint64 id) {
     note_.reset();
     try {
         note_ = ReadDeliveryNote(id);
+        if (!note_) {
+            note_.emplace();
+            note_->head.id = id;
+        }
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
     FillNoteGrid(*PrintGrid, FineCodeTable(note_ ? *note_ : DeliveryNote{}));
+}
+
+void FrmOutStockPrint::SetHead(const DeliveryNoteHead& head) {
+    if (note_) note_->head = head;
 }
 
 void FrmOutStockPrint::PubPrintSubTitle() {
@@ -70,13 +77,11 @@ void FrmOutStockPrint::PubPrintSubTitle() {
 }
 
 void FrmOutStockPrint::Command1_Click() {
-    if (!note_) {
-        platform::msgBox(QStringLiteral("请选择一个送货单!"), platform::MsgIcon::Information, platform::MsgButtons::Ok,
-                         QStringLiteral("提示"));
+    if (!note_) {  // its reading failed, and that was shown
         reject();
         return;
     }
-    printed_ = PrintNote(this, windowTitle(), *note_, *PrintGrid, toPrn_, [this](printing::clsPreview& pv) {
+    printed_ = PrintNote(this, windowTitle(), note_->head, *PrintGrid, toPrn_, [this](printing::clsPreview& pv) {
         preview_ = &pv;
         PubPrintSubTitle();
     });

@@ -1,8 +1,8 @@
 #pragma once
 // "送货单打印": the stored fine codes of one delivery in the list PrintGrid, one
 // row per fine code, the line's columns on its first row only. OK prints the
-// fine-code note from the list and closes; Cancel closes. Set SetRsID (and the
-// print-or-preview request) before showing it.
+// fine-code note from the list and closes; Cancel closes. Set SetRsID, the
+// head and the print-or-preview request before showing it.
 
 #include "stock/DeliveryNote.h"
 
@@ -28,9 +28,12 @@ public:
     explicit FrmOutStockPrint(QWidget* parent = nullptr);
     ~FrmOutStockPrint() override;
 
-    // The delivery to list; reads it at once. A database failure shows the
-    // standard error box and leaves the list empty.
+    // The delivery to list; reads it at once. A delivery not stored (a new
+    // one) lists nothing and prints the empty ruled table. A database failure
+    // shows the standard error box, leaves the list empty and OK prints nothing.
     void SetRsID(qint64 id);
+    // The head of the note as the delivery form shows it (set after SetRsID).
+    void SetHead(const DeliveryNoteHead& head);
     qint64 SetRsID() const { return rsId_; }
     void ToPrinter(bool toPrn) { toPrn_ = toPrn; }
 

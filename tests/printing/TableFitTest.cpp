@@ -1,6 +1,8 @@
-// Texts wider than their cells on a portrait page: drawn smaller down to a
-// readable size, then wrapped within the row (a text) or given room from the
-// neighbours (a figure), so the PDF holds every word inside its cell.
+// Texts wider than their cells on a portrait page: a table keeps its font and
+// its columns their share of the band; a text wraps within its cell and its
+// row grows, a figure is drawn smaller (not below 6 pt) before it wraps, a
+// caption smaller to stand whole in its row; the PDF holds every word inside
+// its cell.
 #include "platform/Grid.h"
 #include "printing/clsPreview.h"
 #include "tests/printing/PrintFixture.h"
@@ -43,6 +45,13 @@ protected:
         for (int c = 1; c <= n; ++c) cols << QString::number(c);
         return cols.join(',');
     }
+    // The size and wrapping of the cell at table row `row`, column `col` (from 1).
+    static const platform::PrintEngine::DrawnCell* cellAt(const std::vector<platform::PrintEngine::DrawnCell>& cells,
+                                                          int row, int col) {
+        for (const auto& c : cells)
+            if (c.row == row && c.col == col) return &c;
+        return nullptr;
+    }
     // Faults of every page, after writing the document to a PDF.
     QStringList faults(clsPreview& pv, const QString& name) {
         const QString pdf = pdfPath(name + ".pdf");
@@ -82,28 +91,49 @@ TEST_F(TableFitTest, APortraitReportWithEveryColumnKeepsEachWordInItsCell) {
                      allColumns(static_cast<int>(cols.size())), false, 10, false, false);
     const QStringList f = faults(pv, "report-table");
     EXPECT_TRUE(f.isEmpty()) << f.join('\n').toStdString();
+    // One size in the body: texts at the table font, only figures smaller and
+    // never below 6 pt; the columns share the band as on screen (all alike).
+    const auto tables = pv.VsView->tablesOn(0);
+    ASSERT_EQ(tables.size(), 1u);
+    for (double w : tables[0].widths) EXPECT_NEAR(w, tables[0].widths[0], 1e-6);
+    for (const auto& cell : pv.VsView->cellsOn(0)) {
+        SCOPED_TRACE(tables[0].cells[cell.row - 1][cell.col - 1].toStdString());
+        const QString text = tables[0].cells[cell.row - 1][cell.col - 1];
+        if (cell.row > 1 && !platform::PrintEngine::isFigure(text)) EXPECT_EQ(cell.points, 9);
+        EXPECT_GE(cell.points, 6);
+        EXPECT_LE(cell.points, 9);
+        if (cell.wrapped) EXPECT_EQ(cell.points, 9);
+    }
 }
 
-// Each way a text is made to fit, one table each.
-TEST_F(TableFitTest, ShrinksWrapsOrWidensUntilTheTextFits) {
+// Each way a text is made to fit, one table each: the size and wrapping of
+// the cell that does not fit, the row it stands in, and no column widened.
+TEST_F(TableFitTest, TextsWrapAtTheTableFontFiguresAndCaptionsGetSmaller) {
+    constexpr int kFont = 10;
+    constexpr double kRow = 5;  // mm
     const struct {
         const char* name;
         std::vector<Column> cols;
         QStringList row;
-        int fontSize;
+        int cellRow, cellCol;  // the cell that does not fit (row 1 the captions)
+        bool smaller;          // drawn below the table font, on one line
+        bool wrapped;          // wrapped at the table font
+        bool rowGrows;
     } cases[] = {
-        // Slightly too wide: drawn a little smaller.
-        {"smaller", {{"日期", 1000}, {"客户", 4000}}, {"2012/06/18", "美丽服饰"}, 10},
-        // Far too wide for one line even at the smallest size: wraps in its row.
-        {"wraps",
+        // A long name wraps within its cell at the table font; its row grows.
+        {"text wraps",
          {{"品名", 700}, {"金额", 3000}},
          {"全棉精梳府绸（漂白）全棉精梳府绸（漂白）全棉精梳府绸", "12.00"},
-         10},
-        // A figure that does not fit even at the smallest size takes the
-        // neighbours' spare room.
-        {"widens", {{"名", 3000}, {"金额", 200}, {"备", 3000}}, {"布", "1234567.89", "无"}, 10},
-        // Captions longer than their columns.
-        {"captions", {{"计价数量计价数量", 400}, {"计价单位计价单位", 400}, {"x", 6000}}, {"1", "米", "y"}, 10},
+         2, 1, false, true, true},
+        // A date slightly too wide: drawn a little smaller, on one line.
+        {"figure smaller", {{"日期", 700}, {"客户", 4300}}, {"2012/06/18", "美丽服饰"}, 2, 1, true, false, false},
+        // A 7-digit amount that would need less than 6 pt wraps like a text.
+        {"figure wraps", {{"名", 3000}, {"金额", 200}, {"备", 3000}}, {"布", "1234567.89", "无"}, 2, 2, false, true,
+         true},
+        // A caption too long for its row at the table font: smaller, the
+        // caption row not grown.
+        {"caption smaller", {{"计价数量", 400}, {"计价单位", 400}, {"x", 3000}}, {"1", "米", "y"}, 1, 1, true, false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,10 +141,41 @@ TEST_F(TableFitTest, ShrinksWrapsOrWidensUntilTheTextFits) {
         fill(g, c.cols, {c.row});
         clsPreview pv;
         pv.StartDoc();
-        pv.PrintSelTable(g, 10, 120, 20, 280, 1, 1, 5, c.fontSize, allColumns(static_cast<int>(c.cols.size())),
-                         true, 0, false, false);
-        const QStringList f = faults(pv, QString::fromLatin1(c.name));
+        pv.PrintSelTable(g, 10, 120, 20, 280, 1, 1, kRow, kFont, allColumns(static_cast<int>(c.cols.size())), true,
+                         0, false, false);
+        const QStringList f = faults(pv, QString::fromLatin1(c.name).replace(' ', '-'));
         EXPECT_TRUE(f.isEmpty()) << f.join('\n').toStdString();
+
+        const auto tables = pv.VsView->tablesOn(0);
+        ASSERT_EQ(tables.size(), 1u);
+        double sum = 0;
+        for (const Column& col : c.cols) sum += col.width;
+        for (size_t i = 0; i < c.cols.size(); ++i)
+            EXPECT_NEAR(tables[0].widths[i], c.cols[i].width / sum * 110 * TwipsX, 1e-6) << i;
+        EXPECT_NEAR(tables[0].heights[0], kRow * TwipsY, 1e-6);
+        EXPECT_EQ(tables[0].heights[1] > kRow * TwipsY + 1, c.rowGrows);
+        EXPECT_GE(tables[0].heights[1], kRow * TwipsY - 1e-6);
+
+        const auto cells = pv.VsView->cellsOn(0);
+        for (const auto& cell : cells) {
+            SCOPED_TRACE(QStringLiteral("cell %1,%2").arg(cell.row).arg(cell.col).toStdString());
+            if (cell.row == c.cellRow && cell.col == c.cellCol) {
+                if (c.smaller) {
+                    EXPECT_LT(cell.points, kFont);
+                    EXPECT_GE(cell.points, 6);
+                } else {
+                    EXPECT_EQ(cell.points, kFont);
+                }
+                EXPECT_EQ(cell.wrapped, c.wrapped);
+            } else if (cell.row == 1) {
+                EXPECT_GE(cell.points, 6);  // a caption in a narrow column: not below 6 pt
+                EXPECT_LE(cell.points, kFont);
+            } else {
+                EXPECT_EQ(cell.points, kFont);  // the other data keep the table font
+                EXPECT_FALSE(cell.wrapped);
+            }
+        }
+        ASSERT_TRUE(cellAt(cells, c.cellRow, c.cellCol));
     }
 }
 

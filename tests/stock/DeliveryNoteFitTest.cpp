@@ -1,6 +1,7 @@
 // The delivery note on portrait A4 with the long texts and large amounts a shop
-// really prints: every word of its table stands whole inside its cell, amounts
-// carry two decimals, and the two lines of the total's caption do not touch.
+// really prints: every word of its table stands whole inside its cell, the
+// table stays in its 10-point font (only figures smaller, never below 6 pt),
+// and the total's caption stands in its box.
 #include "platform/ModalDialogs.h"
 #include "printing/FrmPreview.h"
 #include "printing/FrmPrintCol.h"
@@ -24,6 +25,7 @@ namespace {
 
 struct Printed {
     std::vector<std::vector<platform::PrintEngine::DrawnTable>> tables;
+    std::vector<std::vector<platform::PrintEngine::DrawnCell>> cells;
     std::vector<std::vector<WordBox>> words;
 };
 
@@ -45,7 +47,9 @@ protected:
         twill.codes = {{65, 4}};  // 260 m: 3250.00
         NoteLine denim = lineOf(QStringLiteral("弹力牛仔布"), 0, 22);
         denim.codes = {{119, 4}};  // 476 m: 10472.00
-        return addDelivery({}, {poplin, twill, denim});
+        NoteLine velvet = lineOf(QStringLiteral("真丝丝绒（深酒红色）高支高密"), 0, 1698.35);
+        velvet.codes = {{100, 10}};  // 1000 m: 1698350.00, a 7-digit amount
+        return addDelivery({}, {poplin, twill, denim, velvet});
     }
 
     // Prints the note (0 summary, 1 fine codes) through the preview, whose pages
@@ -67,7 +71,10 @@ protected:
         Printed out;
         dialogs.on("FrmPreview", [&](QDialog& d) {
             const platform::PrintEngine& e = static_cast<printing::FrmPreview&>(d).VsView();
-            for (int i = 0; i < e.pageCount(); ++i) out.tables.push_back(e.tablesOn(i));
+            for (int i = 0; i < e.pageCount(); ++i) {
+                out.tables.push_back(e.tablesOn(i));
+                out.cells.push_back(e.cellsOn(i));
+            }
             EXPECT_EQ(e.writePdf(pdf), QString());
         });
         EXPECT_TRUE(PrintDeliveryNote(nullptr, id, false));
@@ -107,20 +114,48 @@ TEST_F(DeliveryNoteFitTest, EveryWordOfBothNotesStandsInsideItsCell) {
         QStringList cells;
         for (const auto& t : p.tables[0])
             for (const QStringList& row : t.cells) cells += row;
-        for (const char* whole : {"全棉精梳府绸（漂白）", "133x72", "棉65%涤35%", "169830.00", "3250.00", "10472.00"})
+        for (const char* whole : {"全棉精梳府绸（漂白）", "133x72", "棉65%涤35%", "169830", "3250", "10472",
+                                  "1698350", "真丝丝绒（深酒红色）高支高密"})
             EXPECT_TRUE(cells.contains(QString::fromUtf8(whole))) << whole;
+        // One size: data texts at the 10-point table font, wrapped ones too;
+        // figures and captions only smaller, never below 6 pt.
+        bool wrapped = false;
+        for (size_t page = 0; page < p.cells.size(); ++page) {
+            for (const auto& cell : p.cells[page]) {
+                const QString text = p.tables[page][0].cells[cell.row - 1][cell.col - 1];
+                SCOPED_TRACE(text.toStdString());
+                EXPECT_GE(cell.points, 6);
+                EXPECT_LE(cell.points, 10);
+                if (cell.row > 1 && !platform::PrintEngine::isFigure(text)) EXPECT_EQ(cell.points, 10);
+                if (cell.row > 1 && cell.wrapped) EXPECT_EQ(cell.points, 10);
+                wrapped = wrapped || cell.wrapped;
+            }
+        }
+        EXPECT_TRUE(wrapped);  // the long names wrap rather than shrink
     }
 }
 
-TEST_F(DeliveryNoteFitTest, TheTotalsCaptionLinesDoNotTouch) {
+// The total's caption, the capitals and the figures stand inside the total box.
+TEST_F(DeliveryNoteFitTest, TheTotalsCaptionStandsInsideTheTotalBox) {
     const Printed p = print(wideDelivery(), 0, "delivery-note-foot.pdf");
     ASSERT_FALSE(p.words.empty());
     const WordBox* upper = word(p.words[0], QStringLiteral("合计人民币"));
     const WordBox* lower = word(p.words[0], QStringLiteral("(大"));
-    ASSERT_TRUE(upper && lower);
-    EXPECT_LT(upper->box.bottom(), lower->box.top());
-    const WordBox* figures = word(p.words[0], QStringLiteral("￥：183552.00"));
-    EXPECT_TRUE(figures);
+    const WordBox* figures = word(p.words[0], QStringLiteral("￥：1881902.00"));
+    ASSERT_TRUE(upper && lower && figures);
+    // The box's top is the table's bottom: T in points.
+    const auto& table = p.tables[0][0];
+    double bottom = table.y;
+    for (double h : table.heights) bottom += h;
+    const double top = bottom / 20, mm = 72 / 25.4;
+    for (const WordBox* w : {upper, lower, figures}) {
+        SCOPED_TRACE(w->text.toStdString());
+        EXPECT_GE(w->box.top(), top);
+        EXPECT_LE(w->box.bottom(), top + 10 * mm);
+    }
+    EXPECT_LT(upper->box.top(), lower->box.top());
+    EXPECT_GE(upper->box.left(), 10 * mm);
+    EXPECT_LE(std::max(upper->box.right(), lower->box.right()), 40 * mm);
 }
 
 }  // namespace

@@ -122,8 +122,8 @@ TEST_F(DeliveryNotePrintTest, SummaryNotePrintsLinesTotalsCapitalsAndSideTextInO
     EXPECT_TRUE(inOrder(p[0], {"泓岚布料店(送货单)", "地址:绍兴柯桥轻纺城", "电话:0575-8888", "传真:0575-9999",
                                "订单号:TK261217001", "客户:锦绣商行", "2026年12月17日",
                                QStringLiteral("NO.:%1").arg(id, 8, 10, QLatin1Char('0')), "品名", "金额", "全棉布",
-                               "195.5", "2443.75", "真丝", "白", "G7", "3250.00", "合计人民币",
-                               "(大 写)", "零拾 零万 伍仟 陆佰 玖拾 叁圆 柒角 伍分", "￥：5693.75",
+                               "195.5", "2443.75", "真丝", "白", "G7", "3250", "合计人民币",
+                               "零拾 零万 伍仟 陆佰 玖拾 叁圆 柒角 伍分", "￥：5693.75", "(大 写)",
                                "收货单位签收人：", "送货人：王师傅", "制单：张经理", "备注：客户在单签收后"}))
         << p[0].toStdString();
     EXPECT_TRUE(inOrder(p[0], characters(DpSkInfo)));
@@ -155,29 +155,6 @@ TEST_F(DeliveryNotePrintTest, TheDeliveryFormPrintsTheDeliveryItShows) {
     printers.printTo(pdf);
     ASSERT_TRUE(QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, true)));
     EXPECT_TRUE(inOrder(pdfText(pdf), {"泓岚布料店(送货单)", "订单号:TK261217001", "全棉布", "真丝", "￥：5693.75"}));
-}
-
-// Unsaved changes on screen would be missing on paper: nothing prints until
-// the delivery is saved; a new one that was never saved keeps its message.
-TEST_F(DeliveryNotePrintTest, ADeliveryWithUnsavedChangesIsNotPrinted) {
-    CurUserQx = Module1::AllQxString();
-    twoLineDelivery();
-    FrmOUTStock form;
-    form.LoadDB(QString());
-    platform::ScriptedMessages messages;
-    platform::ScriptedDialogs dialogs;
-    form.clsBar.Button("edit")->trigger();
-    form.Box("Remark")->setText("改了");
-    ASSERT_TRUE(QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, false)));
-    EXPECT_EQ(messages.texts(), QStringList{"送货单已修改,请先保存再打印!"});
-    EXPECT_TRUE(dialogs.shown().isEmpty());
-    messages.clear();
-    FrmOUTStock fresh;
-    fresh.clsBar.Button("new")->trigger();
-    fresh.Box("Remark")->setText("新的");
-    ASSERT_TRUE(QMetaObject::invokeMethod(&fresh, "SubPrint", Q_ARG(bool, false)));
-    EXPECT_EQ(messages.texts(), QStringList{"请选择一个送货单!"});
-    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 TEST_F(DeliveryNotePrintTest, FineCodeNotePrintsEachFineCodeWithTheLineOnItsFirstRow) {
@@ -272,7 +249,11 @@ bool at(const platform::PrintEngine::DrawnText* t, int x, int y) {
 }
 
 TEST_F(DeliveryNotePrintTest, ShortNoteFillsRuledRowsSoTheFootStandsAtThePageFoot) {
-    const qint64 id = twoLineDelivery();
+    // Texts that stand on one line in their columns: every row 7 mm high.
+    NoteLine cotton;
+    cotton.codes = {{40, 2}};
+    cotton.composition = QStringLiteral("全棉");
+    const qint64 id = addDelivery({}, {cotton});
     platform::ScriptedDialogs dialogs;
     Composed c;
     dialogs.on("FrmOutStockPrintSel", choose(0));
@@ -296,8 +277,8 @@ TEST_F(DeliveryNotePrintTest, ShortNoteFillsRuledRowsSoTheFootStandsAtThePageFoo
         {"2026年", 110, 26, 9, false},
         {"NO.:", 145, 25, 15, true},
         {"白\n联", 200, 32, 8, true},
-        {"合计人民币", 17, T + 1, 9, false},
-        {"(大    写)", 17, T + 5, 9, false},
+        {"合计人民币", 17, T + 3, 9, false},
+        {"(大    写)", 17, T + 6, 9, false},
         {"零拾 零万", 50, T + 4, 9, false},
         {"￥：", 152, T + 4, 9, false},
         {"收货单位签收人：", 10, T + 14, 10, false},
@@ -522,6 +503,122 @@ TEST_F(DeliveryNotePrintTest, APrinterFailureIsShownAndNotReportedAsPrinted) {
         EXPECT_FALSE(PrintDeliveryNote(nullptr, id, true));
         ASSERT_EQ(messages.shown().size(), 1u);
         EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("无法完成操作")));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The printed data rows of a note's first table against the grid they came
+// from: each printed cell is the grid's text in the chosen column, as shown.
+void expectRowsAsShown(const platform::PrintEngine::DrawnTable& table, const platform::Grid& grid, int rows) {
+    const QStringList cols = PrintSelCols.split(',', Qt::SkipEmptyParts);
+    ASSERT_EQ(table.cells[0].size(), cols.size());
+    ASSERT_GT(static_cast<int>(table.cells.size()), rows);
+    for (int r = 1; r <= rows; ++r)
+        for (int i = 0; i < cols.size(); ++i)
+            EXPECT_EQ(table.cells[r][i], grid.textMatrix(r, cols[i].toInt())) << r << "," << cols[i].toStdString();
+}
+
+bool anyTextStarts(const std::vector<platform::PrintEngine::DrawnText>& texts, const QString& text) {
+    for (const auto& t : texts)
+        if (t.text == text) return true;
+    return false;
+}
+
+// A delivery being edited prints as the form shows it: the summary note the
+// lines grid with its unsaved edits, the fine-code note the stored fine codes;
+// both under the head as the boxes show it.
+TEST_F(DeliveryNotePrintTest, ADeliveryBeingEditedPrintsAsTheFormShowsIt) {
+    CurUserQx = Module1::AllQxString();
+    const qint64 id = twoLineDelivery(2);
+    FrmOUTStock form;
+    form.LoadDB(QString());
+    ASSERT_EQ(form.EditID(), id);
+    form.clsBar.Button("edit")->trigger();
+    form.Box("Customer")->setText(QStringLiteral("改过的客户"));
+    form.clsGridMx.TextMatrix(1, form.clsGridMx.KeyToCol("mName"), QStringLiteral("改过的布"));
+    form.clsGridMx.TextMatrix(2, form.clsGridMx.KeyToCol("mSum"), QStringLiteral("3333.5"));
+    for (int option : {0, 1}) {
+        SCOPED_TRACE(option == 0 ? "summary note" : "fine-code note");
+        platform::ScriptedMessages messages;
+        platform::ScriptedDialogs dialogs;
+        Composed c;
+        dialogs.on("FrmOutStockPrintSel", choose(option));
+        dialogs.on("FrmOutStockPrint", fineCodeOk);
+        dialogs.on("FrmPrintCol", tickAllAndOk);
+        dialogs.on("FrmPreview", capture(c));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, false)));
+        EXPECT_TRUE(messages.shown().empty());
+        ASSERT_EQ(c.pages, 1);
+        EXPECT_TRUE(anyTextStarts(c.texts[0], QStringLiteral("客户:改过的客户")));
+        EXPECT_TRUE(anyTextStarts(c.texts[0], QStringLiteral("NO.:%1").arg(id, 8, 10, QLatin1Char('0'))));
+        ASSERT_EQ(c.tables[0].size(), 1u);
+        const auto& table = c.tables[0][0];
+        if (option == 0) {
+            expectRowsAsShown(table, *form.VsGridMx, 2);
+            EXPECT_TRUE(table.cells[1].contains(QStringLiteral("改过的布")));
+            EXPECT_TRUE(table.cells[2].contains(QStringLiteral("3333.5")));
+        } else {
+            // Stored: three fine codes of the first line, two of the second.
+            EXPECT_TRUE(table.cells[1].contains(QStringLiteral("全棉布")));
+            EXPECT_TRUE(table.cells[4].contains(QStringLiteral("真丝")));
+            EXPECT_FALSE(table.cells[1].contains(QStringLiteral("改过的布")));
+        }
+    }
+    // Printing changed nothing on screen: the edit goes on.
+    EXPECT_TRUE(form.clsBar.Edited());
+    EXPECT_EQ(form.Box("Customer")->Text(), QStringLiteral("改过的客户"));
+}
+
+// A new delivery not yet saved: "请选择一个送货单!" only when the form's list
+// is empty; otherwise the summary note prints the lines as typed and the
+// fine-code note the empty ruled table, both under the head as typed.
+TEST_F(DeliveryNotePrintTest, ANewDeliveryPrintsUnlessTheFormsListIsEmpty) {
+    CurUserQx = Module1::AllQxString();
+    {
+        FrmOUTStock empty;  // nothing listed
+        empty.clsBar.Button("new")->trigger();
+        empty.Box("Customer")->setText(QStringLiteral("新客户"));
+        platform::ScriptedMessages messages;
+        platform::ScriptedDialogs dialogs;
+        ASSERT_TRUE(QMetaObject::invokeMethod(&empty, "SubPrint", Q_ARG(bool, false)));
+        EXPECT_EQ(messages.texts(), QStringList{"请选择一个送货单!"});
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+    }
+    twoLineDelivery();
+    FrmOUTStock form;
+    form.LoadDB(QString());
+    form.clsBar.Button("new")->trigger();
+    ASSERT_EQ(form.EditID(), 0);
+    form.Box("Customer")->setText(QStringLiteral("新客户"));
+    form.clsGridMx.TextMatrix(1, form.clsGridMx.KeyToCol("mName"), QStringLiteral("新打的布"));
+    for (int option : {0, 1}) {
+        SCOPED_TRACE(option == 0 ? "summary note" : "fine-code note");
+        platform::ScriptedMessages messages;
+        platform::ScriptedDialogs dialogs;
+        Composed c;
+        dialogs.on("FrmOutStockPrintSel", choose(option));
+        dialogs.on("FrmOutStockPrint", fineCodeOk);
+        dialogs.on("FrmPrintCol", tickAllAndOk);
+        dialogs.on("FrmPreview", capture(c));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, false)));
+        EXPECT_TRUE(messages.shown().empty());
+        ASSERT_EQ(c.pages, 1);
+        EXPECT_TRUE(anyTextStarts(c.texts[0], QStringLiteral("客户:新客户")));
+        EXPECT_TRUE(anyTextStarts(c.texts[0], QStringLiteral("NO.:")));
+        EXPECT_TRUE(anyTextStarts(c.texts[0], QStringLiteral("合计人民币")));
+        ASSERT_EQ(c.tables[0].size(), 1u);
+        const auto& table = c.tables[0][0];
+        if (option == 0) {
+            expectRowsAsShown(table, *form.VsGridMx, 1);
+            EXPECT_TRUE(table.cells[1].contains(QStringLiteral("新打的布")));
+        } else {
+            // No stored fine codes: every row under the captions is empty.
+            for (size_t r = 1; r < table.cells.size(); ++r)
+                for (const QString& text : table.cells[r]) EXPECT_TRUE(text.isEmpty()) << r;
+        }
     }
 }
 

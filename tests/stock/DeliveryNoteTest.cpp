@@ -3,6 +3,8 @@
 #include "stock/DeliveryNote.h"
 #include "tests/stock/DeliveryNoteFixture.h"
 
+#include <map>
+
 using namespace stock;
 using namespace delivery_note_test;
 
@@ -17,7 +19,10 @@ TEST_F(DeliveryNoteTest, FineCodeListCarriesALinesColumnsOnlyOnItsFirstRow) {
     cotton.codes = {{40, 2}, {25.5, 1}, {30, 3}};  // entered in this order, not sorted
     NoteLine silk = lineOf(QStringLiteral("真丝"), 2, 88.12346);
     silk.color = QStringLiteral("白");
-    const qint64 id = addDelivery({}, {cotton, silk});
+    NoteLine poly = lineOf(QStringLiteral("涤纶"), 1, 20);  // 30.5 x 20 = 610: a whole amount
+    poly.color = QStringLiteral("蓝");
+    poly.wide = 0;  // zero shows as an empty cell
+    const qint64 id = addDelivery({}, {cotton, silk, poly});
     addDelivery({QStringLiteral("TK261217002")}, {lineOf(QStringLiteral("别单的布"), 4)});
 
     const auto note = ReadDeliveryNote(id);
@@ -28,23 +33,25 @@ TEST_F(DeliveryNoteTest, FineCodeListCarriesALinesColumnsOnlyOnItsFirstRow) {
                                                    "单位,计价数量,计价单位,单价,金额"));
     EXPECT_EQ(t.fixedCols, 2);
     EXPECT_TRUE(t.hidden[0]);
-    ASSERT_EQ(t.rows.size(), 5u);
+    ASSERT_EQ(t.rows.size(), 6u);
 
     const struct {
-        const char *number, *name, *color, *fineCode, *count, *quantity, *pieces, *total, *price, *amount;
+        const char *number, *name, *color, *wide, *fineCode, *count, *quantity, *pieces, *total, *price, *amount;
     } rows[] = {
-        {"1", "全棉布", "红", "40", "2", "80", "6", "195.5", "12.5", "2443.75"},
-        {"2", "", "", "25.5", "1", "25.5", "", "", "", ""},
-        {"3", "", "", "30", "3", "90", "", "", "", ""},
-        {"4", "真丝", "白", "30.5", "1", "30.5", "2", "62", "88.1235", "5463.65"},
-        {"5", "", "", "31.5", "1", "31.5", "", "", "", ""},
+        {"1", "全棉布", "红", "150", "40", "2", "80", "6", "195.5", "12.5", "2443.75"},
+        {"2", "", "", "", "25.5", "1", "25.5", "", "", "", ""},
+        {"3", "", "", "", "30", "3", "90", "", "", "", ""},
+        {"4", "真丝", "白", "150", "30.5", "1", "30.5", "2", "62", "88.1235", "5463.65"},
+        {"5", "", "", "", "31.5", "1", "31.5", "", "", "", ""},
+        {"6", "涤纶", "蓝", "", "30.5", "1", "30.5", "1", "30.5", "20", "610"},
     };
-    for (int r = 0; r < 5; ++r) {
+    for (int r = 0; r < 6; ++r) {
         SCOPED_TRACE(r);
         const auto& e = rows[r];
         EXPECT_EQ(t.rows[r][1], e.number);
         EXPECT_EQ(cell(t, r, "mName"), QString::fromUtf8(e.name));
         EXPECT_EQ(cell(t, r, "mColor"), QString::fromUtf8(e.color));
+        EXPECT_EQ(cell(t, r, "mWide"), e.wide);
         EXPECT_EQ(cell(t, r, "SMNum"), e.fineCode);
         EXPECT_EQ(cell(t, r, "nNum"), e.count);
         EXPECT_EQ(cell(t, r, "SMSum"), e.quantity);
@@ -72,7 +79,8 @@ TEST_F(DeliveryNoteTest, SummaryTableIsTheLinesGridOfTheDeliveryForm) {
     EXPECT_EQ(cell(t, 0, "mNum"), "105.5");
     EXPECT_EQ(cell(t, 0, "mSum"), "1318.75");
     EXPECT_EQ(cell(t, 1, "mName"), QStringLiteral("真丝"));
-    EXPECT_EQ(cell(t, 1, "mSum"), "1890.00");
+    // As the form shows it: no trailing zeros.
+    EXPECT_EQ(cell(t, 1, "mSum"), "1890");
 }
 
 TEST_F(DeliveryNoteTest, ADeliveryWithoutFineCodesGivesAnEmptyListAndNoDeliveryGivesNothing) {
@@ -113,6 +121,39 @@ TEST_F(DeliveryNoteTest, HeadTextsStandAtTheirPlaces) {
         EXPECT_EQ(head[i].red, expected[i].red);
     }
     EXPECT_EQ(NoteTitle(), QStringLiteral("泓岚布料店(送货单)"));
+}
+
+// The head of a note as the delivery form's boxes show it, saved or not.
+TEST_F(DeliveryNoteTest, HeadAsShownTakesTheTextsOfTheFormsBoxes) {
+    const struct {
+        const char* name;
+        qint64 id;
+        std::map<QString, QString> boxes;
+        QStringList head;  // order number, customer, date, number
+        const char* figures;
+    } cases[] = {
+        {"edited",
+         12,
+         {{"ID", "00000012"}, {"mPNo", "TK261218009"}, {"Customer", "新客户"}, {"OutDate", "2026/12/18"},
+          {"OutMan", "李师傅"}, {"MakeMan", "赵会计"}, {"mTotal", "1234.5"}},
+         {"订单号:TK261218009", "客户:新客户", "2026年12月18日", "NO.:00000012"},
+         "￥：1234.50"},
+        {"new, not saved", 0, {{"mPNo", "TK261218010"}}, {"订单号:TK261218010", "客户:", "", "NO.:"}, "￥：0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DeliveryNoteHead head = HeadAsShown(c.id, [&](const QString& field) {
+            const auto it = c.boxes.find(field);
+            return it == c.boxes.end() ? QString() : it->second;
+        });
+        EXPECT_EQ(head.id, c.id);
+        const std::vector<NoteText> texts = NoteHead(head);
+        ASSERT_EQ(texts.size(), 5u);
+        EXPECT_EQ(QStringList({texts[1].text, texts[2].text, texts[3].text, texts[4].text}), c.head);
+        const NoteFoot foot = NoteFootAt(head, 200, 210);
+        EXPECT_EQ(foot.texts[3].text, QString::fromUtf8(c.figures));
+        EXPECT_EQ(foot.texts[5].text, QStringLiteral("送货人：") + (c.id ? QStringLiteral("李师傅") : QString()));
+    }
 }
 
 TEST_F(DeliveryNoteTest, DeliveryDateReadsAsChineseDateOrStaysEmpty) {
@@ -184,8 +225,8 @@ TEST_F(DeliveryNoteTest, FootStandsUnderTheTable) {
         double points;
         bool bold;
     } expected[] = {
-        {17, 263, "合计人民币", 9, false},
-        {17, 267, "(大    写)", 9, false},
+        {17, 265, "合计人民币", 9, false},
+        {17, 268, "(大    写)", 9, false},
         {50, 266, "零拾 零万 壹仟 贰佰 叁拾 肆圆 伍角 零分 ", 9, false},
         {152, 266, "￥：1234.50", 9, false},
         {10, 276, "收货单位签收人：", 10, false},
