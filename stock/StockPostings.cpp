@@ -2,6 +2,7 @@
 
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "stock/StockDocuments.h"
 
 #include <algorithm>
 #include <map>
@@ -83,6 +84,11 @@ void refuseSettled(const Header& header, const QString& message) {
     if (header.state == QLatin1String("DO") || header.state == QLatin1String("KO") ||
         roundAmount(header.settled) > 0 || roundAmount(header.discounted) > 0)
         throw Refusal{message};
+}
+
+void refuseSettlementLines(platform::Connection& conn, const DocSpec& spec, qint64 docId) {
+    const QString refusal = SettlementRefusal(conn, spec, docId, QStringLiteral("反审"));
+    if (!refusal.isEmpty()) throw Refusal{refusal};
 }
 
 std::vector<Line> readLines(platform::Connection& conn, const QString& table, qint64 docId, bool withCost) {
@@ -275,6 +281,9 @@ PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switche
     return inTransaction(conn, [&] {
         const Header header = readHeader(
             conn, QStringLiteral("Select mState, mPaySum, mConvertSum From IN_Stock Where ID=?"), docId);
+        // A settlement line of any sign ties the document to its audit: un-audited, the
+        // document could be deleted under the line, and the payment never taken back.
+        refuseSettlementLines(conn, Spec(DocKind::Purchase), docId);
         refuseSettled(header, MsgPurchaseSettled);
         requireState(header, "AO");
         changeState(conn, QStringLiteral("Update IN_Stock Set mState='IN', AuditingMan='', AuditingDate=Null "
@@ -338,6 +347,9 @@ PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate&
     return inTransaction(conn, [&] {
         const Header header = readHeader(
             conn, QStringLiteral("Select mState, mRecSum, mConvertSum From OUT_Stock Where ID=?"), docId);
+        // A settlement line of any sign ties the document to its audit: un-audited, the
+        // document could be deleted under the line, and the payment never taken back.
+        refuseSettlementLines(conn, Spec(DocKind::Delivery), docId);
         refuseSettled(header, MsgDeliverySettled);
         requireState(header, "AO");
         changeState(conn, QStringLiteral("Update OUT_Stock Set mState='IN', ApplyMan='', ApplyDate=Null "

@@ -58,7 +58,8 @@ inline const QString MsgInitClosed = QStringLiteral("初始化库存已结束,�
 PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
                        const QString& userName);
 // Purchase un-audit: AO -> IN, auditor and audit date cleared; refused while
-// any payment or discount settles the document, and with MsgGoodsLeft when a
+// any payment or discount settles the document or any audited payment has a
+// line on it (SettlementRefusal, whatever its sign), and with MsgGoodsLeft when a
 // stock row is missing or holds less than the fine code brought in.
 PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches);
 
@@ -68,7 +69,8 @@ PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& t
                         const QString& userName);
 // Delivery un-audit: AO -> IN, ApplyMan and ApplyDate cleared; the goods go
 // back at the cost they were picked at (the line's inPrice). Refused while any
-// receipt or discount settles the document.
+// receipt or discount settles the document or any audited receipt has a line
+// on it.
 PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches);
 
 // Initial stock: posts every SH_Init row not yet posted and marks each posted
