@@ -87,9 +87,15 @@ SettlePrintout BuildPrintout(SettleKind kind, const QString& shopName, const QHa
 // Stores a payment or receipt (header and lines) in one transaction, window-free:
 // saved over only while "IN" ("该付款单已审核或已被删除,不能保存!" otherwise),
 // the number claimed (a typed number another document holds is refused), line
-// amounts may be negative. Saving never touches the settled documents.
+// amounts may be negative. The header's paid (received) and discount sums are
+// computed from the lines it stores, in cents, in the same transaction; sums
+// given in the value's header are not kept. Saving never touches the settled
+// documents.
 stock::SaveResult SaveSettleDoc(platform::Connection& conn, SettleKind kind, const framework::DocumentValue& value,
                                 const QDate& today);
+// Inside the caller's transaction: the header's mPaySum (mRecSum) and
+// mConvertSum become the sums of its stored lines, summed in cents.
+void StoreLineSums(platform::Connection& conn, SettleKind kind, qint64 id);
 
 // The header boxes' captions by field name.
 QString BoxCaption(SettleKind kind, const QString& field);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace accounts {
 
@@ -16,11 +17,11 @@ const SettleNames& Names(SettleKind kind) {
     static const SettleNames pay{
         "MM_PayAccount", "MM_PayAccountMx", "PayCode", "PayDate", "Supplier", "spCode", "mPaySum", "InSkID",
         "MD", "IN_Stock", "Supplier", "AuditingDate", QStringLiteral("入库单"), QStringLiteral("付款单"),
-        QStringLiteral("付款单")};
+        QStringLiteral("付款单"), QStringLiteral("实付金额"), QStringLiteral("折扣金额")};
     static const SettleNames rec{
         "MM_RecAccount", "MM_RecAccountMx", "RecCode", "RecDate", "CusName", "CusCode", "mRecSum", "OutID",
         "MR", "OUT_Stock", "Customer", "ApplyDate", QStringLiteral("出货单"), QStringLiteral("收款单"),
-        QStringLiteral("应收管理")};
+        QStringLiteral("应收管理"), QStringLiteral("实收金额"), QStringLiteral("折让金额")};
     return kind == SettleKind::Payment ? pay : rec;
 }
 
@@ -59,13 +60,26 @@ struct DocSums {
     long long paid = 0;  // cents
     long long discount = 0;
     int lines = 0;
-    bool outOfRange = false;  // a line's amount is no number or past the bound of money
+    bool outOfRange = false;  // a line's amount is past the bound of money
+    QString notNumber;        // the first line amount stored as a text that is no number: "实付金额“abc”"
 };
 
 struct Lines {
     std::vector<qint64> order;  // settled documents in the order of their first line
     std::map<qint64, DocSums> sums;
 };
+
+// A stored amount: a number, or a text that reads as one under the rule of typed
+// numbers (blank and Null are 0). A text that is no number has no value: read
+// as 0 it would post nothing and still let the audit through.
+std::optional<double> StoredAmount(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::QString) return TypedNumber::Parse(v.toString());
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return d;
+}
 
 Lines ReadLines(platform::Connection& conn, const SettleNames& n, qint64 id) {
     platform::Recordset rs;
@@ -80,15 +94,24 @@ Lines ReadLines(platform::Connection& conn, const SettleNames& n, qint64 id) {
             out.order.push_back(doc);
             it->second.number = rs.text(QStringLiteral("mPNo"));
         }
-        const double paid = rs.number(QStringLiteral("RealSum"));
-        const double discount = rs.number(QStringLiteral("ConvertSum"));
+        ++it->second.lines;
+        const QVariant paidValue = rs.value(QStringLiteral("RealSum"));
+        const QVariant discountValue = rs.value(QStringLiteral("ConvertSum"));
+        const std::optional<double> paidAmount = StoredAmount(paidValue);
+        const std::optional<double> discountAmount = StoredAmount(discountValue);
+        if (!paidAmount || !discountAmount) {
+            if (it->second.notNumber.isEmpty())
+                it->second.notNumber = paidAmount ? QStringLiteral("%1“%2”").arg(n.discountWord, discountValue.toString())
+                                                  : QStringLiteral("%1“%2”").arg(n.paidWord, paidValue.toString());
+            continue;
+        }
+        const double paid = *paidAmount, discount = *discountAmount;
         if (!FitsCents(paid) || !FitsCents(discount)) {
             it->second.outOfRange = true;
         } else {
             it->second.paid += Cents(paid);
             it->second.discount += Cents(discount);
         }
-        ++it->second.lines;
     }
     return out;
 }
@@ -147,6 +170,7 @@ QString PostLines(platform::Connection& conn, const SettleNames& n, qint64 id, i
         const QString who = QStringLiteral("%1:%2").arg(n.docWord, s.number);
         if (sign > 0 && s.lines > 1)
             return QStringLiteral("%1在本%2中出现了%3次,不能%4!").arg(who, n.word).arg(s.lines).arg(action);
+        if (!s.notNumber.isEmpty()) return QStringLiteral("%1的%2不是数字,不能%3!").arg(who, s.notNumber, action);
         if (s.outOfRange) return QStringLiteral("%1的本次结算金额超出范围,不能%2!").arg(who, action);
         StoredDoc d = ReadDoc(conn, n, docId);
         if (!d.found) return QStringLiteral("%1已被删除,不能%2!").arg(who, action);

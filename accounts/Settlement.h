@@ -39,6 +39,8 @@ struct SettleNames {
     QString docWord;     // 入库单
     QString word;        // 付款单 / 收款单: the document in messages
     QString caption;     // the form's caption: 付款单 / 应收管理
+    QString paidWord;    // the line's paid column: 实付金额 / 实收金额
+    QString discountWord;  // the line's discount column: 折扣金额 / 折让金额
 };
 const SettleNames& Names(SettleKind kind);
 
@@ -74,14 +76,16 @@ struct SettleResult {
 // discount to the document it settles, whose state then follows its sums.
 // Refused, with nothing changed, when the document is not "IN" any more, when a
 // line names a document that is gone, not audited, no longer the one picked, or
-// named twice, or when a line settles more than is still open on it.
+// named twice, when a line settles more than is still open on it, or when a
+// line's stored amount is a text that is no number (a blank one is 0).
 // Database failures throw platform::DbError after the rollback.
 SettleResult ApplySettlement(platform::Connection& conn, SettleKind kind, qint64 id, const QDate& today,
                              const QString& auditor);
 // Takes an audit back: "AO" to "IN", the auditor and date emptied, and every
 // line's amounts subtracted from its document again, whose state follows its
-// sums. Refused, with nothing changed, when the document is not "AO" or a
-// settled document is gone, back to "IN" or no longer the one that was settled.
+// sums. Refused, with nothing changed, when the document is not "AO", a
+// settled document is gone, back to "IN" or no longer the one that was settled,
+// or a line's stored amount is a text that is no number.
 SettleResult UnapplySettlement(platform::Connection& conn, SettleKind kind, qint64 id);
 
 // Deletes a document in "IN" with its lines, in one transaction.

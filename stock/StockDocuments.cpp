@@ -57,10 +57,28 @@ QString EnteredRefusal(platform::Connection& conn, const DocSpec& spec, qint64 d
     return QString();
 }
 
+QString SettlementRefusal(platform::Connection& conn, const DocSpec& spec, qint64 docId, const QString& action) {
+    const bool delivery = spec.delivery();
+    Statement s(conn, QStringLiteral("Select Distinct %1 From %2 Where mState='AO' and ID In "
+                                     "(Select RsID From %3 Where %4=?) Order by %1")
+                          .arg(delivery ? QStringLiteral("RecCode") : QStringLiteral("PayCode"),
+                               delivery ? QStringLiteral("MM_RecAccount") : QStringLiteral("MM_PayAccount"),
+                               delivery ? QStringLiteral("MM_RecAccountMx") : QStringLiteral("MM_PayAccountMx"),
+                               delivery ? QStringLiteral("OutID") : QStringLiteral("InSkID")));
+    s.bind({docId});
+    QStringList numbers;
+    while (s.next()) numbers << (s.isNull(0) ? QString() : s.text(0).trimmed());
+    if (numbers.isEmpty()) return QString();
+    return QStringLiteral("该单据已被%1%2结算,不能%3!")
+        .arg(delivery ? QStringLiteral("收款单") : QStringLiteral("付款单"), numbers.join(QStringLiteral("、")),
+             action);
+}
+
 PostResult DeleteDocument(platform::Connection& conn, const DocSpec& spec, qint64 docId) {
     try {
         platform::Transaction transaction(conn);
-        const QString refusal = EnteredRefusal(conn, spec, docId);
+        QString refusal = EnteredRefusal(conn, spec, docId);
+        if (refusal.isEmpty()) refusal = SettlementRefusal(conn, spec, docId, QStringLiteral("删除"));
         if (!refusal.isEmpty()) return {PostResult::Status::Refused, refusal};
         Statement(conn, QStringLiteral("Delete From %1 Where RsID=?").arg(spec.fineCodes)).bind({docId}).run();
         Statement(conn, QStringLiteral("Delete From %1 Where RsID=?").arg(spec.lines)).bind({docId}).run();

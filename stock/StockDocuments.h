@@ -42,8 +42,16 @@ inline const QString MsgOnlyEntered = QStringLiteral("该单据已审核,不能�
 // "IN"; otherwise the refusal to show.
 QString EnteredRefusal(platform::Connection& conn, const DocSpec& spec, qint64 docId);
 
+// Inside the caller's transaction: "" when no audited payment (purchases) or
+// receipt (deliveries) has a line that names the document, whatever the sign
+// of its amounts; otherwise the refusal naming them, ending in `action`
+// (反审, 删除). Such a line is taken back only by un-auditing its payment or
+// receipt, which needs the document audited and still there.
+QString SettlementRefusal(platform::Connection& conn, const DocSpec& spec, qint64 docId, const QString& action);
+
 // Deletes a document with its lines and fine codes, in one transaction, only
-// while it is "IN" (read inside it). The user's scratch rows stay.
+// while it is "IN" (read inside it) and no audited payment or receipt names it
+// (SettlementRefusal). The user's scratch rows stay.
 PostResult DeleteDocument(platform::Connection& conn, const DocSpec& spec, qint64 docId);
 
 // The party of a name: the customer by the name as typed, the supplier by the

@@ -2,6 +2,7 @@
 
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "stock/StockDocuments.h"
 
 #include <algorithm>
 #include <map>
@@ -85,6 +86,11 @@ void refuseSettled(const Header& header, const QString& message) {
         throw Refusal{message};
 }
 
+void refuseSettlementLines(platform::Connection& conn, const DocSpec& spec, qint64 docId) {
+    const QString refusal = SettlementRefusal(conn, spec, docId, QStringLiteral("反审"));
+    if (!refusal.isEmpty()) throw Refusal{refusal};
+}
+
 std::vector<Line> readLines(platform::Connection& conn, const QString& table, qint64 docId, bool withCost) {
     Statement s(conn, QStringLiteral("Select ID, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, Unit, InUnit, Price, "
                                      "mNum, %1 From %2 Where RsID=? Order by ID")
@@ -147,16 +153,17 @@ QStringList fabricLines(const QString& title, const Fabric& f, const Switches& s
 // lines first), each joined to the row that already holds its key: the lowest
 // ID of that key, passing over rows that lower lines of this count have still to
 // join (of two such rows the upper line's stays). The joined row sums pieces
-// and quantity and takes the quantity-weighted price (the counted one when the
-// sum is 0); it keeps its other fields. The counted row goes.
-std::vector<CountMerge> mergeCountedRows(platform::Connection& conn, const Switches& switches,
+// and quantity, takes the quantity-weighted price (the counted one when the
+// sum is 0) and the check date; it keeps its other fields. The counted row goes.
+std::vector<CountMerge> mergeCountedRows(platform::Connection& conn, const Switches& switches, const QDate& today,
                                          const std::vector<std::pair<int, qint64>>& byLine,
                                          const std::map<qint64, int>& countedLine) {
     Statement rowOf(conn, QStringLiteral("Select mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum, "
                                          "nNum, mNum, Price From SH_Stock Where ID=?"));
-    Statement sameKey(conn, QStringLiteral("Select ID, nNum, mNum, Price From SH_Stock Where ") +
+    Statement sameKey(conn, QStringLiteral("Select ID, nNum, mNum, Price, mName, mSpec, mColor, GHNo, SMNum "
+                                           "From SH_Stock Where ") +
                                 stockKeyCondition(switches) + QStringLiteral(" and ID<>? Order by ID"));
-    Statement join(conn, QStringLiteral("Update SH_Stock Set nNum=?, mNum=?, Price=? Where ID=?"));
+    Statement join(conn, QStringLiteral("Update SH_Stock Set nNum=?, mNum=?, Price=?, CheckDate=? Where ID=?"));
     Statement drop(conn, QStringLiteral("Delete From SH_Stock Where ID=?"));
     std::set<qint64> pending;  // rows still to be looked at
     for (const auto& byLineEntry : byLine) pending.insert(byLineEntry.second);
@@ -194,6 +201,11 @@ std::vector<CountMerge> mergeCountedRows(platform::Connection& conn, const Switc
             intoPieces = sameKey.number(1);
             intoQuantity = sameKey.number(2);
             intoPrice = sameKey.number(3);
+            m.intoFabric.mName = nonNull(sameKey.text(4));
+            m.intoFabric.mSpec = nonNull(sameKey.text(5));
+            m.intoFabric.mColor = nonNull(sameKey.text(6));
+            m.intoFabric.GHNo = nonNull(sameKey.text(7));
+            m.intoFineCode = roundQty(sameKey.number(8));
             found = true;
             break;
         }
@@ -204,7 +216,7 @@ std::vector<CountMerge> mergeCountedRows(platform::Connection& conn, const Switc
         const double joinedPrice =
             sumQuantity == 0 ? price
                              : roundPrice((intoQuantity * intoPrice + quantity * price) / sumQuantity);
-        join.bind({roundQty(intoPieces + pieces), sumQuantity, joinedPrice, m.intoId}).run();
+        join.bind({roundQty(intoPieces + pieces), sumQuantity, joinedPrice, today, m.intoId}).run();
         drop.bind({stockId}).run();
         merges.push_back(m);
     }
@@ -216,14 +228,17 @@ const QString CrLf = QStringLiteral("\r\n");
 }  // namespace
 
 QString CountMergesText(const std::vector<CountMerge>& merges, const Switches& switches) {
+    const auto named = [&switches](const Fabric& f, double fineCode) {
+        QString text = f.mName + u' ' + f.mSpec;
+        if (!switches.isSPJg) text += u' ' + f.mColor + u' ' + f.GHNo;
+        return (text + QStringLiteral(" 细码") + plainNumber(fineCode)).simplified();
+    };
     QStringList lines{QStringLiteral("以下盘点行的盘点细码与另一条库存记录相同,已合并到该记录:")};
     for (const CountMerge& m : merges) {
-        QString fabric = m.fabric.mName + u' ' + m.fabric.mSpec;
-        if (!switches.isSPJg) fabric += u' ' + m.fabric.mColor + u' ' + m.fabric.GHNo;
-        fabric += QStringLiteral(" 细码") + plainNumber(m.fineCode);
-        const QString into = m.intoLine > 0 ? QStringLiteral("第%1行的库存记录").arg(m.intoLine)
-                                            : QStringLiteral("库存记录(ID:%1)").arg(m.intoId);
-        lines << QStringLiteral("第%1行 %2 合并到%3").arg(m.line).arg(fabric.simplified(), into);
+        const QString into = m.intoLine > 0 ? QStringLiteral("第%1行").arg(m.intoLine) : QStringLiteral("原有库存");
+        lines << QStringLiteral("第%1行 %2 合并到%3 %4")
+                     .arg(m.line)
+                     .arg(named(m.fabric, m.fineCode), into, named(m.intoFabric, m.intoFineCode));
     }
     return lines.join(CrLf);
 }
@@ -275,6 +290,9 @@ PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switche
     return inTransaction(conn, [&] {
         const Header header = readHeader(
             conn, QStringLiteral("Select mState, mPaySum, mConvertSum From IN_Stock Where ID=?"), docId);
+        // A settlement line of any sign ties the document to its audit: un-audited, the
+        // document could be deleted under the line, and the payment never taken back.
+        refuseSettlementLines(conn, Spec(DocKind::Purchase), docId);
         refuseSettled(header, MsgPurchaseSettled);
         requireState(header, "AO");
         changeState(conn, QStringLiteral("Update IN_Stock Set mState='IN', AuditingMan='', AuditingDate=Null "
@@ -338,6 +356,9 @@ PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate&
     return inTransaction(conn, [&] {
         const Header header = readHeader(
             conn, QStringLiteral("Select mState, mRecSum, mConvertSum From OUT_Stock Where ID=?"), docId);
+        // A settlement line of any sign ties the document to its audit: un-audited, the
+        // document could be deleted under the line, and the payment never taken back.
+        refuseSettlementLines(conn, Spec(DocKind::Delivery), docId);
         refuseSettled(header, MsgDeliverySettled);
         requireState(header, "AO");
         changeState(conn, QStringLiteral("Update OUT_Stock Set mState='IN', ApplyMan='', ApplyDate=Null "
@@ -477,7 +498,7 @@ PostResult ApplyCountToStock(platform::Connection& conn, qint64 checkId, const Q
         std::vector<std::pair<int, qint64>> byLine;
         for (const auto& [stockId, lineNo] : rekeyed) byLine.emplace_back(lineNo, stockId);
         std::sort(byLine.begin(), byLine.end());
-        result.merges = mergeCountedRows(conn, switches, byLine, countedLine);
+        result.merges = mergeCountedRows(conn, switches, today, byLine, countedLine);
         return result;
     });
 }

@@ -20,8 +20,10 @@ struct CountMerge {
     qint64 stockId = 0;
     qint64 intoId = 0;
     int intoLine = 0;
-    Fabric fabric;  // the key they share
+    Fabric fabric;  // the counted row's fields
     double fineCode = 0;
+    Fabric intoFabric;  // the joined row's fields, as the stock list shows them
+    double intoFineCode = 0;
 };
 
 // What a posting did. Done: committed, the document's state changed with it.
@@ -58,7 +60,8 @@ inline const QString MsgInitClosed = QStringLiteral("初始化库存已结束,�
 PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
                        const QString& userName);
 // Purchase un-audit: AO -> IN, auditor and audit date cleared; refused while
-// any payment or discount settles the document, and with MsgGoodsLeft when a
+// any payment or discount settles the document or any audited payment has a
+// line on it (SettlementRefusal, whatever its sign), and with MsgGoodsLeft when a
 // stock row is missing or holds less than the fine code brought in.
 PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches);
 
@@ -68,7 +71,8 @@ PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& t
                         const QString& userName);
 // Delivery un-audit: AO -> IN, ApplyMan and ApplyDate cleared; the goods go
 // back at the cost they were picked at (the line's inPrice). Refused while any
-// receipt or discount settles the document.
+// receipt or discount settles the document or any audited receipt has a line
+// on it.
 PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches);
 
 // Initial stock: posts every SH_Init row not yet posted and marks each posted
@@ -87,11 +91,14 @@ bool IsInitStockClosed(platform::Connection& conn);
 // A row whose counted fine code gives it the key of another row joins that row
 // (the lowest ID of the key; for two lines of the check, the upper line's row):
 // pieces and quantity add up, the price is the quantity-weighted one, the
-// counted row goes. `merges` lists what was joined.
+// joined row takes the check date (it now holds counted goods), the counted row
+// goes. `merges` lists what was joined.
 PostResult ApplyCountToStock(platform::Connection& conn, qint64 checkId, const QDate& today,
                              const Switches& switches, const QString& userName);
 
-// The message that tells which lines of a check were joined to which rows.
+// The message that tells which lines of a check were joined to which rows,
+// each row named as the stock list shows it (name, spec, colour, dye lot and
+// fine code; no colour or dye lot in half-processing).
 QString CountMergesText(const std::vector<CountMerge>& merges, const Switches& switches);
 
 // The texts of a delivery audit's refusals, lines joined by CR LF.

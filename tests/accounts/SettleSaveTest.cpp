@@ -7,6 +7,10 @@
 #include "stock/DocumentSave.h"
 #include "tests/support/TestSupport.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace {
 
 using framework::DocumentLine;
@@ -17,6 +21,17 @@ const QDate Today(2026, 12, 17);
 
 HeaderValue text(const char* field, const QString& value) {
     return {QString::fromLatin1(field), QString::fromLatin1(field) + ":", iTDB::TextValue, false, value};
+}
+
+HeaderValue number(const QString& field, const QString& value) {
+    return {field, field + ":", iTDB::NumberValue, false, value};
+}
+
+DocumentLine settleLine(int row, const QString& docNo, const QString& discount, const QString& paid) {
+    DocumentLine l;
+    l.row = row;
+    l.cells = {{"mPNo", u'c', "单号", docNo}, {"ConvertSum", u'n', "折扣金额", discount}, {"RealSum", u'n', "实付金额", paid}};
+    return l;
 }
 
 class SettleSave : public testing_support::ProgramFolderTest {};
@@ -41,6 +56,69 @@ TEST_F(SettleSave, NegativeAmountsNumberClaimedAndOnlyWhileEntered) {
     pay.proposedNumber = pay.number;
     EXPECT_EQ(accounts::SaveSettleDoc(Conn, accounts::SettleKind::Payment, pay, Today).message,
               "该付款单已审核或已被删除,不能保存!");
+}
+
+// The header's paid (received) and discount sums are those of the lines the
+// save stores, whatever the caller's header says: a total of 999 over a line
+// of 100 is stored as 100.
+TEST_F(SettleSave, HeaderSumsAreThoseOfTheStoredLines) {
+    const struct {
+        const char* name;
+        QString givenPaid, givenDiscount;
+        std::vector<std::array<QString, 2>> lines;  // discount, paid
+        double paid, discount;
+    } cases[] = {
+        {"a header of 999 over a line of 100", "999", "0", {{"0", "100"}}, 100, 0},
+        {"sums added in cents", "0", "0", {{"0.1", "0.1"}, {"0.2", "0.2"}}, 0.3, 0.3},
+        {"a negative line lowers the sum", "100", "", {{"5", "100"}, {"0", "-105"}}, -5, 5},
+        {"no lines, no sums", "50", "7", {}, 0, 0},
+        {"a header without the sums", "", "", {{"1.5", "2.25"}}, 2.25, 1.5},
+    };
+    for (const accounts::SettleKind kind : {accounts::SettleKind::Payment, accounts::SettleKind::Receipt}) {
+        const accounts::SettleNames& n = accounts::Names(kind);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + n.header.toStdString());
+            DocumentValue value;
+            value.header = {text(n.codeField.toLatin1().constData(), ""), text(n.partyField.toLatin1().constData(), "华纺"),
+                            text("mState", "IN")};
+            if (!c.givenPaid.isEmpty()) value.header << number(n.sumField, c.givenPaid);
+            if (!c.givenDiscount.isEmpty()) value.header << number("mConvertSum", c.givenDiscount);
+            int row = 0;
+            for (const auto& l : c.lines) value.lines << settleLine(++row, QStringLiteral("RK%1").arg(row), l[0], l[1]);
+            const stock::SaveResult r = accounts::SaveSettleDoc(Conn, kind, value, Today);
+            ASSERT_TRUE(r.done()) << r.message.toStdString();
+            const QString sql = QStringLiteral("Select %1 From %2 Where ID=?").arg("%1", n.header);
+            EXPECT_EQ(Conn.scalar(sql.arg(n.sumField), {r.id}).toDouble(), c.paid);
+            EXPECT_EQ(Conn.scalar(sql.arg("mConvertSum"), {r.id}).toDouble(), c.discount);
+        }
+    }
+}
+
+// Saved again with a line removed and another changed, the sums follow the
+// lines that stay stored.
+TEST_F(SettleSave, HeaderSumsFollowTheLinesOfASecondSave) {
+    DocumentValue value;
+    value.header = {text("PayCode", ""), text("Supplier", "华纺"), text("mState", "IN"), number("mPaySum", "300")};
+    value.lines = {settleLine(1, "RK1", "10", "100"), settleLine(2, "RK2", "0", "200")};
+    const stock::SaveResult first = accounts::SaveSettleDoc(Conn, accounts::SettleKind::Payment, value, Today);
+    ASSERT_TRUE(first.done()) << first.message.toStdString();
+    ASSERT_EQ(first.lineIds.size(), 2);
+    value.id = first.id;
+    value.number = value.proposedNumber = first.number;
+    value.lines = {settleLine(1, "RK1", "10", "150")};
+    value.lines[0].id = first.lineIds[0];
+    value.deletedLines = {first.lineIds[1]};
+    const stock::SaveResult second = accounts::SaveSettleDoc(Conn, accounts::SettleKind::Payment, value, Today);
+    ASSERT_TRUE(second.done()) << second.message.toStdString();
+    EXPECT_EQ(Conn.scalar("Select mPaySum From MM_PayAccount Where ID=?", {first.id}).toDouble(), 150);
+    EXPECT_EQ(Conn.scalar("Select mConvertSum From MM_PayAccount Where ID=?", {first.id}).toDouble(), 10);
+    // A refused save leaves the stored sums as they were.
+    Conn.execute("Update MM_PayAccount Set mState='AO'");
+    value.lines[0].cells[2].text = "999";
+    EXPECT_TRUE(accounts::SaveSettleDoc(Conn, accounts::SettleKind::Payment, value, Today).refused());
+    EXPECT_EQ(Conn.scalar("Select mPaySum From MM_PayAccount Where ID=?", {first.id}).toDouble(), 150);
+    EXPECT_EQ(Conn.scalar("Select RealSum From MM_PayAccountMx Where RsID=?", {first.id}).toDouble(), 150);
+    EXPECT_EQ(Conn.transactionDepth(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "core/ModStart.h"
 #include "platform/DbError.h"
+#include "stock/StockDocuments.h"
+#include "stock/StockPostings.h"
 
 #include <atomic>
 #include <functional>
@@ -20,6 +22,7 @@ protected:
     accounts::SettleResult apply(accounts::SettleKind kind, qint64 id) {
         return ApplySettlement(Conn, kind, id, Today, QStringLiteral("张会计"));
     }
+
 };
 
 TEST_F(SettlementTest, StateRuleByCents) {
@@ -184,6 +187,89 @@ TEST_F(SettlementTest, RefusalsOfTheAuditChangeNothing) {
         EXPECT_EQ(headerState(Pay, pay), before);
         EXPECT_EQ(Conn.transactionDepth(), 0);
     }
+}
+
+// A line amount stored as a text that is no number is refused, naming the
+// document, the column and the text, not read as 0; a blank one is 0. The
+// refusal changes nothing, also on documents that earlier lines had reached.
+TEST_F(SettlementTest, AStoredLineAmountThatIsNoNumberIsRefusedNamingIt) {
+    const struct {
+        accounts::SettleKind kind;
+        const char* column;
+        const char* stored;
+        const char* message;  // "" when the audit goes through
+    } cases[] = {
+        {Pay, "RealSum", "abc", "入库单:RK261201002的实付金额“abc”不是数字,不能审核!"},
+        {Pay, "ConvertSum", "12元", "入库单:RK261201002的折扣金额“12元”不是数字,不能审核!"},
+        {Rec, "RealSum", "abc", "出货单:RK261201002的实收金额“abc”不是数字,不能审核!"},
+        {Rec, "ConvertSum", "1,0", "出货单:RK261201002的折让金额“1,0”不是数字,不能审核!"},
+        {Pay, "RealSum", "", ""},
+        {Rec, "ConvertSum", " ", ""},
+    };
+    for (const auto& c : cases) {
+        const accounts::SettleNames& n = accounts::Names(c.kind);
+        SCOPED_TRACE(n.header.toStdString() + " " + c.column + " " + c.stored);
+        for (const QString& table : {n.docTable, n.header, n.lines}) Conn.execute("Delete From " + table);
+        const bool pay = c.kind == Pay;
+        const qint64 ok = pay ? purchase("RK261201001", 1000) : delivery("RK261201001", 1000, "华纺");
+        const qint64 bad = pay ? purchase("RK261201002", 1000) : delivery("RK261201002", 1000, "华纺");
+        // The first line posts before the second is reached (mPNo order).
+        const qint64 id = settleDoc(c.kind, "华纺", {{ok, "RK261201001", 0, 500}, {bad, "RK261201002", 10, 100}});
+        Conn.execute(QStringLiteral("Update %1 Set %2=? Where %3=?").arg(n.lines, c.column, n.linkField),
+                     {QString::fromUtf8(c.stored), bad});
+        const accounts::SettleResult r = apply(c.kind, id);
+        if (*c.message) {
+            EXPECT_FALSE(r.done);
+            EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+            EXPECT_EQ(doc(c.kind, ok), (Doc{0, 0, "AO"}));
+            EXPECT_EQ(doc(c.kind, bad), (Doc{0, 0, "AO"}));
+            EXPECT_EQ(headerState(c.kind, id), "IN");
+        } else {
+            ASSERT_TRUE(r.done) << r.message.toStdString();
+            const bool paidBlank = std::string(c.column) == "RealSum";
+            EXPECT_EQ(doc(c.kind, bad), (Doc{paidBlank ? 0.0 : 100.0, paidBlank ? 10.0 : 0.0, paidBlank ? "AO" : "DO"}));
+        }
+        EXPECT_EQ(Conn.transactionDepth(), 0);
+    }
+}
+
+// An amount turned into text after the audit cannot be taken back as 0 either.
+TEST_F(SettlementTest, AStoredLineAmountThatIsNoNumberIsNotUnaudited) {
+    const qint64 a = purchase("RK261201001", 1000);
+    const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 100}});
+    ASSERT_TRUE(apply(Pay, pay));
+    Conn.execute("Update MM_PayAccountMx Set RealSum='abc' Where RsID=?", {pay});
+    const accounts::SettleResult r = UnapplySettlement(Conn, Pay, pay);
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message, "入库单:RK261201001的实付金额“abc”不是数字,不能反审!");
+    EXPECT_EQ(doc(Pay, a), (Doc{100, 0, "DO"}));
+    EXPECT_EQ(headerState(Pay, pay), "AO");
+}
+
+// A negative payment leaves the purchase's paid sum at -5: the purchase still
+// keeps its audit while the payment names it, so the payment can always be
+// taken back, and then the purchase can be un-audited and deleted.
+TEST_F(SettlementTest, ANegativePaymentKeepsItsPurchaseAudited) {
+    const qint64 a = purchase("RK261201001", 1000);
+    const qint64 d = delivery("TK261202001", 1000);
+    const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, -5}});
+    const qint64 rec = settleDoc(Rec, "李记", {{d, "TK261202001", -2, 0}});
+    Conn.execute("Update MM_PayAccount Set PayCode='MD261217001'");
+    Conn.execute("Update MM_RecAccount Set RecCode='MR261217001'");
+    ASSERT_TRUE(apply(Pay, pay));
+    ASSERT_TRUE(apply(Rec, rec));
+    ASSERT_EQ(doc(Pay, a), (Doc{-5, 0, "AO"}));
+    const stock::Switches sw{false, false};
+    EXPECT_EQ(stock::UnpostStockIn(Conn, a, sw).message, "该单据已被付款单MD261217001结算,不能反审!");
+    EXPECT_EQ(stock::UnpostStockOut(Conn, d, Today, sw).message, "该单据已被收款单MR261217001结算,不能反审!");
+    EXPECT_EQ(doc(Pay, a), (Doc{-5, 0, "AO"}));
+    ASSERT_TRUE(UnapplySettlement(Conn, Pay, pay));
+    ASSERT_TRUE(UnapplySettlement(Conn, Rec, rec));
+    EXPECT_EQ(doc(Pay, a), (Doc{0, 0, "AO"}));
+    ASSERT_TRUE(stock::UnpostStockIn(Conn, a, sw).done());
+    ASSERT_TRUE(stock::UnpostStockOut(Conn, d, Today, sw).done());
+    EXPECT_TRUE(stock::DeleteDocument(Conn, stock::Spec(stock::DocKind::Purchase), a).done());
+    EXPECT_TRUE(stock::DeleteDocument(Conn, stock::Spec(stock::DocKind::Delivery), d).done());
 }
 
 TEST_F(SettlementTest, RefusalsOfTheUnauditChangeNothing) {

@@ -184,8 +184,7 @@ TEST_F(FrmSHCheckTest, ACountGivingARowTheKeyOfAnotherJoinsItAndSaysSo) {
     press(f, "apply");
     EXPECT_EQ(messages.last().text,
               QStringLiteral("以下盘点行的盘点细码与另一条库存记录相同,已合并到该记录:\r\n"
-                             "第1行 全棉布 40S 红 G1 细码11 合并到库存记录(ID:%1)")
-                  .arg(eleven));
+                             "第1行 全棉布 40S 红 G1 细码11 合并到原有库存 全棉布 40S 红 G1 细码11"));
     EXPECT_EQ(stockOf(eleven), QStringLiteral("11/7/77/10"));
     EXPECT_EQ(Conn.scalar("Select Count(*) From SH_Stock Where ID=?", {twelve}).toInt(), 0);
     EXPECT_EQ(Conn.scalar("Select mState From SH_Check Where ID=?", {id}).toString(), QStringLiteral("AO"));

@@ -140,7 +140,7 @@ TEST_F(StockCheckTest, ACountedFineCodeOfAnotherRowJoinsThatRow) {
     EXPECT_EQ(after[0].id, other);
     EXPECT_EQ(after[0].price, 9.1051) << "weighted by quantity, 4 decimals";
     EXPECT_EQ(after[0].sort, "旧类") << "the joined row keeps its other fields";
-    EXPECT_FALSE(after[0].checked.isValid());
+    EXPECT_EQ(after[0].checked, Today) << "the joined row now holds counted goods";
     ASSERT_EQ(r.merges.size(), 1u);
     EXPECT_EQ(r.merges[0].line, 2);
     EXPECT_EQ(r.merges[0].stockId, a);
@@ -148,8 +148,7 @@ TEST_F(StockCheckTest, ACountedFineCodeOfAnotherRowJoinsThatRow) {
     EXPECT_EQ(r.merges[0].intoLine, 0);
     EXPECT_EQ(stock::CountMergesText(r.merges, fineCodeStock),
               QStringLiteral("以下盘点行的盘点细码与另一条库存记录相同,已合并到该记录:\r\n"
-                             "第2行 全棉布 40S 红 G1 细码11 合并到库存记录(ID:%1)")
-                  .arg(other));
+                             "第2行 全棉布 40S 红 G1 细码11 合并到原有库存 全棉布 40S 红 G1 细码11"));
     EXPECT_EQ(state("SH_Check", id), "AO");
     EXPECT_EQ(stock::ApplyCountToStock(Conn, id, Today, fineCodeStock, "CAROL").message, stock::MsgDocChanged);
     EXPECT_EQ(ledger(), QStringList({"红G1/11:3,33.111", "红G1/11:9,99", "红G3/10:1,10"}));
@@ -203,7 +202,10 @@ TEST_F(StockCheckTest, LinesOfOneCheckMeetingOnAKeyJoinTheUpperLinesRow) {
         ASSERT_TRUE(r.done()) << r.message.toStdString();
         EXPECT_EQ(ledger(), c.ledger);
         std::vector<double> prices;
-        for (const Row& row : rows()) prices.push_back(row.price);
+        for (const Row& row : rows()) {
+            prices.push_back(row.price);
+            EXPECT_EQ(row.checked, Today) << "every row left holds counted goods";
+        }
         EXPECT_EQ(prices, c.prices);
         ASSERT_EQ(r.merges.size(), c.merges.size());
         for (size_t i = 0; i < c.merges.size(); ++i) {
@@ -211,6 +213,48 @@ TEST_F(StockCheckTest, LinesOfOneCheckMeetingOnAKeyJoinTheUpperLinesRow) {
             EXPECT_EQ(r.merges[i].stockId, ids[static_cast<size_t>(c.merges[i][1])]);
             EXPECT_EQ(r.merges[i].intoId, ids[static_cast<size_t>(c.merges[i][2])]);
         }
+    }
+}
+
+// The message names both rows by what the stock list shows of them, never by
+// an ID the user does not see.
+TEST_F(StockCheckTest, TheMergeMessageNamesEachRowAsTheStockListShowsIt) {
+    const struct {
+        const char* name;
+        stock::Switches switches;
+        std::vector<std::array<double, 4>> stock;    // fine code, pieces, quantity, price
+        std::vector<std::array<double, 5>> counted;  // row index, fine code, pieces, quantity, price
+        const char* text;
+    } cases[] = {
+        {"into a row outside the check", fineCodeStock,
+         {{12, 3, 36, 8}, {11, 2, 22, 10}},
+         {{0, 11, 1, 11, 8}},
+         "第1行 全棉布 40S 红 G1 细码11 合并到原有库存 全棉布 40S 红 G1 细码11"},
+        {"into the row of an upper line", fineCodeStock,
+         {{5, 1, 5, 1}, {6, 1, 6, 2}},
+         {{0, 7, 1, 7, 1}, {1, 7, 1, 7, 2}},
+         "第2行 全棉布 40S 红 G1 细码7 合并到第1行 全棉布 40S 红 G1 细码7"},
+        {"half-processing shows no colour or dye lot", stock::Switches{false, true},
+         {{12.5, 3, 36, 8}, {11.25, 2, 22, 10}},
+         {{0, 11.25, 1, 11, 8}},
+         "第1行 全棉布 40S 细码11.25 合并到原有库存 全棉布 40S 细码11.25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Conn.execute("Delete From SH_Stock");
+        std::vector<qint64> ids;
+        for (const auto& s : c.stock) ids.push_back(stockRow(line({}), s[0], s[1], s[2], s[3]));
+        std::vector<std::array<double, 5>> lines;
+        for (auto l : c.counted) {
+            l[0] = double(ids[static_cast<size_t>(l[0])]);
+            lines.push_back(l);
+        }
+        const PostResult r = stock::ApplyCountToStock(Conn, check(lines), Today, c.switches, "CAROL");
+        ASSERT_TRUE(r.done()) << r.message.toStdString();
+        const QString text = stock::CountMergesText(r.merges, c.switches);
+        EXPECT_EQ(text, QStringLiteral("以下盘点行的盘点细码与另一条库存记录相同,已合并到该记录:\r\n") +
+                            QString::fromUtf8(c.text));
+        EXPECT_FALSE(text.contains(QStringLiteral("ID"))) << text.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 // Audits and un-audits of purchases and deliveries against the stock ledger,
 // under the four settings of the two stock switches.
 #include "platform/Recordset.h"
+#include "stock/StockDocuments.h"
 #include "stock/StockLists.h"
 #include "tests/stock/StockFixture.h"
 
@@ -392,6 +393,103 @@ TEST_F(StockTest, SettledDocumentsAreNotUnaudited) {
         EXPECT_EQ(stock::UnpostStockOut(Conn, out, Today, fineCodeStock).message, stock::MsgDeliverySettled);
         EXPECT_EQ(ledger(), posted);
     }
+}
+
+// A payment (receipt) with a line on the document, stored as its form saves it.
+qint64 settlement(bool receipt, const QString& number, const QString& state, qint64 doc, double paid,
+                  double discount) {
+    Conn.execute(QStringLiteral("Insert into %1 (%2, mState) values (?,?)")
+                     .arg(receipt ? "MM_RecAccount" : "MM_PayAccount", receipt ? "RecCode" : "PayCode"),
+                 {number, state});
+    const qint64 id = Conn.lastInsertId();
+    Conn.execute(QStringLiteral("Insert into %1 (RsID, %2, RealSum, ConvertSum) values (?,?,?,?)")
+                     .arg(receipt ? "MM_RecAccountMx" : "MM_PayAccountMx", receipt ? "OutID" : "InSkID"),
+                 {id, doc, paid, discount});
+    return id;
+}
+
+// An audited payment line of any sign ties its purchase to its audit (receipts
+// their deliveries): un-audited, the document could be deleted under the line
+// and the payment could never be taken back. An entered payment posts nothing
+// and holds nothing.
+TEST_F(StockTest, AnAuditedSettlementLineOfAnySignKeepsItsDocumentAudited) {
+    const struct {
+        const char* name;
+        const char* settlementState;
+        double paid, discount;
+        bool held;
+    } cases[] = {
+        {"a negative payment leaving the paid sum at -5", "AO", -5, 0, true},
+        {"a line of nothing", "AO", 0, 0, true},
+        {"a negative discount", "AO", 0, -3, true},
+        {"a payment back and forth", "AO", 10, -10, true},
+        {"an entered payment", "IN", 10, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"SH_Stock", "MM_PayAccount", "MM_PayAccountMx", "MM_RecAccount", "MM_RecAccountMx"})
+            Conn.execute(QStringLiteral("Delete From %1").arg(table));
+        stockRow(line({}), 50, 10, 500);
+        const qint64 in = purchase({line({{50, 1}})});
+        const qint64 out = delivery({line({{50, 1}})});
+        ASSERT_TRUE(stock::PostStockIn(Conn, in, Today, fineCodeStock, "ANN").done());
+        ASSERT_TRUE(stock::PostStockOut(Conn, out, Today, fineCodeStock, "ANN").done());
+        settlement(false, "MD261217001", c.settlementState, in, c.paid, c.discount);
+        settlement(true, "MR261217001", c.settlementState, out, c.paid, c.discount);
+        if (QString(c.settlementState) == "AO") {
+            // What the audit of those lines left on the documents.
+            Conn.execute("Update IN_Stock Set mPaySum=?, mConvertSum=? Where ID=?", {c.paid, c.discount, in});
+            Conn.execute("Update OUT_Stock Set mRecSum=?, mConvertSum=? Where ID=?", {c.paid, c.discount, out});
+        }
+        const QStringList posted = ledger();
+        const PostResult unIn = stock::UnpostStockIn(Conn, in, fineCodeStock);
+        const PostResult unOut = stock::UnpostStockOut(Conn, out, Today, fineCodeStock);
+        if (c.held) {
+            EXPECT_TRUE(unIn.refused());
+            EXPECT_EQ(unIn.message, "该单据已被付款单MD261217001结算,不能反审!");
+            EXPECT_TRUE(unOut.refused());
+            EXPECT_EQ(unOut.message, "该单据已被收款单MR261217001结算,不能反审!");
+            EXPECT_EQ(ledger(), posted);
+            EXPECT_EQ(state("IN_Stock", in), "AO");
+            EXPECT_EQ(state("OUT_Stock", out), "AO");
+        } else {
+            EXPECT_TRUE(unIn.done()) << unIn.message.toStdString();
+            EXPECT_TRUE(unOut.done()) << unOut.message.toStdString();
+            EXPECT_EQ(state("IN_Stock", in), "IN");
+            EXPECT_EQ(state("OUT_Stock", out), "IN");
+        }
+        EXPECT_EQ(Conn.transactionDepth(), 0);
+    }
+}
+
+// An entered document that audited settlement lines still name (as an earlier
+// un-audit could leave it) is not deleted from under them.
+TEST_F(StockTest, ADocumentThatAuditedSettlementLinesNameIsNotDeleted) {
+    const qint64 in = purchase({line({{50, 1}})});
+    const qint64 out = delivery({line({{50, 1}})});
+    settlement(false, "MD261217002", "AO", in, -5, 0);
+    settlement(false, "MD261217001", "AO", in, 0, 0);
+    settlement(false, "MD261217003", "IN", in, 10, 0);
+    settlement(true, "MR261217001", "AO", out, 0, -1);
+    const auto count = [](const char* table, const char* link, qint64 doc) {
+        return Conn.scalar(QStringLiteral("Select Count(*) From %1 Where %2=?").arg(table, link), {doc}).toInt();
+    };
+    const stock::DocSpec& purchases = stock::Spec(stock::DocKind::Purchase);
+    const stock::DocSpec& deliveries = stock::Spec(stock::DocKind::Delivery);
+    EXPECT_EQ(stock::DeleteDocument(Conn, purchases, in).message,
+              "该单据已被付款单MD261217001、MD261217002结算,不能删除!");
+    EXPECT_EQ(stock::DeleteDocument(Conn, deliveries, out).message, "该单据已被收款单MR261217001结算,不能删除!");
+    EXPECT_EQ(count("IN_Stock", "ID", in), 1);
+    EXPECT_EQ(count("IN_StockMx", "RsID", in), 1);
+    EXPECT_EQ(count("IN_StockMxSM", "RsID", in), 1);
+    EXPECT_EQ(count("OUT_StockMx", "RsID", out), 1);
+    // Once the payments are taken back to entered, the document goes.
+    Conn.execute("Update MM_PayAccount Set mState='IN'");
+    Conn.execute("Update MM_RecAccount Set mState='IN'");
+    EXPECT_TRUE(stock::DeleteDocument(Conn, purchases, in).done());
+    EXPECT_TRUE(stock::DeleteDocument(Conn, deliveries, out).done());
+    EXPECT_EQ(count("IN_Stock", "ID", in), 0);
+    EXPECT_EQ(count("OUT_StockMx", "RsID", out), 0);
 }
 
 TEST_F(StockTest, AFailingStatementInTheMiddleLeavesLedgerAndDocumentAsBefore) {
