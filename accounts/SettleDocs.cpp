@@ -4,7 +4,6 @@
 #include "core/ModSub.h"
 #include "core/Module1.h"
 #include "platform/Connection.h"
-#include "platform/DbError.h"
 #include "platform/Recordset.h"
 
 namespace accounts {
@@ -89,45 +88,16 @@ QString OwedText(double total, double discount, double paid) {
 stock::SaveResult SaveSettleDoc(platform::Connection& conn, SettleKind kind, const framework::DocumentValue& value,
                                 const QDate& today) {
     const SettleNames& n = Names(kind);
-    const stock::DocumentTables tables{n.header, n.lines, QString(), QString(), n.codeField, n.prefix, true};
-    try {
-        // The header's paid and discount sums are those of the lines as stored,
-        // written in the save's own transaction: whatever sums the caller's
-        // header holds are not kept.
-        platform::Transaction transaction(conn);
-        stock::SaveResult result =
-            stock::SaveDocumentValue(conn, tables, value, today, [&n](platform::Connection& c, qint64 id) {
-                const QString state =
-                    c.scalar(QStringLiteral("Select mState From %1 Where ID=?").arg(n.header), {id}).toString();
-                if (state.compare(QLatin1String("IN"), Qt::CaseInsensitive) == 0) return QString();
-                return QStringLiteral("该%1已审核或已被删除,不能保存!").arg(n.word);
-            });
-        if (!result.done()) return result;
-        StoreLineSums(conn, kind, result.id);
-        transaction.commit();
-        return result;
-    } catch (const platform::DbError& e) {
-        stock::SaveResult failed;
-        failed.status = stock::PostResult::Status::Failed;
-        failed.message = e.message();
-        return failed;
-    }
-}
-
-void StoreLineSums(platform::Connection& conn, SettleKind kind, qint64 id) {
-    const SettleNames& n = Names(kind);
-    platform::Recordset rs;
-    rs.open(QStringLiteral("Select RealSum,ConvertSum From %1 Where RsID=?").arg(n.lines), conn, {id});
-    long long paid = 0, discount = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        const double linePaid = rs.number(QStringLiteral("RealSum"));
-        const double lineDiscount = rs.number(QStringLiteral("ConvertSum"));
-        // Saved lines passed the bounds of money; one stored otherwise adds nothing here, and the audit refuses it.
-        if (FitsCents(linePaid)) paid += Cents(linePaid);
-        if (FitsCents(lineDiscount)) discount += Cents(lineDiscount);
-    }
-    conn.execute(QStringLiteral("Update %1 Set %2=?,mConvertSum=? Where ID=?").arg(n.header, n.sumField),
-                 {static_cast<double>(paid) / 100.0, static_cast<double>(discount) / 100.0, id});
+    stock::DocumentTables tables{n.header, n.lines, QString(), QString(), n.codeField, n.prefix, true, false, {}};
+    // The header's paid and discount sums are those of the lines as stored:
+    // whatever sums the caller's header holds are not kept.
+    tables.totals = {{n.sumField, QStringLiteral("RealSum")},
+                     {QStringLiteral("mConvertSum"), QStringLiteral("ConvertSum")}};
+    return stock::SaveDocumentValue(conn, tables, value, today, [&n](platform::Connection& c, qint64 id) {
+        const QString state = c.scalar(QStringLiteral("Select mState From %1 Where ID=?").arg(n.header), {id}).toString();
+        if (state.compare(QLatin1String("IN"), Qt::CaseInsensitive) == 0) return QString();
+        return QStringLiteral("该%1已审核或已被删除,不能保存!").arg(n.word);
+    });
 }
 
 QString BoxCaption(SettleKind kind, const QString& field) {

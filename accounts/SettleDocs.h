@@ -93,9 +93,6 @@ SettlePrintout BuildPrintout(SettleKind kind, const QString& shopName, const QHa
 // documents.
 stock::SaveResult SaveSettleDoc(platform::Connection& conn, SettleKind kind, const framework::DocumentValue& value,
                                 const QDate& today);
-// Inside the caller's transaction: the header's mPaySum (mRecSum) and
-// mConvertSum become the sums of its stored lines, summed in cents.
-void StoreLineSums(platform::Connection& conn, SettleKind kind, qint64 id);
 
 // The header boxes' captions by field name.
 QString BoxCaption(SettleKind kind, const QString& field);
