@@ -6,6 +6,7 @@
 #include "core/Module1.h"
 #include "core/PictureBoxBinding.h"
 #include "core/ProgramFolders.h"
+#include "core/TypedNumber.h"
 #include "platform/FileDialogs.h"
 #include "platform/GridPattern.h"
 #include "platform/JetSql.h"
@@ -53,6 +54,10 @@ double Val(const QString& text) {
     QString s = text;
     static const QRegularExpression blanks(QStringLiteral("\\s"));
     s.remove(blanks);
+    // A number the typed-number rule takes is read whole, group commas and all:
+    // a cell or box that shows "1,000.5" is computed with as 1000.5, as it is saved.
+    if (s.contains(u','))
+        if (const std::optional<double> typed = TypedNumber::Parse(s)) return *typed;
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
     const QRegularExpressionMatch m = number.match(s);
     return m.hasMatch() ? m.captured(0).toDouble() : 0.0;

@@ -23,7 +23,9 @@ namespace Module1 {
 
 // The numeric value of a text: blanks are ignored and the text is read from its
 // start as long as it forms a number (point as decimal separator); a text that
-// does not begin with a number gives 0. "12abc" gives 12.
+// does not begin with a number gives 0. "12abc" gives 12. A text the typed-number
+// rule takes (core/TypedNumber) is read as that rule reads it: "1,000.5" gives
+// 1000.5, while "12,34" is no grouped number and gives 12.
 double Val(const QString& text);
 
 // A number in plain decimal notation, as a condition writes it into SQL text.

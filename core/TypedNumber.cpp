@@ -29,6 +29,11 @@ std::optional<double> Parse(const QString& text) {
     return value;
 }
 
+QString PlainText(const QString& text) {
+    if (!text.contains(u',') || !Parse(text)) return text;
+    return QString(text).remove(u',');
+}
+
 QString ValueRefusal(double value, const QString& name, const Rule& rule, int line) {
     if (!std::isfinite(value)) return subject(name, line) + QStringLiteral("必须是数字!");
     if (value < 0 && !rule.negativeAllowed) return subject(name, line) + QStringLiteral("不能为负数!");

@@ -29,6 +29,11 @@ inline constexpr Rule SignedAmount{AmountLimit, true};
 // anything else.
 std::optional<double> Parse(const QString& text);
 
+// The text a cell or box keeps once the rule has taken it: the same number
+// without its group commas ("1,000.5" gives "1000.5"), so that whatever reads it
+// later sees the whole number. A text the rule does not take comes back as it is.
+QString PlainText(const QString& text);
+
 // "" when the text is acceptable under the rule (a blank text is: it holds no
 // number); else the refusal to show, naming the column or box (`name`, trailing
 // colons dropped) and, when `line` > 0, the line: "第3行的件数不能为负数!".

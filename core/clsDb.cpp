@@ -301,7 +301,12 @@ bool clsDb::requiredBoxesFilled(const QList<iTDB*>& boxes) {
         // A box does not know what its number means: any sign, within the bound of money.
         const QString refusal =
             TypedNumber::Refusal(box->Text(), box->Caption(), TypedNumber::SignedAmount);
-        if (refusal.isEmpty()) continue;
+        if (refusal.isEmpty()) {
+            // Taken: the box shows the number as it is stored ("1,000.5" as "1000.5").
+            const QString plain = TypedNumber::PlainText(box->Text());
+            if (plain != box->Text()) box->setText(plain);
+            continue;
+        }
         notice(refusal);
         box->SetFocus();
         return false;

@@ -569,13 +569,19 @@ QString clsVsGrid::CellNumberRefusal(int row, int col, const QString& text) cons
                                 row - grid_->fixedRows() + 1);
 }
 
+QString clsVsGrid::CellText(int col, const QString& text) const {
+    if (!tables_ || col < 0 || col >= static_cast<int>(types_.size())) return text;
+    if (types_[col].compare(QLatin1String("n"), Qt::CaseInsensitive) != 0) return text;
+    return TypedNumber::PlainText(text);
+}
+
 void clsVsGrid::FinishCellEdit(int row, int col) {
     if (!grid_) return;
-    const QString text = withoutLineBreaks(grid_->textMatrix(row, col));
+    const QString typed = withoutLineBreaks(grid_->textMatrix(row, col));
     grid_->setCellBackColor(row, col, row, col, savedEditColor_);
     // A refused number leaves the cell as it was and the form is not told; the
     // message comes once the editor is gone.
-    const QString refusal = CellNumberRefusal(row, col, text);
+    const QString refusal = CellNumberRefusal(row, col, typed);
     if (!refusal.isEmpty()) {
         grid_->setTextMatrix(row, col, savedEditText_);
         grid_->setComboList(QString());
@@ -583,6 +589,7 @@ void clsVsGrid::FinishCellEdit(int row, int col) {
                          QStringLiteral("提示"));
         return;
     }
+    const QString text = CellText(col, typed);
     grid_->setTextMatrix(row, col, text);
     emit EditGrid(text, row, col);
     grid_->setComboList(QString());
@@ -644,13 +651,14 @@ void clsVsGrid::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_C) {
         QGuiApplication::clipboard()->setText(grid_->text());
     } else if (key == Qt::Key_V && edit_ && delCell_ && Row() >= FixedRows() && Col() >= FixedCols()) {
-        const QString text = withoutLineBreaks(QGuiApplication::clipboard()->text());
-        const QString refusal = CellNumberRefusal(Row(), Col(), text);
+        const QString pasted = withoutLineBreaks(QGuiApplication::clipboard()->text());
+        const QString refusal = CellNumberRefusal(Row(), Col(), pasted);
         if (!refusal.isEmpty()) {
             platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok,
                              QStringLiteral("提示"));
             return;
         }
+        const QString text = CellText(Col(), pasted);
         grid_->setTextMatrix(Row(), Col(), text);
         emit EditGrid(text, Row(), Col());
     }
@@ -1020,8 +1028,9 @@ void clsVsGrid::PasteTable(const QString& strTable) {
         for (int j = 0; j < pieces.size(); ++j) {
             if (a + j > Cols() - 1) break;
             grid_->setCol(a + j);
-            grid_->setTextMatrix(Row(), Col(), pieces[j]);
-            emit EditGrid(pieces[j], Row(), Col());
+            const QString text = CellText(Col(), pieces[j]);
+            grid_->setTextMatrix(Row(), Col(), text);
+            emit EditGrid(text, Row(), Col());
         }
     }
 }

@@ -95,6 +95,10 @@ public:
     // The refusal of a text for a cell, naming the column and line; "" when the
     // column holds no number or the text is acceptable.
     QString CellNumberRefusal(int row, int col, const QString& text) const;
+    // The text a cell of the column keeps: in a number column a number in its
+    // plain form ("1,000.5" becomes "1000.5"), so the form's calculations and the
+    // save read the number that is shown; any other text as it is.
+    QString CellText(int col, const QString& text) const;
     void SetRowColor(int row, int col, const QString& value);
     QString ShowFormat(int col) const;
     void ShowFormat(int col, const QString& pattern);

@@ -161,6 +161,31 @@ TEST_F(SaveTest, EachKindOfBoxWritesItsValueKind) {
     }
 }
 
+TEST_F(SaveTest, ANumberBoxWithGroupCommasShowsAndStoresTheWholeNumber) {
+    const struct {
+        const char* text;
+        const char* shown;
+        double stored;
+    } cases[] = {
+        {"1,000.5", "1000.5", 1000.5},
+        {"-1,234,567.25", "-1234567.25", -1234567.25},
+        {"12,345", "12345", 12345},
+        {"12.5", "12.5", 12.5},
+    };
+    open();
+    iTDB* box = addBox("mNum", iTDB::NumberValue, iTDB::TextBox, "信用额度:");
+    box->setIsAllowNull(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        box->setText(QString::fromUtf8(c.text));
+        ScriptedMessages messages;
+        ASSERT_TRUE(db.SaveDB(true, 0));
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_EQ(box->Text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(Conn.scalar("Select mNum from T_Bind where ID=?", {db.EditID}).toDouble(), c.stored);
+    }
+}
+
 TEST_F(SaveTest, ChangingARecordWritesItInPlaceAndLeavesTheRecordsetOnIt) {
     Conn.execute("insert into T_Bind (cName, mNum) values ('甲', 1), ('乙', 2)");
     const int second = Conn.scalar("Select Max(ID) from T_Bind").toInt();

@@ -1,4 +1,5 @@
 #include "core/FormHelpers.h"
+#include "core/TypedNumber.h"
 
 #include "core/Globals.h"
 #include "core/ModStart.h"
@@ -36,6 +37,29 @@ TEST(ValTest, ReadsTheLeadingNumberOfAText) {
         double value;
     } cases[] = {
         {"12abc", 12}, {"abc", 0}, {"", 0}, {" 1 2.5 米", 12.5}, {"-3.5x", -3.5}, {".5", 0.5}, {"1e3", 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(Module1::Val(QString::fromUtf8(c.text)), c.value);
+    }
+}
+
+// What the typed-number rule takes is read as that rule reads it, commas and all;
+// anything else keeps its leading number.
+TEST(ValTest, ReadsANumberTheTypedRuleTakesAsThatRuleDoes) {
+    const char* texts[] = {"1,000.5", "-1,234,567.25", " 12,345 ", "+1,000", "0,000.5", "12,34", "1,000abc",
+                           "1,0000", ",5", "12.5", "1e3"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const QString t = QString::fromUtf8(text);
+        if (const std::optional<double> typed = TypedNumber::Parse(t)) EXPECT_DOUBLE_EQ(Module1::Val(t), *typed);
+    }
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"1,000.5", 1000.5}, {"-1,234,567.25", -1234567.25}, {" 12,345 ", 12345}, {"12,34", 12},
+        {"1,000abc", 1},     {"1,0000", 1},                  {",5", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

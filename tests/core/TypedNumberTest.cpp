@@ -66,6 +66,28 @@ TEST(TypedNumberTest, ABoxIsNamedByItsCaptionWithoutTheColon) {
     EXPECT_FALSE(TypedNumber::Parse("12abc"));
 }
 
+TEST(TypedNumberTest, ATakenNumberIsKeptWithoutItsGroupCommas) {
+    const struct {
+        const char* text;
+        const char* plain;
+    } cases[] = {
+        {"1,000.5", "1000.5"},
+        {"-1,234,567.", "-1234567."},
+        {" 12,345 ", " 12345 "},
+        {"12.5", "12.5"},
+        {"", ""},
+        {"12,34", "12,34"},        // not taken: left for the refusal to name
+        {"1,000abc", "1,000abc"},
+        {"abc", "abc"},
+    };
+    for (const auto& c : cases) {
+        const QString plain = TypedNumber::PlainText(QString::fromUtf8(c.text));
+        EXPECT_EQ(plain, QString::fromUtf8(c.plain)) << c.text;
+        // Taken or not, the plain text is read as the typed one.
+        EXPECT_EQ(TypedNumber::Parse(plain), TypedNumber::Parse(QString::fromUtf8(c.text))) << c.text;
+    }
+}
+
 TEST(TypedNumberTest, ComputedValuesOutsideTheRuleAreRefused) {
     const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                              1e308, 1e9};

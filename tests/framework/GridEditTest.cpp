@@ -281,6 +281,48 @@ TEST_F(EditableGrid, ANumberColumnKeepsItsFormerValueForAnUnusableNumber) {
     EXPECT_TRUE(edits.isEmpty());
 }
 
+// A number with group commas is taken and kept in its plain form, so the form
+// hears, and later reads, the number that is shown.
+TEST_F(EditableGrid, ANumberColumnKeepsATakenNumberWithoutItsGroupCommas) {
+    wrapper->ColType(5, "n");
+    wrapper->ColType(6, "n");
+    wrapper->ColNumberRule(6, TypedNumber::SignedAmount);
+    const struct {
+        int col;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {5, "1,000.5", "1000.5"},
+        {5, "12,345", "12345"},
+        {6, "-1,234,567.25", "-1234567.25"},
+        {4, "1,000.5", "1,000.5"},  // a text column keeps what was typed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        edits.clear();
+        messages.clear();
+        click(1, c.col);
+        type(c.typed);
+        commitEdit();
+        EXPECT_TRUE(messages.shown().empty());
+        EXPECT_EQ(wrapper->TextMatrix(1, c.col), QString::fromUtf8(c.kept));
+        EXPECT_EQ(edits, QStringList{QStringLiteral("1,%1:%2").arg(c.col).arg(c.kept)});
+    }
+    // Pasted, one cell or a table, the same.
+    edits.clear();
+    QApplication::clipboard()->setText("2,500");
+    click(2, 5);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(wrapper->TextMatrix(2, 5), "2500");
+    click(3, 4);
+    wrapper->PasteTable("1,000\t3,000.75\t4,000");
+    EXPECT_EQ(wrapper->TextMatrix(3, 4), "1,000");
+    EXPECT_EQ(wrapper->TextMatrix(3, 5), "3000.75");
+    EXPECT_EQ(wrapper->TextMatrix(3, 6), "4000");
+    EXPECT_EQ(edits, (QStringList{"2,5:2500", "3,4:1,000", "3,5:3000.75", "3,6:4000"}));
+    EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST_F(EditableGrid, DropDownChoiceWritesTheCellAndReportsTheItemData) {
     Conn.execute("insert into BS_Material (mName, mSpec) values ('全棉布', '40x40')");
     Conn.execute("insert into BS_Material (mName, mSpec) values ('亚麻布', '21x21')");
