@@ -29,9 +29,15 @@ std::unique_ptr<SheetSource> openSheetSource(const QString& path) {
     if (!info.isFile()) throw SheetError(QStringLiteral("找不到文件“%1”。").arg(path));
     const QString suffix = info.suffix().toLower();
     // The .xlsx reader is our own and holds its own limits; freexl and libmdb do not.
-    if (suffix == QStringLiteral("xlsx")) return openXlsxWorkbook(path);
-    return openInReaderProcess(path, suffix == QStringLiteral("xls") ? SheetSource::Kind::Excel
-                                                                     : SheetSource::Kind::Access);
+    std::unique_ptr<SheetSource> source =
+        suffix == QStringLiteral("xlsx")
+            ? openXlsxWorkbook(path)
+            : openInReaderProcess(path, suffix == QStringLiteral("xls") ? SheetSource::Kind::Excel
+                                                                         : SheetSource::Kind::Access);
+    // A damaged file may open and list nothing; an empty list would leave the user
+    // with nothing to choose and no word why.
+    if (source->tableNames().isEmpty()) throw SheetError(NoReadableTableMessage);
+    return source;
 }
 
 void runKeepingWindowsPainted(const std::function<void()>& work) {
