@@ -36,8 +36,13 @@ std::unique_ptr<SheetSource> openSheetSource(const QString& path) {
                                                                          : SheetSource::Kind::Access);
     // A damaged file may open and list nothing; an empty list would leave the user
     // with nothing to choose and no word why.
-    if (source->tableNames().isEmpty()) throw SheetError(NoReadableTableMessage);
+    if (source->tableNames().isEmpty()) throw SheetError(UnreadableFileMessage(path, source->kind()));
     return source;
+}
+
+QString UnreadableFileMessage(const QString& path, SheetSource::Kind kind) {
+    return kind == SheetSource::Kind::Excel ? QStringLiteral("文件“%1”不是有效的Excel工作簿。").arg(path)
+                                            : QStringLiteral("文件“%1”不是有效的Access数据库。").arg(path);
 }
 
 void runKeepingWindowsPainted(const std::function<void()>& work) {

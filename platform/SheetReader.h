@@ -63,10 +63,11 @@ public:
 // .xls and Access files are read by the reader process (SheetReaderProcess.h):
 // their libraries are not safe against damaged files, so a crash or a hang there
 // must not take the program with it.
-// A file that opens but lists no sheet or table is refused with
-// NoReadableTableMessage, the same for every kind.
+// A file in which no sheet or table can be read - the library refuses it,
+// crashes on it, or opens it and lists nothing - is refused with
+// UnreadableFileMessage of its kind, the same text whichever way it failed.
 std::unique_ptr<SheetSource> openSheetSource(const QString& path);
-inline const QString NoReadableTableMessage = QStringLiteral("文件中没有可以读取的工作表。");
+QString UnreadableFileMessage(const QString& path, SheetSource::Kind kind);
 
 // The XML elements the .xlsx reader of this process has read so far, each part
 // looked over once and then read. Its budgets refuse a hostile workbook at the

@@ -153,7 +153,7 @@ public:
     }
 
 private:
-    QString broken() const { return QStringLiteral("文件“%1”不是有效的Excel工作簿。").arg(path_); }
+    QString broken() const { return UnreadableFileMessage(path_, Kind::Excel); }
 
     // A part's content, looked over first (shapeOf); `tooMany` is the message
     // for more `counted` elements than `limit`.

@@ -52,10 +52,11 @@ TEST(ReaderProcessTest, FilesThatCrashTheLibrariesAreRefusedAsUnreadable) {
     }
 }
 
-// Files that open but hold no sheet or table that can be read - a workbook
-// without sheets (.xls, .xlsx), an Access file whose catalogue page lost its
-// rows - are told so at every opening, never given as an empty list; the files
-// that crash the libraries give their one message every time as well.
+// Files in which no sheet or table can be read: a workbook without sheets (.xls,
+// .xlsx), an Access file whose catalogue page lost its rows, and the files that
+// crash the libraries while opening or reading. Each is told as unreadable, in
+// one text at every one of twenty readings - never an empty list, never one
+// text one time and another the next.
 TEST(ReaderProcessTest, AFileWithNothingToReadIsToldSoTheSameWayEveryTime) {
     QTemporaryDir dir;
     const auto path = [&dir](const char* name) { return QDir(dir.path()).filePath(QString::fromLatin1(name)); };
@@ -77,31 +78,21 @@ TEST(ReaderProcessTest, AFileWithNothingToReadIsToldSoTheSameWayEveryTime) {
         ASSERT_TRUE(file.seek(0));
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
-    const struct {
-        QString file;
-        QString message;  // empty: the same message at every opening, whichever it is
-    } cases[] = {
-        {path("no-sheets.xls"), platform::NoReadableTableMessage},
-        {path("no-sheets.xlsx"), platform::NoReadableTableMessage},
-        {path("no-tables.mdb"), platform::NoReadableTableMessage},
-        {QStringLiteral(TEST_DATA_DIR "/damaged/crash-freexl.xls"), {}},
-        {QStringLiteral(TEST_DATA_DIR "/damaged/crash-freexl-segv.xls"), {}},
-        {QStringLiteral(TEST_DATA_DIR "/damaged/crash-libmdb.mdb"), {}},
+    const QString damaged = QStringLiteral(TEST_DATA_DIR "/damaged/");
+    const auto excel = platform::SheetSource::Kind::Excel, access = platform::SheetSource::Kind::Access;
+    const std::pair<QString, platform::SheetSource::Kind> cases[] = {
+        {path("no-sheets.xls"), excel},
+        {path("no-sheets.xlsx"), excel},
+        {path("no-tables.mdb"), access},
+        {damaged + "crash-freexl.xls", excel},
+        {damaged + "crash-freexl-segv.xls", excel},
+        {damaged + "crash-libmdb.mdb", access},
     };
-    for (const auto& c : cases) {
+    for (const auto& [file, kind] : cases) {
         QStringList outcomes;
-        for (int i = 0; i < 20; ++i) {
-            try {
-                const auto source = platform::openSheetSource(c.file);
-                outcomes << QStringLiteral("listed [%1]").arg(source->tableNames().join(u','));
-            } catch (const platform::SheetError& e) {
-                outcomes << e.message();
-            }
-        }
+        for (int i = 0; i < 20; ++i) outcomes << refusal([&file] { return platform::openSheetSource(file); });
         outcomes.removeDuplicates();
-        ASSERT_EQ(outcomes.size(), 1) << c.file.toStdString() << ": " << outcomes.join(" | ").toStdString();
-        if (!c.message.isEmpty()) EXPECT_EQ(outcomes.front(), c.message) << c.file.toStdString();
-        else EXPECT_FALSE(outcomes.front().startsWith(QStringLiteral("listed"))) << c.file.toStdString();
+        EXPECT_EQ(outcomes, QStringList{platform::UnreadableFileMessage(file, kind)}) << file.toStdString();
     }
 }
 
