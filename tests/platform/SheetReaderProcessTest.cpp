@@ -92,7 +92,8 @@ TEST(ReaderProcessTest, AFileWithNothingToReadIsToldSoTheSameWayEveryTime) {
         QStringList outcomes;
         for (int i = 0; i < 20; ++i) outcomes << refusal([&file] { return platform::openSheetSource(file); });
         outcomes.removeDuplicates();
-        EXPECT_EQ(outcomes, QStringList{platform::UnreadableFileMessage(file, kind)}) << file.toStdString();
+        // (An empty outcome is a file listed and read without a word.)
+        EXPECT_EQ(outcomes.join(" | ").toStdString(), platform::UnreadableFileMessage(file, kind).toStdString());
     }
 }
 
