@@ -163,11 +163,8 @@ void FrmBMaterial::clsBar_ButtonClick(const QString& key, int) {
     } else if (key == QLatin1String("edit")) {
         openDialog(false);
     } else if (key == QLatin1String("del")) {
-        const bool shown = masterdata::DeleteFabricWithPicture(db_, rs_, clsGrid);
-        // A class no fabric holds any more leaves the tree.
-        const bool moved = framework::RefillRootedTree(ListBar1, objectName(), QStringLiteral("面料档案"),
-                                                       kTreeQuery, kTreeIcons);
-        if (!shown || moved) LoadDB(ListBar1->SelNodeSQL());
+        // The class nodes stay in the tree until the form is opened again.
+        if (!masterdata::DeleteFabricWithPicture(db_, rs_, clsGrid)) LoadDB(ListBar1->SelNodeSQL());
     } else if (key == QLatin1String("savepict")) {
         QString name;
         if (rs_.isOpen() && !rs_.bof() && !rs_.eof())

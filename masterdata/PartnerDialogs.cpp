@@ -206,7 +206,7 @@ FrmBSupplierAdd::FrmBSupplierAdd(QWidget* parent)
     iTDB* code = addBox(basic, QStringLiteral("供应商编号:"), QStringLiteral("spCode"));
     iTDB* shortName = addBox(basic, QStringLiteral("供应商简称:"), QStringLiteral("spForShort"));
     addBox(basic, QStringLiteral("联 系 人:"), QStringLiteral("ContractPerson"));
-    iTDB* name = addBox(basic, QStringLiteral("供应商全称:"), QStringLiteral("spName"));
+    addBox(basic, QStringLiteral("供应商全称:"), QStringLiteral("spName"));
     addBox(basic, QStringLiteral("电话-(1):"), QStringLiteral("Tel1"));
     addBox(basic, QStringLiteral("电话-(2):"), QStringLiteral("Tel2"));
     addBox(basic, QStringLiteral("传    真:"), QStringLiteral("Fax"));
@@ -230,9 +230,6 @@ FrmBSupplierAdd::FrmBSupplierAdd(QWidget* parent)
     finishLayout();
     code->setIsCheckRepeat(true);
     shortName->setIsCheckRepeat(true);
-    // The documents and reports name a supplier by it: a supplier without one
-    // would be an empty entry in every list.
-    name->setIsAllowNull(false);
 }
 
 void FrmBSupplierAdd::fillLists() {

@@ -120,8 +120,8 @@ void PartnerListForm::ButtonClick(const QString& key) {
             // The grid makes a neighbouring row current and raises ItemClick for it.
             clsData.DelRsGrid(rs_, clsGrid);
             clsBar.Edited(false);
-            // A trade or area no partner holds any more leaves the tree.
-            if (BuildTree()) LoadDB(ListBar1->SelNodeSQL());
+            // The tree keeps the trade and area nodes until the form is opened again;
+            // a click on a node nobody holds any more simply lists nothing.
         } else if (key == QLatin1String("find")) {
             ShowFindDialog();
             if (IsFind) {

@@ -29,9 +29,20 @@ std::unique_ptr<SheetSource> openSheetSource(const QString& path) {
     if (!info.isFile()) throw SheetError(QStringLiteral("找不到文件“%1”。").arg(path));
     const QString suffix = info.suffix().toLower();
     // The .xlsx reader is our own and holds its own limits; freexl and libmdb do not.
-    if (suffix == QStringLiteral("xlsx")) return openXlsxWorkbook(path);
-    return openInReaderProcess(path, suffix == QStringLiteral("xls") ? SheetSource::Kind::Excel
-                                                                     : SheetSource::Kind::Access);
+    std::unique_ptr<SheetSource> source =
+        suffix == QStringLiteral("xlsx")
+            ? openXlsxWorkbook(path)
+            : openInReaderProcess(path, suffix == QStringLiteral("xls") ? SheetSource::Kind::Excel
+                                                                         : SheetSource::Kind::Access);
+    // A damaged file may open and list nothing; an empty list would leave the user
+    // with nothing to choose and no word why.
+    if (source->tableNames().isEmpty()) throw SheetError(UnreadableFileMessage(path, source->kind()));
+    return source;
+}
+
+QString UnreadableFileMessage(const QString& path, SheetSource::Kind kind) {
+    return kind == SheetSource::Kind::Excel ? QStringLiteral("文件“%1”不是有效的Excel工作簿。").arg(path)
+                                            : QStringLiteral("文件“%1”不是有效的Access数据库。").arg(path);
 }
 
 void runKeepingWindowsPainted(const std::function<void()>& work) {

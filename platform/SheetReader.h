@@ -63,7 +63,16 @@ public:
 // .xls and Access files are read by the reader process (SheetReaderProcess.h):
 // their libraries are not safe against damaged files, so a crash or a hang there
 // must not take the program with it.
+// A file in which no sheet or table can be read - the library refuses it,
+// crashes on it, or opens it and lists nothing - is refused with
+// UnreadableFileMessage of its kind, the same text whichever way it failed.
 std::unique_ptr<SheetSource> openSheetSource(const QString& path);
+QString UnreadableFileMessage(const QString& path, SheetSource::Kind kind);
+
+// The XML elements the .xlsx reader of this process has read so far, each part
+// looked over once and then read. Its budgets refuse a hostile workbook at the
+// first element past them; a test sees that by this count, not by a clock.
+qint64 xlsxElementsRead();
 
 // Runs `work` (opening or reading a file) on a worker thread while this thread
 // keeps its windows painted under the wait cursor, taking no input meanwhile,

@@ -120,7 +120,7 @@ public:
         const QByteArray charset = jet3Charset(path);
         if (!charset.isEmpty()) setenv("MDB_JET3_CHARSET", charset.constData(), 1);
         mdb_ = mdb_open(file.constData(), MDB_NOFLAGS);
-        if (!mdb_) throw SheetError(QStringLiteral("文件“%1”不是有效的Access数据库。").arg(path));
+        if (!mdb_) throw SheetError(UnreadableFileMessage(path, Kind::Access));
         mdb_set_date_fmt(mdb_, "%Y-%m-%d %H:%M:%S");
         mdb_set_boolean_fmt_numbers(mdb_);
         if (!mdb_read_catalog(mdb_, MDB_TABLE)) {

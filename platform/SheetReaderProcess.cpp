@@ -53,10 +53,7 @@ private:
     QIODevice& out_;
 };
 
-QString unreadableMessage(const QString& path, SheetSource::Kind kind) {
-    return kind == SheetSource::Kind::Excel ? QStringLiteral("文件“%1”不是有效的Excel工作簿。").arg(path)
-                                            : QStringLiteral("文件“%1”不是有效的Access数据库。").arg(path);
-}
+QString unreadableMessage(const QString& path, SheetSource::Kind kind) { return UnreadableFileMessage(path, kind); }
 
 // The reader next to the program; from a test executable (build/tests) the one
 // in the program folder beside it (build/bin).

@@ -23,7 +23,9 @@ public:
         if (rc != FREEXL_OK) {
             if (handle_) freexl_close(handle_);
             handle_ = nullptr;
-            throw SheetError(QStringLiteral("文件“%1”不是有效的Excel工作簿（错误 %2）。").arg(path).arg(rc));
+            // No code in the text: on a damaged file freexl's code depends on
+            // memory it never set, and the file must be told the same way each time.
+            throw SheetError(UnreadableFileMessage(path, Kind::Excel));
         }
         QFile workbook(path);
         if (workbook.open(QIODevice::ReadOnly)) extrasRead_ = readBiffExtras(workbook.readAll(), &extras_);

@@ -11,11 +11,22 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <cmath>
 #include <new>
 
 namespace platform {
 namespace {
+
+std::atomic<qint64> elementsRead{0};
+
+// Every token the reader takes from a part goes through here, so the elements
+// it read can be counted.
+QXmlStreamReader::TokenType next(QXmlStreamReader& xml) {
+    const auto token = xml.readNext();
+    if (token == QXmlStreamReader::StartElement) elementsRead.fetch_add(1, std::memory_order_relaxed);
+    return token;
+}
 
 constexpr int MaxColumn = 16383;  // XFD
 constexpr int MaxRow = 1048575;
@@ -70,7 +81,7 @@ PartShape shapeOf(const QByteArray& content, int depthLimit, QStringView counted
     int depth = 0;
     qint64 seen = 0;
     while (!xml.atEnd()) {
-        const auto token = xml.readNext();
+        const auto token = next(xml);
         if (token == QXmlStreamReader::StartElement) {
             if (++depth > depthLimit) return PartShape::TooDeep;
             if (limit > 0 && xml.name() == counted && ++seen > limit) return PartShape::TooMany;
@@ -120,7 +131,7 @@ public:
             qint64 filled = 0;
             int nextRow = 0;
             while (!xml.atEnd()) {
-                xml.readNext();
+                next(xml);
                 if (!xml.isStartElement() || xml.name() != QStringLiteral("row")) continue;
                 // Rows without a number follow the one before; missing rows are empty.
                 const QStringView r = xml.attributes().value(QStringLiteral("r"));
@@ -142,7 +153,7 @@ public:
     }
 
 private:
-    QString broken() const { return QStringLiteral("文件“%1”不是有效的Excel工作簿。").arg(path_); }
+    QString broken() const { return UnreadableFileMessage(path_, Kind::Excel); }
 
     // A part's content, looked over first (shapeOf); `tooMany` is the message
     // for more `counted` elements than `limit`.
@@ -175,7 +186,7 @@ private:
             QXmlStreamReader xml(part(rels, u"Relationship", 2 * MaxWorkbookSheets,
                                       tooManyMessage("工作表", MaxWorkbookSheets)));
             while (!xml.atEnd()) {
-                xml.readNext();
+                next(xml);
                 if (!xml.isStartElement() || xml.name() != QStringLiteral("Relationship")) continue;
                 targets.insert(xml.attributes().value(QStringLiteral("Id")).toString(),
                                resolveTarget(book, xml.attributes().value(QStringLiteral("Target")).toString()));
@@ -183,7 +194,7 @@ private:
         }
         QXmlStreamReader xml(part(book, u"sheet", MaxWorkbookSheets, tooManyMessage("工作表", MaxWorkbookSheets)));
         while (!xml.atEnd()) {
-            xml.readNext();
+            next(xml);
             if (xml.isStartElement() && xml.name() == QStringLiteral("workbookPr")) {
                 const QStringView flag = xml.attributes().value(QStringLiteral("date1904"));
                 date1904_ = flag == QStringLiteral("1") || flag == QStringLiteral("true");
@@ -206,7 +217,7 @@ private:
         QString text;
         int phonetic = 0;
         while (!xml.atEnd()) {
-            xml.readNext();
+            next(xml);
             if (xml.isStartElement()) {
                 if (xml.name() == QStringLiteral("rPh")) ++phonetic;
                 else if (xml.name() == QStringLiteral("t") && phonetic == 0) text += unescaped(xml.readElementText());
@@ -223,7 +234,7 @@ private:
         if (!zip_.contains(name)) return;
         QXmlStreamReader xml(part(name, u"si", MaxSharedStrings, tooManyMessage("共享文本", MaxSharedStrings)));
         while (!xml.atEnd()) {
-            xml.readNext();
+            next(xml);
             if (xml.isStartElement() && xml.name() == QStringLiteral("si"))
                 shared_ << itemText(xml, QStringLiteral("si"));
         }
@@ -239,7 +250,7 @@ private:
         QHash<int, FormatKind> kinds;
         bool inCellXfs = false;
         while (!xml.atEnd()) {
-            xml.readNext();
+            next(xml);
             if (xml.isStartElement()) {
                 if (xml.name() == QStringLiteral("numFmt")) {
                     codes.insert(xml.attributes().value(QStringLiteral("numFmtId")).toInt(),
@@ -266,7 +277,7 @@ private:
     void readRow(QXmlStreamReader& xml, int rowNumber, SparseRow& row, std::vector<std::pair<int, int>>& unreadable) {
         int nextCol = 0;
         while (!xml.atEnd()) {
-            xml.readNext();
+            next(xml);
             if (xml.isEndElement() && xml.name() == QStringLiteral("row")) return;
             if (!xml.isStartElement() || xml.name() != QStringLiteral("c")) continue;
             const QXmlStreamAttributes a = xml.attributes();
@@ -278,7 +289,7 @@ private:
             QString raw;
             bool haveValue = false, haveFormula = false;
             while (!xml.atEnd()) {
-                xml.readNext();
+                next(xml);
                 if (xml.isEndElement() && xml.name() == QStringLiteral("c")) break;
                 if (!xml.isStartElement()) continue;
                 if (xml.name() == QStringLiteral("f")) {
@@ -338,5 +349,7 @@ private:
 }  // namespace
 
 std::unique_ptr<SheetSource> openXlsxWorkbook(const QString& path) { return std::make_unique<XlsxWorkbook>(path); }
+
+qint64 xlsxElementsRead() { return elementsRead.load(std::memory_order_relaxed); }
 
 }  // namespace platform

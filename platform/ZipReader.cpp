@@ -3,8 +3,12 @@
 #include <QFile>
 #include <zlib.h>
 
+#include <atomic>
+
 namespace platform {
 namespace {
+
+std::atomic<qint64> unpacked{0};
 
 constexpr quint32 kEndOfDirectory = 0x06054b50;
 constexpr quint32 kDirectoryEntry = 0x02014b50;
@@ -75,6 +79,8 @@ bool ZipReader::open(const QString& path) {
     return true;
 }
 
+qint64 ZipReader::unpackedTotal() { return unpacked.load(std::memory_order_relaxed); }
+
 bool ZipReader::read(const QString& name, QByteArray* content) const {
     content->clear();
     const auto it = entries_.constFind(name);
@@ -97,6 +103,7 @@ bool ZipReader::read(const QString& name, QByteArray* content) const {
     QByteArray out;
     if (e.method == 0) {
         out = QByteArray(packed, e.compressedSize);
+        unpacked.fetch_add(out.size(), std::memory_order_relaxed);
     } else if (e.method == 8) {
         out.resize(static_cast<qsizetype>(e.size));
         z_stream zs{};
@@ -108,6 +115,7 @@ bool ZipReader::read(const QString& name, QByteArray* content) const {
         const int rc = inflate(&zs, Z_FINISH);
         const uLong produced = zs.total_out;
         inflateEnd(&zs);
+        unpacked.fetch_add(static_cast<qint64>(produced), std::memory_order_relaxed);
         if (rc != Z_STREAM_END || produced != e.size) return fail(damaged);
     } else {
         return fail(QStringLiteral("工作簿中的“%1”使用了不支持的压缩方式。").arg(name));

@@ -22,6 +22,10 @@ public:
     // unsupported method, a damaged member or one larger than the limit.
     bool read(const QString& name, QByteArray* content) const;
     QString errorString() const { return error_; }
+    // Bytes unpacked by every reader of this process so far: a member refused by
+    // its declared size adds nothing, which is how a test sees that a zip bomb
+    // was refused before it was inflated.
+    static qint64 unpackedTotal();
 
     // Limits that keep a damaged or hostile archive (a zip bomb) from exhausting
     // time and memory: the archive file, one member's inflated size (its declared

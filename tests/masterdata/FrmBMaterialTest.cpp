@@ -326,7 +326,7 @@ TEST_F(FabricForms, DeletingAFabricTakesItsPictureWithIt) {
 
 // The fabric goes by its own ID with its picture even when the list's recordset
 // lacks its row; a fabric already gone is told, nothing is deleted and the list
-// and its tree are read again.
+// is read again (the tree keeps its class nodes, as after any delete).
 TEST_F(FabricForms, AFabricIsDeletedByItsIdWithItsPictureOrNotAtAll) {
     FrmBMaterial form;
     const QString picture = writeFile(files, "p.png", pictureBytes("PNG"));
@@ -363,7 +363,37 @@ TEST_F(FabricForms, AFabricIsDeletedByItsIdWithItsPictureOrNotAtAll) {
     EXPECT_TRUE(messages.shown().back().text.startsWith(QStringLiteral("该资料已经不存在")));
     EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {khaki}), 1);
     EXPECT_EQ(gridNames(form), QStringList());
-    EXPECT_EQ(form.ListBar1->Node("A棉布"), nullptr);
+    EXPECT_NE(form.ListBar1->Node("A棉布"), nullptr);
+}
+
+// A delete leaves the tree as it is: the class of the deleted fabric keeps its
+// node, a click on it lists nothing, and it goes when the form is opened again.
+TEST_F(FabricForms, DeleteLeavesTheClassNodesUntilTheFormIsOpenedAgain) {
+    const Fabric polyester{"涤纶", "75D", "化纤", "米", "米", ""};
+    {
+        FrmBMaterial form;
+        addFabrics(form, {{kPoplin, QString()}, {polyester, QString()}});
+        QTreeWidgetItem* node = form.ListBar1->Node("A化纤");
+        ASSERT_NE(node, nullptr);
+        form.ListBar1->SelectItem(node);
+        emit form.ListBar1->NodeClick(node);
+        ASSERT_EQ(gridNames(form), QStringList{"涤纶"});
+        const qint64 id = idOf("涤纶", "75D");
+        form.clsGrid.Row(1);
+        form.clsGrid_ItemClick(1, 4, static_cast<int>(id));
+        messages.answer(platform::MsgResult::Ok);
+        form.clsBar.Button("del")->trigger();
+        EXPECT_EQ(count("select count(*) from BS_Material where ID=?", {id}), 0);
+        EXPECT_EQ(form.ListBar1->Node("A化纤"), node);
+        EXPECT_EQ(form.ListBar1->SelectItem(), node);
+        EXPECT_EQ(gridNames(form), QStringList());
+        emit form.ListBar1->NodeClick(node);
+        EXPECT_EQ(gridNames(form), QStringList());
+    }
+    FrmBMaterial reopened;
+    EXPECT_EQ(reopened.ListBar1->Node("A化纤"), nullptr);
+    EXPECT_NE(reopened.ListBar1->Node("A棉布"), nullptr);
+    EXPECT_EQ(gridNames(reopened), QStringList{"府绸"});
 }
 
 TEST_F(FabricForms, AnotherFormAddsAMissingFabricAndGetsItBack) {

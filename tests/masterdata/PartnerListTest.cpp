@@ -311,50 +311,59 @@ TEST_F(PartnerListTest, DeleteAsksThenRemovesRecordAndRow) {
     EXPECT_FALSE(list->clsBar.Button("del")->isEnabled());
 }
 
-// A supplier needs its name: an empty dialog saves nothing.
-TEST_F(PartnerListTest, ASupplierWithoutANameIsRefused) {
+// The supplier dialog has no required box: a supplier without its full name, or
+// with nothing typed at all, is stored.
+TEST_F(PartnerListTest, ASupplierIsSavedWithoutItsFullName) {
     list = std::make_unique<FrmBSupplier>();
     platform::ScriptedDialogs dialogs;
     dialogs.on("FrmBSupplierAdd", [&](QDialog& d) {
+        messages.clear();
+        fillAndSave(d, {{"spCode", "S07"}, {"spForShort", "华纺"}, {"spName", "  "}});
+        fillAndSave(d, {{"spCode", "S08"}, {"spForShort", "永新"}});
         fillAndSave(d, {});
-        EXPECT_EQ(messages.last().text, "供应商全称不能为空，请输入数据!");
-        fillAndSave(d, {{"spForShort", "华纺"}, {"spName", "  "}});
-        EXPECT_EQ(messages.last().text, "供应商全称不能为空，请输入数据!");
+        EXPECT_TRUE(messages.shown().empty()) << messages.last().text.toStdString();
         d.reject();
     });
     press("new");
-    EXPECT_EQ(stored("Select Count(*) from BS_Supplier"), QStringList{"0"});
+    EXPECT_EQ(stored("Select spCode, spForShort, IfNull(spName, '') from BS_Supplier order by ID"),
+              (QStringList{"S07|华纺|", "S08|永新|", "||"}));
+    EXPECT_EQ(listed(), (QStringList{"S07|华纺", "S08|永新", "|"}));
 }
 
-// A delete takes the tree's nodes that no partner holds any more, and only those;
-// a node gone from under the selection moves it up and the list follows.
-TEST_F(PartnerListTest, DeleteRemovesTheNodesNoPartnerHoldsAnyMore) {
-    list = std::make_unique<FrmBGuest>();
+// A delete leaves the tree as it is: the trade and area nodes of the deleted
+// partner stay, a click on them lists nothing, and they go when the form is
+// opened again.
+TEST_F(PartnerListTest, DeleteLeavesTheTreeNodesUntilTheFormIsOpenedAgain) {
     const auto choose = [this](const char* key) {
         QTreeWidgetItem* node = list->ListBar1->Node(key);
         ASSERT_NE(node, nullptr) << key;
         list->ListBar1->SelectItem(node);
         emit list->ListBar1->NodeClick(node);
     };
-    choose("A纺织");
-    list->clsGrid.Row(1);
-    emit list->clsGrid.ItemClick(1, 2, list->clsGrid.TextMatrix(1, 0).toInt());
-    messages.answer(platform::MsgResult::Ok);
-    press("del");  // 恒丰纺织 of 纺织/上海; 锦绣布行 stays in 纺织
-    EXPECT_EQ(listed(), QStringList{"C002|锦绣布行"});
-    EXPECT_EQ(list->ListBar1->Node("A纺织_B上海"), nullptr);
-    EXPECT_NE(list->ListBar1->Node("A纺织"), nullptr);
-    EXPECT_EQ(list->ListBar1->SelectItem(), list->ListBar1->Node("A纺织"));
-
+    const auto deleteFirstListed = [this] {
+        list->clsGrid.Row(1);
+        emit list->clsGrid.ItemClick(1, 2, list->clsGrid.TextMatrix(1, 0).toInt());
+        messages.answer(platform::MsgResult::Ok);
+        press("del");
+    };
+    const char* keys[] = {"A纺织", "A纺织_B上海", "A纺织_B杭州", "A服装", "A服装_B上海"};
+    list = std::make_unique<FrmBGuest>();
+    choose("A纺织_B上海");
+    deleteFirstListed();  // 恒丰纺织, the only customer of 纺织/上海
     choose("A服装_B上海");
-    list->clsGrid.Row(1);
-    emit list->clsGrid.ItemClick(1, 2, list->clsGrid.TextMatrix(1, 0).toInt());
-    messages.answer(platform::MsgResult::Ok);
-    press("del");  // 东方制衣, the only one of 服装
-    EXPECT_EQ(list->ListBar1->Node("A服装"), nullptr);
-    EXPECT_EQ(list->ListBar1->Node("A服装_B上海"), nullptr);
-    EXPECT_EQ(list->ListBar1->SelectItem(), list->ListBar1->Node("FrmBGuest"));
+    deleteFirstListed();  // 东方制衣, the only customer of 服装
+    EXPECT_EQ(stored("Select CusCode from BS_Customer"), QStringList{"C002"});
+    for (const char* key : keys) EXPECT_NE(list->ListBar1->Node(key), nullptr) << key;
+    EXPECT_EQ(list->ListBar1->SelectItem(), list->ListBar1->Node("A服装_B上海"));
+    EXPECT_EQ(listed(), QStringList());
+    choose("A服装");
+    EXPECT_EQ(listed(), QStringList());
+    choose("A纺织");
     EXPECT_EQ(listed(), QStringList{"C002|锦绣布行"});
+
+    list = std::make_unique<FrmBGuest>();
+    for (const char* gone : {"A纺织_B上海", "A服装", "A服装_B上海"}) EXPECT_EQ(list->ListBar1->Node(gone), nullptr) << gone;
+    EXPECT_NE(list->ListBar1->Node("A纺织_B杭州"), nullptr);
 }
 
 TEST_F(PartnerListTest, SuppliersAddFindByShortNameAndRefuseARepeat) {

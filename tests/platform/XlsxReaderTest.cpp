@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -181,8 +180,11 @@ TEST_F(XlsxReaderTest, NumbersThatAreNoNumbersStayAsWritten) {
     }
 }
 
-// Each of these once took seconds and gigabytes, or read past an int.
-TEST_F(XlsxReaderTest, HostileWorkbooksAreRefusedQuicklyWithAMessage) {
+// Each of these once took seconds and gigabytes, or read past an int. Each is
+// now read at most twice (looked over, then read) and refused at the first
+// element past a budget: the elements read stay within that, however busy the
+// machine.
+TEST_F(XlsxReaderTest, HostileWorkbooksAreRefusedWithinTheirBudgetWithAMessage) {
     QByteArray farEmpty, farFilled, deep;
     for (int r = 1; r <= 10000; ++r) farEmpty += R"(<row><c r="XFD1"/></row>)";
     for (int r = 1; r <= 200; ++r)
@@ -192,18 +194,18 @@ TEST_F(XlsxReaderTest, HostileWorkbooksAreRefusedQuicklyWithAMessage) {
         const char* what;
         QByteArray sheet;
         const char* message;  // empty: read, giving no records
+        qint64 elements;      // the most elements the reader may take in, all parts together
     } cases[] = {
-        {"10,000 rows of one empty cell in the last column", farEmpty, ""},
-        {"200 rows from column A to XFD", farFilled, "超过2000000个单元格"},
-        {"20,000 nested elements", deep, "嵌套过深"},
-        {"a reference of 8 letters", R"(<row><c r="AAAAAAAA1"><v>1</v></c></row>)", "不是有效的Excel工作簿"},
-        {"a reference of 14 letters", R"(<row><c r="ZZZZZZZZZZZZZZ1"><v>1</v></c></row>)", "不是有效的Excel工作簿"},
+        {"10,000 rows of one empty cell in the last column", farEmpty, "", 2 * 20000 + 20},
+        {"200 rows from column A to XFD", farFilled, "超过2000000个单元格", 2 * 1000 + 20},
+        {"20,000 nested elements", deep, "嵌套过深", 2 * 64 + 20},
+        {"a reference of 8 letters", R"(<row><c r="AAAAAAAA1"><v>1</v></c></row>)", "不是有效的Excel工作簿", 30},
+        {"a reference of 14 letters", R"(<row><c r="ZZZZZZZZZZZZZZ1"><v>1</v></c></row>)", "不是有效的Excel工作簿", 30},
     };
     for (const auto& c : cases) {
         Book b;
         b.sheet = c.sheet;
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 before = platform::xlsxElementsRead();
         QString message;
         try {
             const platform::SheetTable t = platform::openSheetSource(write(b))->readTable(QStringLiteral("S"));
@@ -211,7 +213,7 @@ TEST_F(XlsxReaderTest, HostileWorkbooksAreRefusedQuicklyWithAMessage) {
         } catch (const platform::SheetError& e) {
             message = e.message();
         }
-        EXPECT_LT(clock.elapsed(), 2000) << c.what;
+        EXPECT_LE(platform::xlsxElementsRead() - before, c.elements) << c.what;
         if (*c.message) EXPECT_TRUE(message.contains(QString::fromUtf8(c.message))) << c.what << ": " << message.toStdString();
         else EXPECT_TRUE(message.isEmpty()) << c.what << ": " << message.toStdString();
     }
@@ -224,24 +226,27 @@ TEST_F(XlsxReaderTest, WorkbooksPastTheirPartsBudgetsAreRefusedEarly) {
     const struct {
         const char* file;
         const char* message;
+        qint64 budget;  // the items the part may hold; one more is refused
     } cases[] = {
-        {"xlsx-1001-sheets.xlsx", "中的工作表多于1000个，无法读取"},
-        {"xlsx-500001-shared-strings.xlsx", "中的共享文本多于500000个，无法读取"},
-        {"xlsx-1001-number-formats.xlsx", "中的数字格式多于1000个，无法读取"},
-        {"xlsx-65537-cell-formats.xlsx", "中的单元格格式多于65536个，无法读取"},
+        {"xlsx-1001-sheets.xlsx", "中的工作表多于1000个，无法读取", 1000},
+        {"xlsx-500001-shared-strings.xlsx", "中的共享文本多于500000个，无法读取", 500000},
+        {"xlsx-1001-number-formats.xlsx", "中的数字格式多于1000个，无法读取", 1000},
+        {"xlsx-65537-cell-formats.xlsx", "中的单元格格式多于65536个，无法读取", 65536},
     };
     for (const auto& c : cases) {
         const QString path = QStringLiteral(TEST_DATA_DIR "/damaged/") + QString::fromLatin1(c.file);
         ASSERT_LT(QFileInfo(path).size(), 16 * 1024) << c.file;
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 before = platform::xlsxElementsRead();
         try {
             platform::openSheetSource(path)->readTable(QStringLiteral("S"));
             ADD_FAILURE() << c.file << ": read";
         } catch (const platform::SheetError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.file << ": " << e.message().toStdString();
         }
-        EXPECT_LT(clock.elapsed(), 2000) << c.file;
+        // The budgeted part up to the first item past the budget, at most twice
+        // and an item of at most two elements (a shared text holds its <t>), and
+        // nothing of the parts after it.
+        EXPECT_LE(platform::xlsxElementsRead() - before, 2 * 2 * (c.budget + 1) + 40) << c.file;
     }
 }
 
@@ -261,15 +266,15 @@ TEST_F(XlsxReaderTest, ZipBombsAreRefusedBeforeTheyAreInflated) {
         b.sheet = QByteArray(c.size, ' ');
         const QString file = write(b, true);
         ASSERT_LT(QFileInfo(file).size(), 1024 * 1024);
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 before = platform::ZipReader::unpackedTotal();
         try {
             platform::openSheetSource(file)->readTable(QStringLiteral("S"));
             ADD_FAILURE() << c.what << ": read";
         } catch (const platform::SheetError& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("解压后过大"))) << c.what << ": " << e.message().toStdString();
         }
-        EXPECT_LT(clock.elapsed(), 200) << c.what;
+        // Only the small workbook part was unpacked, nothing of the sheet.
+        EXPECT_LT(platform::ZipReader::unpackedTotal() - before, 4096) << c.what;
     }
 }
 

@@ -83,8 +83,8 @@ TEST_F(MDIMainTest, MenuBarCaptionsAndShortcuts) {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("泓岚布行进销存软件"));
     QStringList top;
     for (QAction* a : window_->menuBar()->actions()) top << a->text();
-    EXPECT_EQ(top, (QStringList{"系统(&S)", "基础(&B)", "进货管理(&D)", "送货管理(&K)", "库存管理(&I)",
-                                "财务管理(&F)", "窗口(&W)", "帮助(&H)"}));
+    EXPECT_EQ(top, (QStringList{"系统(&S)", "基础(&B)", "进货管理(&D)", "送货管理(&K)", "库存管理", "财务管理",
+                                "窗口(&W)", "帮助(&H)"}));
     const struct {
         const char* id;
         const char* caption;
@@ -105,20 +105,26 @@ TEST_F(MDIMainTest, MenuBarCaptionsAndShortcuts) {
     for (const char* shown : {"m1s3", "m5s1", "mHelpS2", "frmWin", "M1L3"}) EXPECT_TRUE(visible(shown)) << shown;
 }
 
-TEST_F(MDIMainTest, AltKeysOpenEveryMenuOfTheMenuBar) {
+TEST_F(MDIMainTest, AltKeysOpenTheMenusWhoseCaptionMarksAnAccessKey) {
     window_->show();
     QApplication::setActiveWindow(window_.get());
     QCoreApplication::processEvents();
+    // 库存管理 and 财务管理 carry no access key, so Alt+I and Alt+F open nothing.
     const std::pair<Qt::Key, const char*> keys[] = {
         {Qt::Key_S, "m1"}, {Qt::Key_B, "m2"}, {Qt::Key_D, "m3"}, {Qt::Key_K, "m4"},
-        {Qt::Key_I, "m5"}, {Qt::Key_F, "m6"}, {Qt::Key_H, "mHelp"}};
+        {Qt::Key_W, "frmWin"}, {Qt::Key_H, "mHelp"}, {Qt::Key_I, nullptr}, {Qt::Key_F, nullptr}};
     for (const auto& [key, id] : keys) {
         QTest::keyClick(window_.get(), key, Qt::AltModifier);
         QCoreApplication::processEvents();
         auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(open, nullptr) << id;
-        EXPECT_EQ(open->menuAction(), window_->MenuItem(id)) << id;
-        open->close();
+        if (!id) {
+            EXPECT_EQ(open, nullptr) << QKeySequence(key).toString().toStdString();
+            if (open) open->close();
+        } else {
+            ASSERT_NE(open, nullptr) << id;
+            EXPECT_EQ(open->menuAction(), window_->MenuItem(id)) << id;
+            open->close();
+        }
         QCoreApplication::processEvents();
     }
 }

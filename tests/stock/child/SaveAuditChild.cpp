@@ -1,6 +1,8 @@
 // Saves and audits purchases and deliveries on a database as fast as it can,
 // as one workstation of several: arguments the database file, a tag and a
-// count. Prints "ready", then the longest any save or audit took, in ms.
+// count. Prints "ready", then how many times a statement began to wait for
+// the other workstation's lock, then how many saves or audits ended still
+// holding a transaction (and so the lock the other waits for).
 #include "core/ModStart.h"
 #include "framework/DocumentValue.h"
 #include "platform/Connection.h"
@@ -10,7 +12,6 @@
 #include "stock/StockPostings.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
@@ -42,12 +43,11 @@ int main(int argc, char** argv) {
         const QDate today = QDate::currentDate();
         std::printf("ready\n");
         std::fflush(stdout);
-        qint64 longest = 0;
-        QElapsedTimer timer;
-        const auto timed = [&](auto step) {
-            timer.start();
-            const auto result = step();
-            longest = std::max(longest, timer.elapsed());
+        long long waits = 0, heldAfter = 0;
+        platform::setBusyWaitHook([&waits] { ++waits; });
+        const auto run = [&](auto work) {
+            const auto result = work();
+            if (conn.transactionDepth() != 0) ++heldAfter;
             if (result.failed() || result.refused()) throw platform::DbError(result.message);
             return result;
         };
@@ -60,14 +60,14 @@ int main(int argc, char** argv) {
                 framework::DocumentValue v = document(tag, spec.delivery() ? "Customer" : "Supplier");
                 v.scratchTag = tag;
                 const stock::SaveResult saved =
-                    timed([&] { return stock::SaveDocument(conn, spec, v, today); });
-                timed([&] {
+                    run([&] { return stock::SaveDocument(conn, spec, v, today); });
+                run([&] {
                     return spec.delivery() ? stock::PostStockOut(conn, saved.id, today, sw, tag)
                                            : stock::PostStockIn(conn, saved.id, today, sw, tag);
                 });
             }
         }
-        std::printf("%lld\n", static_cast<long long>(longest));
+        std::printf("%lld\n%lld\n", waits, heldAfter);
         return 0;
     } catch (const platform::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
