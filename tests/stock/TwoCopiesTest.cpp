@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(TwoCopies, EachSavedDocumentHoldsOnlyTheRollsTypedInItsOwnCopy) {
-    ASSERT_NE(ask("tag"), ModStart::ScratchTag()) << "one user, one workstation, two copies: two tags";
+    EXPECT_NE(ask("tag"), ModStart::ScratchTag()) << "one user, one workstation, two copies: two tags";
     begin();
     ASSERT_EQ(ask("new"), "ok");
     roll(10, 1);
