@@ -15,12 +15,21 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSysInfo>
 #include <QTranslator>
 #include <QTemporaryFile>
+#include <QUuid>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+#endif
 
 namespace ModStart {
 namespace {
@@ -53,6 +62,83 @@ QString UserTag(const QString& computerName, const QString& userNo) {
     QString name = computerName;
     name.replace(u'%', QStringLiteral("%25")).replace(u'/', QStringLiteral("%2F"));
     return name + u'/' + userNo;
+}
+
+namespace {
+
+QString firstLine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(file.readLine(4096)).trimmed();
+}
+
+// The boot and the process namespace this process runs in: "boot:namespace",
+// "" where the system does not tell them.
+QString bootAndNamespace() {
+#ifdef Q_OS_LINUX
+    const QString boot = firstLine(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    char link[128] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+    if (boot.isEmpty() || n <= 0) return {};
+    QString space = QString::fromLatin1(link, static_cast<int>(n));
+    space.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (space.isEmpty()) return {};
+    return boot + u':' + space;
+#else
+    return {};
+#endif
+}
+
+// The instant a process of this namespace started, in the system's ticks since
+// boot; "" when there is no such process.
+QString startInstant(qint64 pid) {
+    if (pid <= 0) return {};
+    const QString stat = firstLine(QStringLiteral("/proc/%1/stat").arg(pid));
+    // The name in parentheses may hold blanks: the fields after its end count from 3.
+    const int end = stat.lastIndexOf(u')');
+    if (end < 0) return {};
+    const QStringList fields = stat.mid(end + 1).split(u' ', Qt::SkipEmptyParts);
+    return fields.size() > 19 ? fields.at(19) : QString();
+}
+
+}  // namespace
+
+QString CopyToken(qint64 pid) {
+    const QString where = bootAndNamespace();
+    const QString started = startInstant(pid);
+    if (where.isEmpty() || started.isEmpty()) return {};
+    return QStringLiteral("p:%1:%2:%3").arg(where).arg(pid).arg(started);
+}
+
+QString CopyToken() {
+    static const QString token = [] {
+        const QString own = CopyToken(QCoreApplication::applicationPid());
+        return own.isEmpty() ? QStringLiteral("r:") + QUuid::createUuid().toString(QUuid::WithoutBraces) : own;
+    }();
+    return token;
+}
+
+QString ScratchTag() { return CurUserID + u'#' + CopyToken(); }
+
+bool CopyHasEnded(const QString& scratchTag) {
+    const int mark = scratchTag.lastIndexOf(u'#');
+    if (mark < 0) return false;
+    const QStringList parts = scratchTag.mid(mark + 1).split(u':');
+    if (parts.size() != 5 || parts.at(0) != u'p') return false;
+    // Another boot or namespace: this machine cannot tell whether it still runs.
+    if (parts.at(1) + u':' + parts.at(2) != bootAndNamespace()) return false;
+    bool ok = false;
+    const qint64 pid = parts.at(3).toLongLong(&ok);
+    if (!ok || pid <= 0) return false;
+#ifdef Q_OS_LINUX
+    // No such process at all (a process of another login is still found here,
+    // even where its details are hidden).
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
+#endif
+    // A process of that id that started at another instant took over a freed
+    // id; one whose start cannot be read may still be the copy.
+    const QString started = startInstant(pid);
+    return !started.isEmpty() && started != parts.at(4);
 }
 
 QString DatabasePassword() {

@@ -16,6 +16,25 @@ QString ReadComputerName();
 // ever share a tag (as "PC1"+"23" and "PC12"+"3" would without the separator).
 QString UserTag(const QString& computerName, const QString& userNo);
 
+// What tells this running copy of the program from every other one, on this
+// machine or another: the machine's boot, the process's namespace, its id and
+// the instant it started ("p:boot:namespace:pid:start"); a random token where
+// the system does not tell these.
+QString CopyToken();
+// The token of another process of this machine by its id ("" when it is not
+// running or cannot be read).
+QString CopyToken(qint64 pid);
+// The tag of this copy's fine-code scratch rows: CurUserID, "#" and the copy's
+// token. Shops log in as one user on several workstations (and one workstation
+// may run several copies): keyed by the user alone, one copy's 新建 or save
+// would take or clear another's unsaved rolls.
+QString ScratchTag();
+// True only when the tag's copy has provably ended: it ran on this boot of this
+// machine, in this process namespace, and no process of its id started at its
+// instant is running. A copy of another machine or boot, an older tag without a
+// token, or a random token is never taken for ended.
+bool CopyHasEnded(const QString& scratchTag);
+
 // The database password: the settings key Setting/DBPassword when set, else the
 // password the template database is built with.
 QString DatabasePassword();

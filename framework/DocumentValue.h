@@ -57,7 +57,7 @@ struct DocumentValue {
     // as proposed moves on when another workstation took it meanwhile; a typed
     // one never does.
     QString number, proposedNumber;
-    QString scratchTag;  // whose scratch fine codes belong to the document
+    QString scratchTag;  // the running copy whose scratch rolls it takes (ModStart::ScratchTag)
 
     const HeaderValue* find(const QString& field) const;
     QString text(const QString& field) const;

@@ -29,6 +29,7 @@
 #include "shell/MenuRights.h"
 #include "shell/MenuTable.h"
 #include "shell/workBar.h"
+#include "stock/FineCodeTemp.h"
 #include "stock/FrmSHCheck.h"
 #include "stock/FrmSHInit.h"
 #include "stock/FrmSHStock.h"
@@ -395,6 +396,7 @@ void MDIMain::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    ModSub::ClearCopyScratchRows(Conn);
     RsMaterial.close();
     Conn.close();
     event->accept();

@@ -121,6 +121,15 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
             const QString refusal = guard(conn, value.id);
             if (!refusal.isEmpty()) return refused(refusal);
         }
+        // The rolls are read, and refused, before anything is written.
+        ModSub::RollsRead rolls;
+        if (!tables.fineCodes.isEmpty()) {
+            QList<ModSub::RollLine> rollLines;
+            for (const DocumentLine& line : value.lines)
+                rollLines.append({line.text(QStringLiteral("MxCode")), line.row});
+            rolls = ModSub::ReadRolls(conn, tables.scratch, tables.fineCodes, value.id, value.scratchTag, rollLines);
+            if (!rolls.refusal.isEmpty()) return refused(rolls.refusal, QStringLiteral("TotalSM"), rolls.row);
+        }
         QStringList fields;
         QVariantList values;
         if (!tables.numberField.isEmpty()) {
@@ -189,7 +198,7 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
                          {roundAmount(sum), id});
         }
         if (!tables.fineCodes.isEmpty())
-            ModSub::CommitFineCodeTemp(conn, tables.scratch, tables.fineCodes, id, value.scratchTag, codes);
+            ModSub::CommitRolls(conn, tables.fineCodes, id, rolls.rolls, codes);
         transaction.commit();
         result.id = id;
         return result;

@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace platform {
 class Connection;
 }
@@ -18,18 +20,62 @@ struct LineCode {
 };
 
 // Begins an edit of a document's fine codes in the scratch table: removes the
-// rows tagged `userTag` (CurUserID), copies the document's stored fine codes
-// (unless it is new) and gives each copy the code of its line, `lineIds` being
-// the stored lines in grid order (line n gets MxCode(n)). One transaction.
+// rows tagged `userTag` (this copy's ModStart::ScratchTag) and those of copies
+// that have provably ended (ModStart::CopyHasEnded), copies the document's
+// stored fine codes (unless it is new) and gives each copy the code of its
+// line, `lineIds` being the stored lines in grid order (line n gets MxCode(n)).
+// Rows of a copy still running are never touched. One transaction.
 void PrepareFineCodeTemp(platform::Connection& conn, bool isNew, const QString& fineCodeTable,
                          const QString& scratchTable, qint64 docId, const QString& userTag,
                          const QList<qint64>& lineIds);
 
-// Writes the scratch rows tagged `userTag` back into the document's fine codes:
-// copied rows update their stored row of this document, added rows (TID 0) are
+// Clears the scratch rows of both kinds of document that this running copy
+// tagged (under any user it was logged in as): called as the program ends,
+// since no later copy will ever read them. Failures are ignored: they must not
+// keep the program from closing, and the next copy on this machine clears
+// what an ended copy left.
+void ClearCopyScratchRows(platform::Connection& conn);
+
+// A roll the save stores: one scratch row, its numbers read by the rule for
+// typed numbers. `storedId` is the stored fine code it was copied from (0 for
+// one added during the edit), `code` its line's code.
+struct Roll {
+    qint64 storedId = 0;
+    QString code;
+    double fineCode = 0, pieces = 0, quantity = 0, pricingQuantity = 0;
+};
+// A line the save stores, by its code, and the row it shows on (for refusals).
+struct RollLine {
+    QString code;
+    int row = 0;
+};
+// The rolls of the scratch rows tagged `userTag`, or the first refusal.
+struct RollsRead {
+    std::vector<Roll> rolls;
+    QString refusal;  // "" when every roll is sound
+    int row = 0;      // the line of the refused roll
+};
+// Reads the scratch rows that a save of document `docId` would store: copies
+// of this document's stored fine codes, and added rows of the lines given. A
+// row without pieces (blank, or a length seeded at picking and left untyped)
+// is no roll and is left out (a copied one is then deleted at the commit);
+// every other one needs a length and pieces above 0 and its quantities not
+// negative, all finite and within the quantity bound, else the refusal names
+// the line and the roll ("第2行第1个细码的件数不能为负数!"). Call it inside the
+// save's transaction, before anything is written.
+RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
+                    qint64 docId, const QString& userTag, const QList<RollLine>& lines);
+
+// Writes rolls read by ReadRolls into the document's fine codes: copied rolls
+// update their stored row of this document, added ones (storedId 0) are
 // inserted under the line of their code, and the document's stored rows that
-// no scratch row kept are deleted. Rows of other documents are never touched.
-// Runs inside the save's transaction (as a savepoint), or as one of its own.
+// no roll kept are deleted. Rows of other documents are never touched. Runs
+// inside the save's transaction (as a savepoint), or as one of its own.
+void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, qint64 docId,
+                 const std::vector<Roll>& rolls, const QList<LineCode>& lines);
+
+// ReadRolls and CommitRolls in one; a refused roll throws platform::DbError
+// with the refusal and stores nothing.
 void CommitFineCodeTemp(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
                         qint64 docId, const QString& userTag, const QList<LineCode>& lines);
 

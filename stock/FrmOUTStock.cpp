@@ -4,6 +4,7 @@
 
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/ModStart.h"
 #include "core/Module1.h"
 #include "framework/FrmResult.h"
 #include "platform/DbError.h"
@@ -54,7 +55,7 @@ void FrmOUTStock::ImportStockMxSM(const QString& ids) {
         lines << line;
     }
     try {
-        stock::SeedPickedFineCodes(Conn, spec_.scratch, CurUserID, *parsed, lines);
+        stock::SeedPickedFineCodes(Conn, spec_.scratch, ModStart::ScratchTag(), *parsed, lines);
         requeryScratch();
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());

@@ -2,6 +2,7 @@
 
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/ModStart.h"
 #include "core/ModSub.h"
 #include "core/Module1.h"
 #include "framework/InfoState.h"
@@ -485,7 +486,7 @@ void StockDocForm::clsBar_ButtonClick(const QString& key, int) {
 }
 
 void StockDocForm::prepareScratch(bool isNew, qint64 docId) {
-    ModSub::PrepareFineCodeTemp(Conn, isNew, spec_.fineCodes, spec_.scratch, docId, CurUserID,
+    ModSub::PrepareFineCodeTemp(Conn, isNew, spec_.fineCodes, spec_.scratch, docId, ModStart::ScratchTag(),
                                 [&] {
                                     QList<qint64> ids;
                                     for (const ModSub::LineCode& l : lineCodes()) ids << l.id;
@@ -499,7 +500,7 @@ void StockDocForm::prepareScratch(bool isNew, qint64 docId) {
 
 void StockDocForm::requeryScratch() {
     scratchRs_.open(QStringLiteral("Select * from ") + spec_.scratch + QStringLiteral(" Where UserID=?"), Conn,
-                    {CurUserID});
+                    {ModStart::ScratchTag()});
 }
 
 void StockDocForm::refreshLists() {
@@ -623,7 +624,7 @@ framework::DocumentValue StockDocForm::DocumentValue(bool AddRs) {
     value.deletedLines = framework::GatherDeletedLines(clsGridMx);
     value.number = Box(QStringLiteral("mPNo"))->Text();
     value.proposedNumber = proposedNo_;
-    value.scratchTag = CurUserID;
+    value.scratchTag = ModStart::ScratchTag();
     return value;
 }
 
@@ -894,7 +895,7 @@ void StockDocForm::clsGridMx_ItemClick(int, int, int) {
             if (code.isEmpty()) return;
             db_.LoadGridSQL(QStringLiteral("Select * from ") + spec_.scratch +
                                 QStringLiteral(" Where UserID=? and MxCode=? Order by ID"),
-                            clsGridMxSM, 1, false, {CurUserID, code});
+                            clsGridMxSM, 1, false, {ModStart::ScratchTag(), code});
         } else {
             const qint64 lineId = static_cast<qint64>(num(clsGridMx.TextMatrix(row, 0)));
             if (clsBar.EditID() <= 0 || lineId <= 0) return;
@@ -911,7 +912,7 @@ void StockDocForm::clsGridMx_Dels(int, bool& Deled) {
     const QString code = clsGridMx.TextMatrix(clsGridMx.Row(), 1);
     try {
         Conn.execute(QStringLiteral("Delete From %1 Where UserID=? and MxCode=?").arg(spec_.scratch),
-                     {CurUserID, code});
+                     {ModStart::ScratchTag(), code});
         requeryScratch();
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
@@ -931,7 +932,7 @@ void StockDocForm::clsGridMx_DelRowLast(int Row) {
             if (clsGridMx.TextMatrix(i, 0).isEmpty()) break;
             const QString code = ModSub::MxCode(i);
             Conn.execute(QStringLiteral("Update %1 Set MxCode=? Where UserID=? and MxCode=?").arg(spec_.scratch),
-                         {code, CurUserID, present});
+                         {code, ModStart::ScratchTag(), present});
             clsGridMx.TextMatrix(i, 1, code);
         }
         transaction.commit();
@@ -993,7 +994,7 @@ void StockDocForm::clsGridMxSM_EditGrid(const QString& strTxt, int, int) {
         if (!scratchRs_.isOpen()) requeryScratch();
         db_.SaveGridRow(scratchRs_, clsGridMxSM, r,
                         QStringLiteral("MxCode:") + clsGridMx.TextMatrix(line, 1) + QStringLiteral("\tUserID:") +
-                            CurUserID,
+                            ModStart::ScratchTag(),
                         QStringLiteral("ID"));
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
@@ -1003,7 +1004,8 @@ void StockDocForm::clsGridMxSM_EditGrid(const QString& strTxt, int, int) {
 void StockDocForm::clsGridMxSM_Dels(int nID, bool& Deled) {
     if (nID <= 0) return;
     try {
-        Conn.execute(QStringLiteral("Delete From %1 Where ID=? and UserID=?").arg(spec_.scratch), {nID, CurUserID});
+        Conn.execute(QStringLiteral("Delete From %1 Where ID=? and UserID=?").arg(spec_.scratch),
+                     {nID, ModStart::ScratchTag()});
         requeryScratch();
         Deled = true;
     } catch (const platform::DbError& e) {

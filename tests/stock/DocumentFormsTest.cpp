@@ -2,6 +2,7 @@
 // typing into the grids, the drop-downs, the pick list and the dialogs.
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/ModStart.h"
 #include "core/Module1.h"
 #include "framework/FrmResult.h"
 #include "framework/InfoState.h"
@@ -174,7 +175,9 @@ TEST_F(DocumentForms, PurchaseFromNewThroughAuditUnauditAndDelete) {
     EXPECT_EQ(line(form, 1, "mNum"), "240");
     EXPECT_EQ(line(form, 1, "InNum"), "262.464");
     // Each fine code is in the scratch rows at once.
-    EXPECT_EQ(count("select count(*) from IN_StockMxSMTemp where UserID='PC1001' and MxCode='A1'"), 2);
+    EXPECT_EQ(count("select count(*) from IN_StockMxSMTemp where UserID=? and MxCode='A1'",
+                    {ModStart::ScratchTag()}),
+              2);
 
     ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "Price"), "12.34567"));
     EXPECT_EQ(line(form, 1, "Price"), "12.3457");
@@ -307,7 +310,9 @@ TEST_F(DocumentForms, DeliveryPicksStockRowsAuditsUnauditsAndDeletes) {
     EXPECT_EQ(line(form, 1, "inPrice"), "9.5");
     EXPECT_EQ(line(form, 1, "mColor"), "红");
     // Each line of the fabric is seeded with both fine codes.
-    EXPECT_EQ(count("select count(*) from Out_StockMxSMTemp where UserID='PC1001' and MxCode='A1'"), 2);
+    EXPECT_EQ(count("select count(*) from Out_StockMxSMTemp where UserID=? and MxCode='A1'",
+                    {ModStart::ScratchTag()}),
+              2);
     clickCell(form.VsGridMx, 1, colMx(form, "mName"));
     EXPECT_EQ(form.clsGridMxSM.TextMatrix(1, colSM(form, "SMNum")), "50");
     EXPECT_TRUE(form.clsGridMxSM.TextMatrix(1, colSM(form, "nNum")).isEmpty());
@@ -325,13 +330,17 @@ TEST_F(DocumentForms, DeliveryPicksStockRowsAuditsUnauditsAndDeletes) {
     QTest::keyClick(form.VsGridMx->view(), Qt::Key_Delete);
     QCoreApplication::processEvents();
     EXPECT_TRUE(form.clsGridMx.TextMatrix(2, 0).isEmpty());
-    EXPECT_EQ(count("select count(*) from Out_StockMxSMTemp where UserID='PC1001' and MxCode='A2'"), 0);
+    EXPECT_EQ(count("select count(*) from Out_StockMxSMTemp where UserID=? and MxCode='A2'",
+                    {ModStart::ScratchTag()}),
+              0);
 
     press(form, "save");
     const qint64 id = Conn.scalar("select ID from OUT_Stock").toLongLong();
     ASSERT_GT(id, 0);
     EXPECT_EQ(count("select count(*) from OUT_StockMx where RsID=?", {id}), 1);
-    // The seeded fine code without pieces is stored too; the typed one carries its pieces.
+    // The seeded fine code left without pieces is no roll; the typed one carries its pieces.
+    EXPECT_EQ(Conn.scalar("select group_concat(SMNum || 'x' || nNum) from Out_StockMxSM where RsID=?", {id}).toString(),
+              "50.0x3.0");
     EXPECT_DOUBLE_EQ(number("select sum(SMSum) from Out_StockMxSM where RsID=?", {id}), 150);
     EXPECT_EQ(form.InfoState1->Text(), "未出库");
 
@@ -368,6 +377,46 @@ TEST_F(DocumentForms, DeliveryPicksStockRowsAuditsUnauditsAndDeletes) {
     EXPECT_EQ(count("select count(*) from OUT_Stock"), 0);
     EXPECT_EQ(count("select count(*) from OUT_StockMx"), 0);
     EXPECT_EQ(count("select count(*) from Out_StockMxSM"), 0);
+}
+
+// Pieces typed into a fine-code row and cleared again with Delete leave no
+// roll: the save stores none and the audit looks for no length 0.
+TEST_F(DocumentForms, PiecesTypedAndClearedLeaveNoRollBehind) {
+    Conn.execute("insert into SH_Stock (mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum, nNum, mNum, Unit, "
+                 "InUnit, Price) values ('全棉布','40S','红',150,'D','C','G1',30,5,150,'米','码',9.5)");
+    const qint64 thirty = Conn.scalar("select ID from SH_Stock").toLongLong();
+    FrmOUTStock form;
+    show(form);
+    press(form, "new");
+    form.Box("Customer")->setText("O'Hara布行");
+    form.Box("OutMan")->setText("张三");
+    form.Box("OutDate")->setText(QDate::currentDate().toString("yyyy/MM/dd"));
+    dialogs.on("FrmResult", [&](QDialog& d) {
+        auto& list = static_cast<FrmResult&>(d);
+        ModSub::FindListItem(list.ListView1, "A" + QString::number(thirty))->setCheckState(0, Qt::Checked);
+        list.Command1->click();
+    });
+    press(form, "selitem");
+    clickCell(form.VsGridMx, 1, colMx(form, "mName"));
+    ASSERT_TRUE(typeCell(form.VsGridMxSM, 1, colSM(form, "nNum"), "1"));
+    ASSERT_TRUE(typeCell(form.VsGridMxSM, 2, colSM(form, "nNum"), "1"));
+    EXPECT_EQ(line(form, 1, "TotalSM"), "2");
+    clickCell(form.VsGridMxSM, 2, colSM(form, "nNum"));
+    QTest::keyClick(form.VsGridMxSM->view(), Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.clsGridMxSM.TextMatrix(2, colSM(form, "nNum")).isEmpty());
+    EXPECT_EQ(line(form, 1, "TotalSM"), "1");
+
+    press(form, "save");
+    const qint64 id = Conn.scalar("select ID from OUT_Stock").toLongLong();
+    ASSERT_GT(id, 0) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(Conn.scalar("select group_concat(SMNum || 'x' || nNum) from Out_StockMxSM where RsID=?", {id}).toString(),
+              "30.0x1.0");
+    messages.clear();
+    press(form, "apply");
+    EXPECT_EQ(messages.texts(), QStringList{"确定审核出库吗!"});
+    EXPECT_EQ(Conn.scalar("select mState from OUT_Stock").toString(), "AO");
+    EXPECT_DOUBLE_EQ(number("select nNum from SH_Stock where ID=?", {thirty}), 4);
 }
 
 TEST_F(DocumentForms, PickedIdsAreWholeNumbersOrNothingIsImported) {

@@ -226,6 +226,84 @@ TEST_F(DocumentSave, RefusalsAndFailuresStoreNothing) {
     EXPECT_EQ(count("select count(*) from IN_Stock"), headers);
 }
 
+// The rolls a save takes from the scratch rows are read by the rule for typed
+// numbers, inside the save, before anything is written: a bad one refuses the
+// whole save, naming its line and its row among the line's fine codes.
+TEST_F(DocumentSave, BadRollsRefuseTheSaveAndStoreNothing) {
+    const struct {
+        const char* name;
+        const char* length;  // as the scratch row holds them (SQL literals)
+        const char* pieces;
+        QString refusal;
+    } cases[] = {
+        {"negative pieces", "30", "-5", "第1行第2个细码的件数不能为负数!"},
+        {"huge pieces", "30", "1e308", "第1行第2个细码的件数必须小于1000000000!"},
+        {"pieces no number", "30", "'abc'", "第1行第2个细码的件数必须是数字!"},
+        {"infinite pieces", "30", "9e999", "第1行第2个细码的件数必须是数字!"},
+        {"negative length", "-50", "1", "第1行第2个细码的细码不能为负数!"},
+        {"no length", "0", "1", "第1行第2个细码的细码不能为零!"},
+        {"length at the bound", "1e9", "1", "第1行第2个细码的细码必须小于1000000000!"},
+    };
+    const QString tables[] = {"IN_Stock", "IN_StockMx", "IN_StockMxSM", "OUT_Stock", "OUT_StockMx", "Out_StockMxSM"};
+    for (const stock::DocKind kind : {stock::DocKind::Purchase, stock::DocKind::Delivery}) {
+        const stock::DocSpec& spec = stock::Spec(kind);
+        for (const auto& c : cases) {
+            const std::string name = c.name + std::string(spec.delivery() ? " (delivery)" : " (purchase)");
+            Conn.execute(QStringLiteral("Delete From %1").arg(spec.scratch));
+            Conn.execute(QStringLiteral("Insert into %1 (UserID, MxCode, SMNum, nNum, SMSum) values "
+                                        "('PC1','A1',50,2,100)").arg(spec.scratch));
+            Conn.execute(QStringLiteral("Insert into %1 (UserID, MxCode, SMNum, nNum) values ('PC1','A1',%2,%3)")
+                             .arg(spec.scratch, QLatin1String(c.length), QLatin1String(c.pieces)));
+            QList<int> before;
+            for (const QString& t : tables) before << count("select count(*) from " + t);
+            DocumentValue v = purchase();
+            if (spec.delivery()) v.header[1] = text("Customer", "O'Hara布行");
+            const stock::SaveResult r = stock::SaveDocument(Conn, spec, v, Today);
+            EXPECT_TRUE(r.refused()) << name;
+            EXPECT_EQ(r.message, c.refusal) << name;
+            EXPECT_EQ(r.row, 1) << name;
+            QList<int> after;
+            for (const QString& t : tables) after << count("select count(*) from " + t);
+            EXPECT_EQ(after, before) << name;
+        }
+    }
+}
+
+// A scratch row without pieces is no roll: nothing stores it, so no audit
+// meets it; a stored roll cleared to nothing goes at the save. Rows that no
+// line of the document takes are not the save's to judge.
+TEST_F(DocumentSave, RowsWithoutPiecesAreNoRolls) {
+    for (const stock::DocKind kind : {stock::DocKind::Purchase, stock::DocKind::Delivery}) {
+        const stock::DocSpec& spec = stock::Spec(kind);
+        Conn.execute(QStringLiteral("Insert into %1 (UserID, MxCode, SMNum, nNum, SMSum) values "
+                                    "('PC1','A1',30,1,30), ('PC1','A1',0,0,0), ('PC1','A1',60,0,0), "
+                                    "('PC1','A9',-50,-5,250)").arg(spec.scratch));
+        DocumentValue v = purchase();
+        if (spec.delivery()) v.header[1] = text("Customer", "O'Hara布行");
+        const stock::SaveResult r = stock::SaveDocument(Conn, spec, v, Today);
+        ASSERT_TRUE(r.done()) << r.message.toStdString();
+        const QString stored = QStringLiteral("select group_concat(SMNum || 'x' || nNum) from %1 where RsID=?")
+                                   .arg(spec.fineCodes);
+        EXPECT_EQ(Conn.scalar(stored, {r.id}).toString(), "30.0x1.0");
+
+        // Edited again: the stored roll's copy cleared to nothing, a new one added.
+        Conn.execute(QStringLiteral("Delete From %1").arg(spec.scratch));
+        Conn.execute(QStringLiteral("Insert into %1 (TID, UserID, MxCode, SMNum, nNum) "
+                                    "Select ID, 'PC1', 'A1', 0, 0 From %2 Where RsID=?")
+                         .arg(spec.scratch, spec.fineCodes),
+                     {r.id});
+        Conn.execute(QStringLiteral("Insert into %1 (UserID, MxCode, SMNum, nNum, SMSum) values ('PC1','A1',45,2,90)")
+                         .arg(spec.scratch));
+        v.id = r.id;
+        v.number = v.proposedNumber = r.number;
+        v.lines[0].id = r.lineIds[0];
+        const stock::SaveResult again = stock::SaveDocument(Conn, spec, v, Today);
+        ASSERT_TRUE(again.done()) << again.message.toStdString();
+        EXPECT_EQ(Conn.scalar(stored, {r.id}).toString(), "45.0x2.0");
+        Conn.execute(QStringLiteral("Delete From %1").arg(spec.scratch));
+    }
+}
+
 TEST_F(DocumentSave, AStockCheckTakesTheSameShape) {
     DocumentValue check;
     check.header = {text("mState", "IN"), text("Remark", "月底")};
@@ -234,6 +312,11 @@ TEST_F(DocumentSave, AStockCheckTakesTheSameShape) {
     counted.cells = {{"mName", u'c', "品名", "全棉布"}, {"CnNum", u'n', "盘点件数", "-2"}};
     check.lines = {counted};
     EXPECT_EQ(stock::SaveCheck(Conn, check).message, "第1行的盘点件数不能为负数!");
+    // A counted roll may be gone (0 pieces), never below.
+    check.lines[0].cells[1].text = "0";
+    ASSERT_TRUE(stock::SaveCheck(Conn, check).done());
+    Conn.execute("delete from SH_CheckMx");
+    Conn.execute("delete from SH_Check");
     check.lines[0].cells[1].text = "2";
     const stock::SaveResult saved = stock::SaveCheck(Conn, check);
     ASSERT_TRUE(saved.done()) << saved.message.toStdString();

@@ -1,6 +1,7 @@
 // No box, question or dialog is ever shown while this program holds the write
 // lock: every box shown during a save, delete, audit, pick or initial-stock
 // edit finds the database free for another workstation.
+#include "core/ModStart.h"
 #include "framework/FrmResult.h"
 #include "platform/iTDB.h"
 #include "stock/FrmINStock.h"
@@ -69,6 +70,8 @@ TEST_F(NoBoxWhileLocked, DeliverySavesDeletesAuditsAndUnaudits) {
     form.Box("mPNo")->setText(QString());
     form.Box("OutMan")->setText("张三");
     form.Box("OutDate")->setText(QDate::currentDate().toString("yyyy/MM/dd"));
+    // The picked roll is given its pieces (one without pieces is no roll).
+    Conn.execute("update Out_StockMxSMTemp set nNum=1, SMSum=50 where UserID=?", {ModStart::ScratchTag()});
     press(form, "save");
     ASSERT_FALSE(form.clsBar.Edited());
     const qint64 id = form.EditID();
