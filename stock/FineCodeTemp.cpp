@@ -113,10 +113,14 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
         const int row = line ? line->row : lineNumber(code);
         const std::optional<double> fineCode = cellNumber(s, 2), pieces = cellNumber(s, 4),
                                     quantity = cellNumber(s, 6), pricing = cellNumber(s, 8);
-        // A row without pieces is no roll: a blank row, or a length seeded at
-        // picking that the user delivered none of. Stored numbers keep three
+        // A row with neither a length nor pieces is no roll (a row whose pieces
+        // were typed and cleared). A length seeded at picking without pieces
+        // stays with its line: it moves no stock. Stored numbers keep three
         // decimals, so what rounds to nothing is nothing.
-        if (pieces && std::isfinite(*pieces) && stock::roundQty(*pieces) == 0) continue;
+        const auto nothing = [](const std::optional<double>& v) {
+            return v && std::isfinite(*v) && stock::roundQty(*v) == 0;
+        };
+        if (nothing(pieces) && nothing(fineCode)) continue;
         const QString roll = QStringLiteral("第%1行第%2个细码的").arg(row).arg(place);
         const struct {
             std::optional<double> value;
@@ -124,7 +128,7 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
             bool aboveZero;
             double (*round)(double);
         } fields[] = {{fineCode, "细码", true, stock::roundQty},
-                      {pieces, "件数", true, stock::roundQty},
+                      {pieces, "件数", false, stock::roundQty},
                       {quantity, "数量", false, stock::roundQty},
                       {pricing, "计价数量", false, stock::roundPricingQty}};
         double stored[4] = {};

@@ -57,12 +57,13 @@ struct RollsRead {
 };
 // Reads the scratch rows that a save of document `docId` would store: copies
 // of this document's stored fine codes, and added rows of the lines given. A
-// row without pieces (blank, or a length seeded at picking and left untyped)
-// is no roll and is left out (a copied one is then deleted at the commit);
-// every other one needs a length and pieces above 0 and its quantities not
-// negative, all finite and within the quantity bound, else the refusal names
-// the line and the roll ("第2行第1个细码的件数不能为负数!"). Call it inside the
-// save's transaction, before anything is written.
+// row with neither a length nor pieces is no roll and is left out (a copied
+// one is then deleted at the commit); every other one needs a length above 0,
+// and its pieces and quantities not negative (a length seeded at picking and
+// left without pieces is kept: it moves no stock), all finite and within the
+// quantity bound, else the refusal names the line and the roll
+// ("第2行第1个细码的件数不能为负数!"). Call it inside the save's transaction,
+// before anything is written.
 RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
                     qint64 docId, const QString& userTag, const QList<RollLine>& lines);
 

@@ -338,9 +338,9 @@ TEST_F(DocumentForms, DeliveryPicksStockRowsAuditsUnauditsAndDeletes) {
     const qint64 id = Conn.scalar("select ID from OUT_Stock").toLongLong();
     ASSERT_GT(id, 0);
     EXPECT_EQ(count("select count(*) from OUT_StockMx where RsID=?", {id}), 1);
-    // The seeded fine code left without pieces is no roll; the typed one carries its pieces.
-    EXPECT_EQ(Conn.scalar("select group_concat(SMNum || 'x' || nNum) from Out_StockMxSM where RsID=?", {id}).toString(),
-              "50.0x3.0");
+    // The seeded fine code without pieces is stored too; the typed one carries its pieces.
+    EXPECT_EQ(count("select count(*) from Out_StockMxSM where RsID=? and SMNum=50 and nNum=3", {id}), 1);
+    EXPECT_EQ(count("select count(*) from Out_StockMxSM where RsID=? and nNum=0", {id}), 1);
     EXPECT_DOUBLE_EQ(number("select sum(SMSum) from Out_StockMxSM where RsID=?", {id}), 150);
     EXPECT_EQ(form.InfoState1->Text(), "未出库");
 

@@ -272,7 +272,7 @@ TEST_F(DocumentSave, BadRollsRefuseTheSaveAndStoreNothing) {
 // A scratch row without pieces is no roll: nothing stores it, so no audit
 // meets it; a stored roll cleared to nothing goes at the save. Rows that no
 // line of the document takes are not the save's to judge.
-TEST_F(DocumentSave, RowsWithoutPiecesAreNoRolls) {
+TEST_F(DocumentSave, RowsWithNeitherLengthNorPiecesAreNoRolls) {
     for (const stock::DocKind kind : {stock::DocKind::Purchase, stock::DocKind::Delivery}) {
         const stock::DocSpec& spec = stock::Spec(kind);
         Conn.execute(QStringLiteral("Insert into %1 (UserID, MxCode, SMNum, nNum, SMSum) values "
@@ -284,7 +284,8 @@ TEST_F(DocumentSave, RowsWithoutPiecesAreNoRolls) {
         ASSERT_TRUE(r.done()) << r.message.toStdString();
         const QString stored = QStringLiteral("select group_concat(SMNum || 'x' || nNum) from %1 where RsID=?")
                                    .arg(spec.fineCodes);
-        EXPECT_EQ(Conn.scalar(stored, {r.id}).toString(), "30.0x1.0");
+        // The length seeded without pieces stays with its line, as picking left it.
+        EXPECT_EQ(Conn.scalar(stored, {r.id}).toString(), "30.0x1.0,60.0x0.0");
 
         // Edited again: the stored roll's copy cleared to nothing, a new one added.
         Conn.execute(QStringLiteral("Delete From %1").arg(spec.scratch));
