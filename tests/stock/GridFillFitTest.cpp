@@ -144,6 +144,9 @@ TEST_F(DocumentGridsFitTest, TheListShowsWholeTextsAfterSaveAndAudit) {
 TEST_F(DocumentGridsFitTest, TheFineCodesRowNumbersShowWholeFromRow10On) {
     FrmINStock form;
     show(form);
+    // A low window: the fine codes show a few rows only.
+    form.resize(1000, 400);
+    QCoreApplication::processEvents();
     press(form, "new");
     ASSERT_TRUE(enterCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")), QStringLiteral("全棉布")));
     clickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")));
