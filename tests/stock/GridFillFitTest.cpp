@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -57,6 +58,11 @@ protected:
         QCoreApplication::processEvents();
         return true;
     }
+    // With FABRIC_SCREENSHOT_DIR set (under xvfb-run), keeps a picture of the form.
+    static void keepScreenshot(QWidget& form, const char* name) {
+        const QString dir = qEnvironmentVariable("FABRIC_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) EXPECT_TRUE(form.grab().save(QDir(dir).filePath(QString::fromLatin1(name))));
+    }
     static void press(StockDocForm& form, const char* key) {
         QAction* button = form.clsBar.Button(QString::fromLatin1(key));
         ASSERT_NE(button, nullptr) << key;
@@ -87,6 +93,7 @@ TEST_F(GridFillFitTest, StockStatisticsShowWholeTextsAfterATreeClickAndAfterARes
         ASSERT_EQ(f.clsGrid.TextMatrix(1, f.clsGrid.KeyToCol(QStringLiteral("mName"))),
                   QStringLiteral("全棉精梳府绸特宽幅"));
         EXPECT_EQ(ShortenedTexts(*f.VsGrid).join(", ").toStdString(), "");
+        keepScreenshot(f, restart ? "stock-statistics-restart.png" : "stock-statistics.png");
         const int colour = f.clsGrid.KeyToCol(QStringLiteral("mColor"));
         if (!restart) {
             // The user widens 颜色 by hand.
@@ -139,6 +146,7 @@ TEST_F(DocumentGridsFitTest, TheListShowsWholeTextsAfterSaveAndAudit) {
     ASSERT_EQ(Conn.scalar("select mState from IN_Stock").toString(), "AO");
     EXPECT_EQ(form.clsGrid.TextMatrix(1, form.clsGrid.KeyToCol(QStringLiteral("AuditingMan"))), CurUserName);
     EXPECT_EQ(ShortenedTexts(*form.VsGrid).join(", ").toStdString(), "");
+    keepScreenshot(form, "purchase-list-after-audit.png");
 }
 
 TEST_F(DocumentGridsFitTest, TheFineCodesRowNumbersShowWholeFromRow10On) {
@@ -155,6 +163,8 @@ TEST_F(DocumentGridsFitTest, TheFineCodesRowNumbersShowWholeFromRow10On) {
               QString::number(form.clsGridMxSM.Rows() - 1));
     ASSERT_GE(form.clsGridMxSM.Rows() - 1, 10);
     EXPECT_EQ(ShortenedTexts(*form.VsGridMxSM, -1, {numbers}).join(", ").toStdString(), "");
+    form.VsGridMxSM->view()->scrollToBottom();
+    keepScreenshot(form, "fine-code-numbers.png");
     // Rows added below (as typing into the last row adds one) take their numbers
     // whole too, up to three digits.
     while (form.clsGridMxSM.Rows() <= 101) form.clsGridMxSM.AddRow();
