@@ -73,7 +73,7 @@ protected:
 };
 
 // 库存统计 fills its grid with groups, subtotals and the total: the names,
-// specifications and lots show whole after a tree click, and again after the
+// 规格 and lots show whole after a tree click, and again after the
 // next start, where the width the user dragged stays as it was.
 TEST_F(GridFillFitTest, StockStatisticsShowWholeTextsAfterATreeClickAndAfterARestart) {
     stockRow("全棉精梳类", "全棉精梳府绸特宽幅", "T/C 65/35 45Sx45S", "漂白加白特级", "G2026121700012", 101.25, 3,
