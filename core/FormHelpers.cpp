@@ -249,7 +249,7 @@ QString SavePictureAs(const QString& sourcePath, const QString& defaultName) {
         return QString();
     }
     const QString last = platform::getSetting(executableName(), QStringLiteral("FrmOpen"), QStringLiteral("SavePath"));
-    const QString startFolder = last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
+    const QString startFolder = ModStart::DialogStartFolder(last);
     // The copy is named by what the file holds, whatever the source is called: a
     // BMP is no ".jpg", and a name already ending in the right suffix gets no second one.
     QString suffix = QString::fromLatin1(QImageReader::imageFormat(sourcePath)).toLower();

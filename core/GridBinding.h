@@ -73,7 +73,8 @@ public:
     virtual bool IsDelNotEdit() const = 0;
     virtual void IsDelNotEdit(bool on) = 0;
 
-    // Rows were loaded: the grid may fit its columns to what they now show.
+    // Rows were filled (a load, an import, an added or re-read row): the grid may
+    // fit its columns to what they now show.
     virtual void Loaded() {}
 
     // The deleted-ID list: IDs of stored rows removed from the grid, 1-based.

@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/ModStart.h"
+#include "core/ProgramFolders.h"
 #include "platform/DbError.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
@@ -287,7 +288,8 @@ QString StrPart(const QString& text, const QString& separator, bool before) {
 }
 
 QString SelectFolder() {
-    const QString start = platform::getSetting(AppTitle, QStringLiteral("Setting"), QStringLiteral("InitPath"));
+    const QString start = ModStart::DialogStartFolder(
+        platform::getSetting(AppTitle, QStringLiteral("Setting"), QStringLiteral("InitPath")));
     const QString chosen = platform::folderDialog(QStringLiteral("选取文件夹..."), start);
     if (chosen.isEmpty()) return QString();
     const QString folder = QDir::cleanPath(chosen);
@@ -296,7 +298,8 @@ QString SelectFolder() {
 }
 
 QString SelectFile(const QString& pattern) {
-    const QString start = platform::getSetting(AppTitle, QStringLiteral("Setting"), QStringLiteral("InitPath"));
+    const QString start = ModStart::DialogStartFolder(
+        platform::getSetting(AppTitle, QStringLiteral("Setting"), QStringLiteral("InitPath")));
     const QString chosen = platform::openFileDialog(
         QStringLiteral("选取文件..."), start, QStringLiteral("文件类型") + pattern + u'|' + pattern);
     if (chosen.isEmpty()) return QString();

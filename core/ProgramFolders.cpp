@@ -59,4 +59,26 @@ QString PrepareSettingsFile(const QString& programFolder) {
 
 QString WritableFolder() { return IniFile.isEmpty() ? AppPath : QFileInfo(IniFile).absolutePath(); }
 
+QString DefaultDialogFolder(const QString& programFolder) {
+    if (!programFolder.isEmpty() && !IsInstalled(programFolder) && QFileInfo(programFolder).isDir() &&
+        QFileInfo(programFolder).isWritable())
+        return QDir::cleanPath(programFolder);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return QDir::cleanPath(documents);
+    return QDir::homePath();
+}
+
+QString DefaultDialogFolder() { return DefaultDialogFolder(AppPath); }
+
+QString DialogStartFolder(const QString& remembered) {
+    const QFileInfo info(remembered);
+    if (!remembered.isEmpty() && info.isAbsolute()) {
+        if (info.isDir()) return QDir::cleanPath(info.absoluteFilePath());
+        // A remembered file (the last export), or a folder gone since: the
+        // folder that holds it, while that is still there.
+        if (QFileInfo(info.absolutePath()).isDir()) return QDir::cleanPath(info.absolutePath());
+    }
+    return DefaultDialogFolder();
+}
+
 }  // namespace ModStart

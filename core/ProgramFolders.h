@@ -39,4 +39,15 @@ QString PrepareSettingsFile(const QString& programFolder);
 // AppPath while no settings file is set.
 QString WritableFolder();
 
+// Where a file or folder dialog starts when it remembers no folder: the program
+// folder while the program runs from its writable build folder, else the user's
+// documents folder where there is one, else the home folder. An installed
+// program folder is no place for the user's files, even where root could write it.
+QString DefaultDialogFolder(const QString& programFolder);
+QString DefaultDialogFolder();  // of AppPath
+
+// Where a dialog starts: the remembered folder (or the folder of a remembered
+// file) while it still exists, else DefaultDialogFolder().
+QString DialogStartFolder(const QString& remembered);
+
 }  // namespace ModStart

@@ -497,6 +497,8 @@ void clsDb::ShowRs(platform::Recordset& RsGrid, GridBinding& objGrid, int Row) {
     } catch (const std::exception&) {
         // Showing one row never fails aloud: what could not be read stays empty.
     }
+    // An added or re-read row may hold longer texts than the rows around it.
+    objGrid.Loaded();
 }
 
 bool clsDb::LoadGridSQLDB(platform::Connection& cnDataDB, const QString& TableSQL, GridBinding& objGrid,
@@ -514,12 +516,14 @@ bool clsDb::LoadGridSQL(const QString& TableSQL, GridBinding& objGrid, int AddRo
 
 bool clsDb::LoadTotalGrid(platform::Recordset& RsGrid, GridBinding& objGrid, const QString& GroupCols,
                           const QString& TotalCols, bool IsShowTotal, int nAddRows, bool IsErrNext) {
+    // The columns fit what the rows show once they are all bound, as after any load.
+    struct FitOnExit {
+        GridBinding& grid;
+        ~FitOnExit() { grid.Loaded(); }
+    } fitOnExit{objGrid};
     try {
         requireOpen(RsGrid);
-        if (RsGrid.recordCount() == 0) {
-            objGrid.Loaded();
-            return false;
-        }
+        if (RsGrid.recordCount() == 0) return false;
         const int cols = objGrid.Cols();
         const std::vector<int> groups = columnList(GroupCols, cols, IsErrNext);
         const std::vector<int> totals = columnList(TotalCols, cols, IsErrNext);
@@ -770,6 +774,7 @@ bool clsDb::ImportGrid(const QString& msSQL, GridBinding& objGrid, bool isRepeat
             }
         }
     }
+    objGrid.Loaded();
     return true;
 }
 
@@ -791,5 +796,6 @@ int clsDb::ImportRows(GridRowSource& source, GridBinding& objGrid, const QList<Q
     }
     // An empty row below the new ones ends the data.
     if (row >= objGrid.Rows()) objGrid.AddRow();
+    objGrid.Loaded();
     return start;
 }

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/ModSub.h"
 #include "core/Module1.h"
+#include "core/ProgramFolders.h"
 #include "framework/FrmProgJing.h"
 #include "framework/clsVsGrid.h"
 #include "platform/FileDialogs.h"
@@ -308,8 +309,7 @@ bool clsVsGrid::toExcel(const QString& strTitle, const QString& strFile, bool Ch
     const QString section = QStringLiteral("FrmSave");
     const QString key = QStringLiteral("SavePath");
     // The last export's file; the dialog opens in its folder.
-    const QString last = platform::getSetting(AppTitle, section, key);
-    const QString folder = last.isEmpty() || QFileInfo(last).isDir() ? last : QFileInfo(last).absolutePath();
+    const QString folder = ModStart::DialogStartFolder(platform::getSetting(AppTitle, section, key));
     const QString chosen = platform::saveFileDialog(QString(), folder, ModSub::CleanFileName(strFile),
                                                     QStringLiteral("导出Excel文件|*.xlsx"));
     if (chosen.isEmpty()) return false;

@@ -446,6 +446,10 @@ void clsVsGrid::renumber(int fromRow, int toRow) {
     if (!grid_) return;
     // The numbers are made when shown: a list of many rows keeps no text for them.
     if (toRow >= std::max(fromRow, 0)) grid_->model()->numberRows(symbolCol_, std::max(fromRow, 0), toRow);
+    // A number of more digits than the column holds widens it (row 10, row 100).
+    if (!fitsItself(symbolCol_)) return;
+    const double fitted = fittedWidth(symbolCol_);
+    if (fitted - grid_->colWidth(symbolCol_) >= grid_->twipsPerPixel()) grid_->setColWidth(symbolCol_, fitted);
 }
 
 double clsVsGrid::NumericPrefix(const QString& text) {
@@ -1131,13 +1135,22 @@ void clsVsGrid::onAfterUserResize(int col) {
     emit ColResize(col);
 }
 
+bool clsVsGrid::fitsItself(int c) const {
+    if (!grid_ || c < 0 || c >= Cols()) return false;
+    if (c < static_cast<int>(userWidth_.size()) && userWidth_[c]) return false;
+    return !grid_->colHidden(c) && grid_->colWidth(c) > 0;
+}
+
+double clsVsGrid::fittedWidth(int c) const {
+    const double coded = c < static_cast<int>(widths_.size()) ? widths_[c] : 0;
+    return std::max(coded, std::min(FitWidest, grid_->contentWidth(c)));
+}
+
 void clsVsGrid::FitColumns() {
     if (!grid_) return;
     for (int c = 0; c < Cols(); ++c) {
-        if (c < static_cast<int>(userWidth_.size()) && userWidth_[c]) continue;
-        if (grid_->colHidden(c) || grid_->colWidth(c) <= 0) continue;
-        const double coded = c < static_cast<int>(widths_.size()) ? widths_[c] : 0;
-        const double fitted = std::max(coded, std::min(FitWidest, grid_->contentWidth(c)));
+        if (!fitsItself(c)) continue;
+        const double fitted = fittedWidth(c);
         // Only a change of whole pixels moves the column.
         if (std::abs(fitted - grid_->colWidth(c)) < grid_->twipsPerPixel()) continue;
         grid_->setColWidth(c, fitted);

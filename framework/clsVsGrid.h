@@ -203,9 +203,11 @@ public:
     void SetGridCols(const QString& strHiddenColkeys);
     void GetWidth();
     // Fits every shown column whose width the user did not set to its caption
-    // and the texts of its first screen of rows: never narrower than a width
-    // the form's code gave it, never wider than FitWidest. Runs after each load
-    // and when the form first shows.
+    // and the texts of its first screen of rows (a column of row numbers: its
+    // last number too): never narrower than a width the form's code gave it,
+    // never wider than FitWidest. Runs after every fill of the grid (a load, an
+    // import, an added or re-read row), when the form first shows, and for the
+    // row numbers when rows are added.
     void FitColumns();
     void Loaded() override { FitColumns(); }
     static constexpr double FitWidest = 4500;  // twips
@@ -259,6 +261,9 @@ private:
     void requireColumnTable(int col, const char* member) const;
     int nIDOf(int row) const;
     void renumber(int fromRow, int toRow);
+    // Whether column c takes the fitted width: shown, and not sized by the user.
+    bool fitsItself(int c) const;
+    double fittedWidth(int c) const;
     void recordDeleted(const QString& idText);
     QString layoutKey() const;
     void FormActivated();

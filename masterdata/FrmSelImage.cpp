@@ -2,6 +2,7 @@
 
 #include "core/FormHelpers.h"
 #include "core/Globals.h"
+#include "core/ProgramFolders.h"
 #include "masterdata/PicturePick.h"
 #include "masterdata/PictureView.h"
 #include "platform/FileDialogs.h"
@@ -100,12 +101,8 @@ FrmSelImage::FrmSelImage(QWidget* parent)
     connect(ok_, &QPushButton::clicked, this, &FrmSelImage::okClicked);
     connect(cancel_, &QPushButton::clicked, this, &FrmSelImage::cancelClicked);
 
-    // The remembered folder; one that is gone leaves the program folder.
-    const QString remembered = platform::getSetting(AppTitle, kSection, kOpenPath);
-    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
-        setFolder(remembered);
-    else
-        setFolder(AppPath.isEmpty() ? QDir::homePath() : AppPath);
+    // The remembered folder while it is there, else where every dialog of the program starts.
+    setFolder(ModStart::DialogStartFolder(platform::getSetting(AppTitle, kSection, kOpenPath)));
 }
 
 QString FrmSelImage::Pick(QWidget* parent) {

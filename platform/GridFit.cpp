@@ -60,6 +60,10 @@ double Grid::contentWidth(int col) const {
             for (const QString& line : text.split(u'\n')) w = std::max(w, textWidth(fm, line));
         px = std::max(px, w + margins);
     }
+    // Row numbers grow down the grid: the column holds the last one whole,
+    // wherever the view stands and however few rows it shows.
+    if (const int number = model_->lastNumber(col); number >= 0 && !checks)
+        px = std::max(px, textWidth(fm, QString::number(number)) + margins);
     return twipsOf(px + kSpare);
 }
 

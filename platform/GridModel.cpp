@@ -112,6 +112,13 @@ void GridModel::numberRows(int col, int row1, int row2) {
     touch(row1 < fixedRows_);
 }
 
+int GridModel::lastNumber(int col) const {
+    if (col < 0 || col != numberCol_) return -1;
+    for (int r = rows() - 1; r >= 0; --r)
+        if (rows_[r].number >= 0) return rows_[r].number;
+    return -1;
+}
+
 void GridModel::clearTexts(int row1, int col1, int row2, int col2) {
     clampBlock(row1, col1, row2, col2);
     if (numberCol_ >= col1 && numberCol_ <= col2)

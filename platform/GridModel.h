@@ -61,6 +61,9 @@ public:
     // or it is cleared. A model has one
     // such column: naming another drops the numbers of the last.
     void numberRows(int col, int row1, int row2);
+    // The number the lowest numbered row shows in `col` (the widest there is);
+    // -1 when the column shows no numbers.
+    int lastNumber(int col) const;
 
     // Empties the texts of a block.
     void clearTexts(int row1, int col1, int row2, int col2);

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/FormHelpers.h"
 #include "core/Module1.h"
+#include "core/ProgramFolders.h"
 #include "platform/FileDialogs.h"
 #include "platform/ModalDialogs.h"
 #include "platform/PrintDialogs.h"
@@ -281,7 +282,8 @@ void FrmPreview::printNow() {
 // The export writes the pages as they stand into a PDF file of the user's choice.
 void FrmPreview::exportPdf() {
     error_.clear();
-    const QString path = platform::saveFileDialog(QStringLiteral("导出打印报表"), QString(), engine_.docName + ".pdf",
+    const QString path = platform::saveFileDialog(QStringLiteral("导出打印报表"), ModStart::DefaultDialogFolder(),
+                                                  engine_.docName + ".pdf",
                                                   QStringLiteral("PDF文件|*.pdf"));
     if (path.isEmpty()) return;
     error_ = engine_.writePdf(path);

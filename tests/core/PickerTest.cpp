@@ -14,9 +14,9 @@ QString initPath() { return platform::getSetting(AppTitle, "Setting", "InitPath"
 
 class PickerTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::saveSetting(AppTitle, "Setting", "InitPath", "/start/here"); }
+    void SetUp() override { platform::saveSetting(AppTitle, "Setting", "InitPath", start_.path()); }
     platform::ScriptedFileDialogs pickers_;
-    QTemporaryDir dir_;
+    QTemporaryDir start_, dir_;
 };
 
 TEST_F(PickerTest, SelectFolderStartsInTheRememberedFolderAndRemembersTheChoice) {
@@ -25,7 +25,7 @@ TEST_F(PickerTest, SelectFolderStartsInTheRememberedFolderAndRemembersTheChoice)
     ASSERT_EQ(pickers_.shown().size(), 1u);
     EXPECT_EQ(pickers_.last().kind, platform::FileDialogKind::Folder);
     EXPECT_EQ(pickers_.last().title, QStringLiteral("选取文件夹..."));
-    EXPECT_EQ(pickers_.last().folder, QStringLiteral("/start/here"));
+    EXPECT_EQ(pickers_.last().folder, start_.path());
     EXPECT_EQ(initPath(), dir_.path());
 }
 
@@ -39,7 +39,7 @@ TEST_F(PickerTest, CancelReturnsNothingAndRemembersNothing) {
     EXPECT_EQ(Module1::SelectFolder(), QString());
     pickers_.cancel();
     EXPECT_EQ(Module1::SelectFile("*.xls;*.mdb"), QString());
-    EXPECT_EQ(initPath(), QStringLiteral("/start/here"));
+    EXPECT_EQ(initPath(), start_.path());
 }
 
 TEST_F(PickerTest, SelectFileOffersOneFilterEntryAndRemembersTheFolder) {

@@ -91,6 +91,56 @@ TEST_F(ProgramFoldersTest, InstallCopiesTheSettingsFileBesideTheProgramOnceAndWr
     EXPECT_EQ(ModStart::ReadIni("Setting", "DBPath", IniFile), "/srv/shop");
 }
 
+// A dialog that remembers no folder starts where the user's files belong: the
+// build folder keeps its program folder; an install (or no program folder) gives
+// the documents folder, or home where there is none.
+TEST_F(ProgramFoldersTest, ADialogWithoutARememberedFolderStartsWhereTheUsersFilesBelong) {
+    touch("build/bin/Data/ZQData.mdb");
+    touch("usr/share/fabricshop/Data/ZQData.mdb");
+    QDir().mkpath(path("usr/bin"));
+    qputenv("HOME", path("home").toUtf8());
+    QDir().mkpath(path("home"));
+    const QString documents = path("home/Documents");
+    const struct {
+        const char* program;
+        bool documentsFolder;
+        QString start;
+    } cases[] = {
+        {"build/bin", true, path("build/bin")},
+        {"usr/bin", true, documents},
+        {"usr/bin", false, path("home")},
+        {"", true, documents},
+        {"", false, path("home")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + (c.documentsFolder ? " with Documents" : " without Documents"));
+        if (c.documentsFolder) QDir().mkpath(documents);
+        else QDir(documents).removeRecursively();
+        AppPath = *c.program ? path(c.program) : QString();
+        EXPECT_EQ(ModStart::DefaultDialogFolder(), c.start);
+        EXPECT_EQ(ModStart::DialogStartFolder(QString()), c.start);
+    }
+
+    // What the user chose stays the start while it is there.
+    AppPath = path("usr/bin");
+    QDir().mkpath(documents);
+    touch("home/shop/report.xlsx");
+    const struct {
+        const char* remembered;
+        QString start;
+    } remembered[] = {
+        {"home/shop", path("home/shop")},
+        {"home/shop/report.xlsx", path("home/shop")},   // the last file: its folder
+        {"home/shop/gone.xlsx", path("home/shop")},     // a file since removed
+        {"home/shop/old/more", documents},              // a folder whose folder is gone too
+    };
+    for (const auto& r : remembered) {
+        SCOPED_TRACE(r.remembered);
+        EXPECT_EQ(ModStart::DialogStartFolder(path(r.remembered)), r.start);
+    }
+    EXPECT_EQ(ModStart::DialogStartFolder(QStringLiteral("shop")), documents);  // not a place
+}
+
 TEST_F(ProgramFoldersTest, WithoutXdgConfigHomeTheUserFolderIsUnderDotConfig) {
     qunsetenv("XDG_CONFIG_HOME");
     qputenv("HOME", path("home").toUtf8());

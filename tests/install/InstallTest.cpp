@@ -1,12 +1,19 @@
 // An install into a fresh prefix: the programs, the template, the desktop entry
 // and the icon where they belong; the installed program starts for a new user
 // with its settings in that user's configuration folder.
+#include "core/FormHelpers.h"
 #include "core/Globals.h"
 #include "core/ModStart.h"
+#include "core/Module1.h"
 #include "core/ProgramFolders.h"
+#include "framework/clsVsGrid.h"
+#include "masterdata/FrmSelImage.h"
 #include "platform/FileDialogs.h"
+#include "platform/Grid.h"
 #include "platform/MessageService.h"
 #include "platform/ModalDialogs.h"
+#include "platform/UserSettings.h"
+#include "printing/FrmPreview.h"
 #include "shell/FrmLogin.h"
 #include "shell/FrmSysSetDBPath.h"
 #include "shell/Startup.h"
@@ -16,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +31,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -159,6 +169,88 @@ TEST_F(InstallTest, FirstRunOfTheInstalledLayoutCopiesItsTemplateAndKeepsSetting
     AppPath.clear();
     IniFile.clear();
     qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+}  // namespace
+
+namespace {
+
+// Every file dialog of the installed program (its folder under the prefix is no
+// place for the user's files) starts in the user's documents folder, or home
+// where there is none, until the user chooses a folder; that one is remembered.
+TEST_F(InstallTest, FileDialogsOfTheInstalledProgramStartInTheUsersFolders) {
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = QDir(user_.path()).filePath("home");
+    const QString documents = QDir(home).filePath("Documents");
+    QDir().mkpath(documents);
+    qputenv("HOME", home.toUtf8());
+    AppPath = installed("bin");
+    DBPath = user_.path();
+    IniFile = QDir(user_.path()).filePath("QuorvinMateral.ini");
+    const QString database = QDir(DBPath).filePath("ZQUserData.mdb");
+    ASSERT_TRUE(QFile::copy(testing_support::templateDatabase(), database));
+    QFile(database).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(ModStart::OpenConn());
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    auto forget = [&] {
+        platform::saveSetting(AppTitle, "Setting", "InitPath", QString());
+        platform::saveSetting(AppTitle, "FrmSave", "SavePath", QString());
+        platform::saveSetting(AppTitle, "FrmSelImage", "OpenPath", QString());
+        platform::saveSetting(exe, "FrmOpen", "SavePath", QString());
+    };
+    forget();
+    const QString picture = QDir(user_.path()).filePath("布.png");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(picture, "PNG"));
+    QWidget list;
+    list.setObjectName("FrmBGuest");
+    auto* grid = new platform::Grid(&list);
+    grid->setObjectName("vsGrid");
+    clsVsGrid wrapper;
+    wrapper.InitGrid(grid);
+
+    platform::ScriptedMessages messages;
+    const struct {
+        const char* caller;
+        std::function<void()> open;
+    } callers[] = {
+        {"database folder and backup", [] { Module1::SelectFolder(); }},
+        {"import", [] { Module1::SelectFile("*.xls;*.xlsx;*.mdb"); }},
+        {"save picture", [&] { Module1::SavePictureAs(picture, QStringLiteral("棉布")); }},
+        {"export of a list or report", [&] { wrapper.toExcel(QStringLiteral("客户资料"), QStringLiteral("客户资料")); }},
+        {"export of a print preview", [] { printing::FrmPreview(nullptr).ButtonClick("export"); }},
+        {"picture picker", [] { FrmSelImage(nullptr).browseClicked(); }},
+    };
+    for (const bool withDocuments : {true, false}) {
+        if (!withDocuments) QDir(documents).removeRecursively();
+        for (const auto& c : callers) {
+            SCOPED_TRACE(std::string(c.caller) + (withDocuments ? "" : ", no documents folder"));
+            platform::ScriptedFileDialogs pickers;
+            pickers.cancel();
+            c.open();
+            ASSERT_EQ(pickers.shown().size(), 1u);
+            EXPECT_EQ(pickers.last().folder, withDocuments ? documents : home);
+        }
+    }
+    // A folder the user chose is where the next dialog starts.
+    const QString shop = QDir(home).filePath("shop");
+    QDir().mkpath(shop);
+    platform::ScriptedFileDialogs pickers;
+    pickers.answer(shop);
+    EXPECT_EQ(Module1::SelectFolder(), shop);
+    pickers.cancel();
+    Module1::SelectFolder();
+    EXPECT_EQ(pickers.last().folder, shop);
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(installed("bin/QuorvinMateral.ini")));
+
+    forget();
+    Conn.close();
+    AppPath.clear();
+    IniFile.clear();
+    DBPath.clear();
+    qputenv("HOME", savedHome);
 }
 
 }  // namespace

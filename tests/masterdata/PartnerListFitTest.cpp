@@ -3,20 +3,26 @@
 #include "core/Globals.h"
 #include "core/ModStart.h"
 #include "core/Module1.h"
+#include "masterdata/PartnerDialogs.h"
 #include "masterdata/PartnerListForm.h"
+#include "platform/MessageService.h"
 #include "platform/ModalDialogs.h"
+#include "platform/iTDB.h"
 #include "printing/FrmPreview.h"
 #include "printing/FrmPrintCol.h"
 #include "printing/clsPreview.h"
 #include "tests/printing/ReportPrint.h"
+#include "tests/support/GridTexts.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
@@ -96,6 +102,56 @@ TEST_F(PartnerListFitTest, AWidthTheUserGaveAColumnWins) {
     const QStringList cut = shortened(*list.vsGrid);
     EXPECT_TRUE(cut.size() >= 1 && cut.filter("美丽服饰有限公司").size() == 1) << cut.join(", ").toStdString();
     EXPECT_TRUE(cut.filter("020-82265538").isEmpty());
+}
+
+// A partner added through the list's dialog lands in a row of its own, shown
+// whole at once: no reload (a tree click) is needed to fit the columns.
+TEST_F(PartnerListFitTest, AnAddedPartnerShowsWholeInTheList) {
+    const struct {
+        bool customers;
+        const char* dialog;
+        std::vector<std::pair<const char*, const char*>> fields;
+    } cases[] = {
+        {true, "FrmBGuestAdd",
+         {{"cusCode", "C0575008412"}, {"cusName", "绍兴华纺纺织品贸易有限公司柯桥分公司"},
+          {"areaCode", "浙江省绍兴市柯桥区"}, {"TradeCode", "纺织"}, {"Tel1", "0575-84123456-8001"}}},
+        {false, "FrmBSupplierAdd",
+         {{"spCode", "S0575008412"}, {"spForShort", "绍兴华纺纺织品"}, {"spName", "绍兴华纺纺织品贸易有限公司柯桥分公司"},
+          {"AreaCode", "浙江省绍兴市柯桥区"}, {"TradeCode", "纺织"}, {"Tel1", "0575-84123456-8001"}}},
+    };
+    Conn.execute("Insert into BS_Base (cType, Item1) values ('国家地区', '浙江省绍兴市柯桥区')");
+    Conn.execute("Insert into BS_Base (cType, Item1) values ('行业信息', '纺织')");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        std::unique_ptr<PartnerListForm> list;
+        if (c.customers) list = std::make_unique<FrmBGuest>();
+        else list = std::make_unique<FrmBSupplier>();
+        list->resize(1100, 560);
+        list->show();
+        QCoreApplication::processEvents();
+        platform::ScriptedMessages messages;
+        platform::ScriptedDialogs dialogs;
+        dialogs.on(c.dialog, [&](QDialog& d) {
+            auto& add = static_cast<PartnerAddDialog&>(d);
+            for (const auto& [field, value] : c.fields) {
+                iTDB* box = add.Box(QString::fromUtf8(field));
+                ASSERT_NE(box, nullptr) << field;
+                box->setText(QString::fromUtf8(value));
+            }
+            add.cmdOK->click();
+            d.reject();
+        });
+        list->clsBar.Button("new")->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.shown(), QStringList{c.dialog});
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+        const QString added = QString::fromUtf8(c.fields[c.customers ? 1 : 2].second);
+        bool listed = false;
+        for (int r = 1; r < list->clsGrid.Rows(); ++r)
+            for (int col = 2; col < list->clsGrid.Cols(); ++col) listed |= list->clsGrid.TextMatrix(r, col) == added;
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(testing_support::ShortenedTexts(*list->vsGrid).join(", ").toStdString(), "");
+    }
 }
 
 // Both lists print on A4 from 20 mm down to 270 mm in rows of 5 mm at 8

@@ -1,0 +1,175 @@
+// Grids of the stock forms fit their columns after every fill, not only after a
+// plain load: the stock statistics' grouped rows (also at the next start), the
+// document list's row added by a save and re-read by an audit, and the row
+// numbers of the fine codes from row 10 on.
+#include "core/Globals.h"
+#include "framework/ListBar.h"
+#include "platform/Grid.h"
+#include "platform/GridModel.h"
+#include "platform/iTDB.h"
+#include "stock/FrmINStock.h"
+#include "stock/FrmSHStock.h"
+#include "tests/stock/StockFormsFixture.h"
+#include "tests/support/GridTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using testing_support::ShortenedTexts;
+
+class GridFillFitTest : public stock_forms_test::StockFormTest {
+protected:
+    static void show(QWidget& form) {
+        form.resize(1200, 720);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QCoreApplication::processEvents();
+    }
+    static void clickCell(platform::Grid* g, int r, int c) {
+        const QPoint at = g->view()->visualRect(g->model()->indexOf(r, c)).center();
+        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    static QWidget* target(QWidget* editor) { return editor->focusProxy() ? editor->focusProxy() : editor; }
+    // Opens the cell's editor as F2 does and commits `text` with Enter; a drop-down
+    // takes the entry that shows it.
+    static bool enterCell(platform::Grid* g, int r, int c, const QString& text) {
+        clickCell(g, r, c);
+        QTest::keyClick(g->view(), Qt::Key_F2);
+        QWidget* editor = g->editor();
+        if (!editor) return false;
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            const int i = combo->findText(text, Qt::MatchContains);
+            if (i < 0) return false;
+            combo->setCurrentIndex(i);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(target(editor))) {
+            edit->setText(text);
+        } else {
+            return false;
+        }
+        QTest::keyClick(target(editor), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return true;
+    }
+    // With FABRIC_SCREENSHOT_DIR set (under xvfb-run), keeps a picture of the form.
+    static void keepScreenshot(QWidget& form, const char* name) {
+        const QString dir = qEnvironmentVariable("FABRIC_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) EXPECT_TRUE(form.grab().save(QDir(dir).filePath(QString::fromLatin1(name))));
+    }
+    static void press(StockDocForm& form, const char* key) {
+        QAction* button = form.clsBar.Button(QString::fromLatin1(key));
+        ASSERT_NE(button, nullptr) << key;
+        ASSERT_TRUE(button->isEnabled()) << key;
+        button->trigger();
+        QCoreApplication::processEvents();
+    }
+};
+
+// 库存统计 fills its grid with groups, subtotals and the total: the names,
+// 规格 and lots show whole after a tree click, and again after the
+// next start, where the width the user dragged stays as it was.
+TEST_F(GridFillFitTest, StockStatisticsShowWholeTextsAfterATreeClickAndAfterARestart) {
+    stockRow("全棉精梳类", "全棉精梳府绸特宽幅", "T/C 65/35 45Sx45S", "漂白加白特级", "G2026121700012", 101.25, 3,
+             303.75, 16.85);
+    stockRow("棉麻混纺类", "棉麻混纺竹节布", "T/R 21S", "浅灰", "G7", 50, 2, 100, 12.5);
+    int widened = -1;
+    double userWidth = 0;
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "first start");
+        FrmSHStock f;
+        show(f);
+        QTreeWidgetItem* root = f.ListBar1->Node(QStringLiteral("FrmSHStock"));
+        ASSERT_NE(root, nullptr);
+        f.ListBar1->SelectItem(root);
+        f.ListBar1_NodeClick(root);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f.clsGrid.TextMatrix(1, f.clsGrid.KeyToCol(QStringLiteral("mName"))),
+                  QStringLiteral("全棉精梳府绸特宽幅"));
+        EXPECT_EQ(ShortenedTexts(*f.VsGrid).join(", ").toStdString(), "");
+        keepScreenshot(f, restart ? "stock-statistics-restart.png" : "stock-statistics.png");
+        const int colour = f.clsGrid.KeyToCol(QStringLiteral("mColor"));
+        if (!restart) {
+            // The user widens 颜色 by hand.
+            widened = colour;
+            userWidth = f.VsGrid->colWidth(colour) + 900;
+            f.VsGrid->setColWidth(colour, userWidth);
+            emit f.VsGrid->afterUserResize(-1, colour);
+        } else {
+            EXPECT_NEAR(f.VsGrid->colWidth(widened), userWidth, f.VsGrid->twipsPerPixel());
+        }
+    }
+}
+
+// The document list starts empty; a save adds the new document's row and an
+// audit reads it again: the number, order number, supplier and audit columns
+// show whole each time. The fine codes' row numbers hold two digits.
+class DocumentGridsFitTest : public GridFillFitTest {
+protected:
+    void SetUp() override {
+        GridFillFitTest::SetUp();
+        CurUserID = QStringLiteral("PC1001");
+        Conn.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                     "('棉类','全棉布','40S',150,'米','码',1.0936)");
+        Conn.execute("insert into BS_Supplier (spName, spCode) values ('绍兴华纺纺织品贸易有限公司','S01')");
+    }
+    void TearDown() override {
+        CurUserID.clear();
+        GridFillFitTest::TearDown();
+    }
+};
+
+TEST_F(DocumentGridsFitTest, TheListShowsWholeTextsAfterSaveAndAudit) {
+    FrmINStock form;
+    show(form);
+    press(form, "new");
+    form.Box(QStringLiteral("mPNo"))->setText(QStringLiteral("HF-2026121700012"));
+    form.Box(QStringLiteral("Supplier"))->setText(QStringLiteral("绍兴华纺纺织品贸易有限公司"));
+    ASSERT_TRUE(enterCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")), QStringLiteral("全棉布")));
+    clickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")));
+    ASSERT_TRUE(enterCell(form.VsGridMxSM, 1, form.clsGridMxSM.KeyToCol(QStringLiteral("SMNum")), "50"));
+    ASSERT_TRUE(enterCell(form.VsGridMxSM, 1, form.clsGridMxSM.KeyToCol(QStringLiteral("nNum")), "3"));
+
+    press(form, "save");
+    ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(form.clsGrid.TextMatrix(1, form.clsGrid.KeyToCol(QStringLiteral("mPNO"))),
+              QStringLiteral("HF-2026121700012"));
+    EXPECT_EQ(ShortenedTexts(*form.VsGrid).join(", ").toStdString(), "");
+
+    press(form, "apply");
+    ASSERT_EQ(Conn.scalar("select mState from IN_Stock").toString(), "AO");
+    EXPECT_EQ(form.clsGrid.TextMatrix(1, form.clsGrid.KeyToCol(QStringLiteral("AuditingMan"))), CurUserName);
+    EXPECT_EQ(ShortenedTexts(*form.VsGrid).join(", ").toStdString(), "");
+    keepScreenshot(form, "purchase-list-after-audit.png");
+}
+
+TEST_F(DocumentGridsFitTest, TheFineCodesRowNumbersShowWholeFromRow10On) {
+    FrmINStock form;
+    show(form);
+    // A low window: the fine codes show a few rows only.
+    form.resize(1000, 400);
+    QCoreApplication::processEvents();
+    press(form, "new");
+    ASSERT_TRUE(enterCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")), QStringLiteral("全棉布")));
+    clickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")));
+    const int numbers = 1;
+    ASSERT_EQ(form.clsGridMxSM.TextMatrix(form.clsGridMxSM.Rows() - 1, numbers),
+              QString::number(form.clsGridMxSM.Rows() - 1));
+    ASSERT_GE(form.clsGridMxSM.Rows() - 1, 10);
+    EXPECT_EQ(ShortenedTexts(*form.VsGridMxSM, -1, {numbers}).join(", ").toStdString(), "");
+    form.VsGridMxSM->view()->scrollToBottom();
+    keepScreenshot(form, "fine-code-numbers.png");
+    // Rows added below (as typing into the last row adds one) take their numbers
+    // whole too, up to three digits.
+    while (form.clsGridMxSM.Rows() <= 101) form.clsGridMxSM.AddRow();
+    EXPECT_EQ(form.clsGridMxSM.TextMatrix(100, numbers), "100");
+    EXPECT_EQ(ShortenedTexts(*form.VsGridMxSM, -1, {numbers}).join(", ").toStdString(), "");
+}
+
+}  // namespace
