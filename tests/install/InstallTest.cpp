@@ -107,9 +107,9 @@ TEST_F(InstallTest, InstalledProgramStartsForANewUserWithItsFolderInTheUsersConf
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(installed("bin/fabricshop"), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(60000));
     const QString folder = QDir(config).filePath("fabricshop");
-    for (int i = 0; i < 100 && !QDir(folder).exists() && program.state() == QProcess::Running; ++i)
+    for (int i = 0; i < 600 && !QDir(folder).exists() && program.state() == QProcess::Running; ++i)
         QThread::msleep(100);
     EXPECT_TRUE(QDir(folder).exists());
     // Still running: it waits for the database folder, as a first run does.

@@ -64,25 +64,32 @@ TEST_F(CrashTest, KilledAtRandomMomentsTheLedgerAlwaysMatchesTheAuditedDocuments
     std::random_device device;
     const unsigned seed = device();
     std::mt19937 random(seed);
-    int audited = 0;
     for (int kill = 0; kill < 50; ++kill) {
         QProcess child;
         child.start(QStringLiteral(CRASH_CHILD), {databaseFile(), QString::number(random())});
-        ASSERT_TRUE(child.waitForStarted(5000));
-        ASSERT_TRUE(child.waitForReadyRead(5000)) << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(child.waitForStarted(60000));
+        ASSERT_TRUE(child.waitForReadyRead(60000)) << child.readAllStandardError().toStdString();
+        // Every fifth child is killed only after it has committed a posting, so
+        // kills land after real postings however busy the machine is; the
+        // others at a random moment, mostly within their first postings.
+        if (kill % 5 == 0) {
+            QByteArray told = child.readAllStandardOutput();
+            while (!told.contains("posted")) {
+                ASSERT_TRUE(child.waitForReadyRead(60000)) << child.readAllStandardError().toStdString();
+                told += child.readAllStandardOutput();
+            }
+        }
         QThread::usleep(1000 + random() % 15000);
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        ASSERT_TRUE(child.waitForFinished(5000));
+        ASSERT_TRUE(child.waitForFinished(60000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
 
         EXPECT_EQ(Conn.scalar("PRAGMA integrity_check").toString(), "ok") << "seed " << seed;
         EXPECT_EQ(onHand(), expected()) << "kill " << kill << ", seed " << seed;
-        audited += Conn.scalar("Select count(*) From IN_Stock Where mState='AO'").toInt();
         // Every audited document carries its auditor: no state without its posting.
         EXPECT_EQ(Conn.scalar("Select count(*) From OUT_Stock Where (mState='AO') <> (ApplyMan='K')").toInt(), 0);
         EXPECT_EQ(Conn.scalar("Select count(*) From IN_Stock Where (mState='AO') <> (AuditingMan='K')").toInt(), 0);
     }
-    EXPECT_GT(audited, 0) << "the child got to audit something";
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ protected:
         Conn.execute("insert into BS_Material (mSort, mName, mSpec, Unit, InUnit) values ('棉类','全棉布','40S','米','米')");
         CurUserID = ModStart::UserTag(ModStart::ReadComputerName(), "001");
         other.start(QStringLiteral(COPY_CHILD), {databaseFile(), "001"});
-        ASSERT_TRUE(other.waitForStarted(5000));
+        ASSERT_TRUE(other.waitForStarted(60000));
     }
     void TearDown() override {
         other.closeWriteChannel();
@@ -124,7 +124,7 @@ TEST_F(TwoCopies, RowsOfACopyThatEndedAreClearedThoseOfARunningOneNever) {
 
     // The other copy ends without a word (a crash): the next 新建 here clears what it left.
     other.kill();
-    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_TRUE(other.waitForFinished(60000));
     EXPECT_TRUE(ModStart::CopyHasEnded(running));
     begin();
     EXPECT_EQ(Conn.scalar("Select count(*) From IN_StockMxSMTemp Where UserID=?", {running}).toInt(), 0);

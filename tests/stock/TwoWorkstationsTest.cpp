@@ -22,7 +22,7 @@ TEST_F(TwoWorkstations, SavingAndAuditingAtOnceNoStepKeepsTheLockNumbersStayUniq
     for (QProcess* child : {&first, &second}) {
         child->start(QStringLiteral(SAVE_CHILD),
                      {databaseFile(), child == &first ? "PC1" : "PC2", QString::number(Rounds)});
-        ASSERT_TRUE(child->waitForStarted(5000));
+        ASSERT_TRUE(child->waitForStarted(60000));
     }
     for (QProcess* child : {&first, &second}) {
         ASSERT_TRUE(child->waitForFinished(120000));

@@ -35,6 +35,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n", qPrintable(r.message));
                 return 1;
             }
+            // Each committed posting is told, so the test can kill a child that
+            // has surely posted, however slowly a busy machine runs it.
+            if (r.done()) {
+                std::printf("posted\n");
+                std::fflush(stdout);
+            }
         }
     } catch (const platform::DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
