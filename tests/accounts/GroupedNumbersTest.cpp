@@ -15,6 +15,7 @@
 #include "platform/iTDB.h"
 #include "stock/FrmINStock.h"
 #include "tests/accounts/SettlementFixture.h"
+#include "tests/support/GridDriving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 QT_END_NAMESPACE
 
 namespace {
+
+using namespace testing_support;
 
 // What one typed number became: the text its cell or box shows, the text of what
 // the form computed from it, and what the save stored of both.
@@ -56,57 +59,6 @@ protected:
         RsMaterial.open("Select * from BS_Material Order BY mSort,mName,mSpec", Conn);
     }
 
-    template <class Form>
-    static void show(Form& form) {
-        form.resize(1200, 720);
-        form.show();
-        QApplication::setActiveWindow(&form);
-        QCoreApplication::processEvents();
-    }
-    static void clickCell(platform::Grid* g, int r, int c) {
-        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {},
-                          g->view()->visualRect(g->model()->indexOf(r, c)).center());
-        QCoreApplication::processEvents();
-    }
-    static QWidget* target(QWidget* editor) { return editor->focusProxy() ? editor->focusProxy() : editor; }
-    // Opens the cell's editor, types the text and presses Enter.
-    static void typeCell(platform::Grid* g, int r, int c, const QString& text) {
-        clickCell(g, r, c);
-        QTest::keyClick(g->view(), Qt::Key_F2);
-        QWidget* editor = g->editor();
-        ASSERT_NE(editor, nullptr) << "cell " << r << "," << c << " took no edit";
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            combo->setCurrentIndex(-1);
-            combo->setEditText(text);
-        } else {
-            auto* line = qobject_cast<QLineEdit*>(target(editor));
-            ASSERT_NE(line, nullptr);
-            line->clear();
-            QTest::keyClicks(line, text);
-        }
-        QTest::keyClick(target(editor), Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-    static void chooseCell(platform::Grid* g, int r, int c, const QString& text) {
-        clickCell(g, r, c);
-        QTest::keyClick(g->view(), Qt::Key_F2);
-        auto* combo = qobject_cast<QComboBox*>(g->editor());
-        ASSERT_NE(combo, nullptr);
-        const int i = combo->findText(text, Qt::MatchContains);
-        ASSERT_GE(i, 0);
-        combo->setCurrentIndex(i);
-        QTest::keyClick(target(combo), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-    template <class Form>
-    static void press(Form& form, const char* key) {
-        QAction* button = form.clsBar.Button(QString::fromLatin1(key));
-        ASSERT_NE(button, nullptr) << key;
-        ASSERT_TRUE(button->isEnabled()) << key;
-        button->trigger();
-        QCoreApplication::processEvents();
-    }
     static double number(const char* sql) { return Conn.scalar(QString::fromUtf8(sql)).toDouble(); }
 
     // A purchase with one line of the recorded fabric (metres priced by the yard),
@@ -114,14 +66,14 @@ protected:
     // the other priced column; saved.
     Outcome purchaseLine(const char* key, const char* other, const char* before, const QString& typed) {
         FrmINStock form;
-        show(form);
-        press(form, "new");
+        ShowForm(form);
+        PressButton(form, "new");
         clsVsGrid& lines = form.clsGridMx;
-        chooseCell(form.VsGridMx, 1, lines.KeyToCol("mName"), "全棉布");
-        typeCell(form.VsGridMx, 1, lines.KeyToCol(other), before);
-        typeCell(form.VsGridMx, 1, lines.KeyToCol(key), typed);
+        EXPECT_TRUE(ChooseCell(form.VsGridMx, 1, lines.KeyToCol("mName"), "全棉布"));
+        EXPECT_TRUE(TypeCell(form.VsGridMx, 1, lines.KeyToCol(other), before, true));
+        EXPECT_TRUE(TypeCell(form.VsGridMx, 1, lines.KeyToCol(key), typed, true));
         Outcome o{lines.TextMatrix(1, lines.KeyToCol(key)), lines.TextMatrix(1, lines.KeyToCol("mSum"))};
-        press(form, "save");
+        PressButton(form, "save");
         o.stored = Conn.scalar(QStringLiteral("select %1 from IN_StockMx").arg(key)).toDouble();
         o.storedComputed = number("select mSum from IN_StockMx");
         return o;
@@ -129,15 +81,15 @@ protected:
     // A purchase line's fine code 2 with `typed` pieces; saved.
     Outcome fineCodePieces(const QString& typed) {
         FrmINStock form;
-        show(form);
-        press(form, "new");
+        ShowForm(form);
+        PressButton(form, "new");
         clsVsGrid& codes = form.clsGridMxSM;
-        chooseCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol("mName"), "全棉布");
-        clickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol("mName"));
-        typeCell(form.VsGridMxSM, 1, codes.KeyToCol("SMNum"), "2");
-        typeCell(form.VsGridMxSM, 1, codes.KeyToCol("nNum"), typed);
+        EXPECT_TRUE(ChooseCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol("mName"), "全棉布"));
+        ClickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol("mName"));
+        EXPECT_TRUE(TypeCell(form.VsGridMxSM, 1, codes.KeyToCol("SMNum"), "2", true));
+        EXPECT_TRUE(TypeCell(form.VsGridMxSM, 1, codes.KeyToCol("nNum"), typed, true));
         Outcome o{codes.TextMatrix(1, codes.KeyToCol("nNum")), codes.TextMatrix(1, codes.KeyToCol("SMSum"))};
-        press(form, "save");
+        PressButton(form, "save");
         o.stored = number("select nNum from IN_StockMxSM");
         o.storedComputed = number("select mNum from IN_StockMx");
         return o;
@@ -146,25 +98,25 @@ protected:
     Outcome paymentLine(const QString& typed) {
         purchase("RK261201001", 5000);
         FrmMMPay form;
-        show(form);
+        ShowForm(form);
         dialogs.on("FrmMMPayAdd", [](QDialog& d) {
             auto& add = static_cast<SettleAddDialog&>(d);
             add.iTDB1[0]->setText("华纺");
             add.PartyPicked();
             add.Command1->click();
         });
-        press(form, "new");
+        PressButton(form, "new");
         dialogs.on("FrmResult", [](QDialog& d) {
             auto& list = static_cast<FrmResult&>(d);
             for (int i = 0; i < list.ListView1->topLevelItemCount(); ++i)
                 list.ListView1->topLevelItem(i)->setCheckState(0, Qt::Checked);
             list.Command1->click();
         });
-        press(form, "selitem");
-        typeCell(form.VsGridMx, 1, 6, typed);
+        PressButton(form, "selitem");
+        EXPECT_TRUE(TypeCell(form.VsGridMx, 1, 6, typed, true));
         Outcome o{form.clsGrid.TextMatrix(1, 6), form.Box("mPaySum")->Text()};
         form.Box("PayDate")->setText("2026/12/17");
-        press(form, "save");
+        PressButton(form, "save");
         o.stored = number("select RealSum from MM_PayAccountMx");
         o.storedComputed = number("select mPaySum from MM_PayAccount");
         return o;

@@ -46,26 +46,7 @@ protected:
     }
 
     // Columns whose caption or a text of the first rows shows shortened.
-    static QStringList shortened(const platform::Grid& grid) {
-        QStringList out;
-        QTableView* view = grid.view();
-        QHeaderView* header = view->horizontalHeader();
-        QStyleOptionViewItem option;
-        option.initFrom(view);
-        option.font = view->font();
-        for (int c = 0; c < grid.cols(); ++c) {
-            if (grid.colHidden(c)) continue;
-            const int width = header->sectionSize(c);
-            if (header->sectionSizeHint(c) > width)
-                out << QStringLiteral("caption %1 (%2 > %3)").arg(grid.textMatrix(0, c)).arg(header->sectionSizeHint(c)).arg(width);
-            for (int r = 0; r < view->model()->rowCount() && r < 20; ++r) {
-                const QModelIndex index = view->model()->index(r, c);
-                const int need = view->itemDelegate()->sizeHint(option, index).width();
-                if (need > width) out << QStringLiteral("%1 (%2 > %3)").arg(index.data().toString()).arg(need).arg(width);
-            }
-        }
-        return out;
-    }
+    static QStringList shortened(const platform::Grid& grid) { return testing_support::ShortenedTexts(grid, 20); }
 
     // With FABRIC_SCREENSHOT_DIR set (under xvfb-run, QT_QPA_PLATFORM=xcb), keeps a picture of the list.
     static void keepScreenshot(QWidget& window, const char* name) {

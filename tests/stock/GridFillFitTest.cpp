@@ -10,6 +10,7 @@
 #include "stock/FrmINStock.h"
 #include "stock/FrmSHStock.h"
 #include "tests/stock/StockFormsFixture.h"
+#include "tests/support/GridDriving.h"
 #include "tests/support/GridTexts.h"
 
 #include <QAction>
@@ -21,54 +22,14 @@
 
 namespace {
 
-using testing_support::ShortenedTexts;
+using namespace testing_support;
 
 class GridFillFitTest : public stock_forms_test::StockFormTest {
 protected:
-    static void show(QWidget& form) {
-        form.resize(1200, 720);
-        form.show();
-        QApplication::setActiveWindow(&form);
-        QCoreApplication::processEvents();
-    }
-    static void clickCell(platform::Grid* g, int r, int c) {
-        const QPoint at = g->view()->visualRect(g->model()->indexOf(r, c)).center();
-        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::processEvents();
-    }
-    static QWidget* target(QWidget* editor) { return editor->focusProxy() ? editor->focusProxy() : editor; }
-    // Opens the cell's editor as F2 does and commits `text` with Enter; a drop-down
-    // takes the entry that shows it.
-    static bool enterCell(platform::Grid* g, int r, int c, const QString& text) {
-        clickCell(g, r, c);
-        QTest::keyClick(g->view(), Qt::Key_F2);
-        QWidget* editor = g->editor();
-        if (!editor) return false;
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            const int i = combo->findText(text, Qt::MatchContains);
-            if (i < 0) return false;
-            combo->setCurrentIndex(i);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(target(editor))) {
-            edit->setText(text);
-        } else {
-            return false;
-        }
-        QTest::keyClick(target(editor), Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return true;
-    }
     // With FABRIC_SCREENSHOT_DIR set (under xvfb-run), keeps a picture of the form.
     static void keepScreenshot(QWidget& form, const char* name) {
         const QString dir = qEnvironmentVariable("FABRIC_SCREENSHOT_DIR");
         if (!dir.isEmpty()) EXPECT_TRUE(form.grab().save(QDir(dir).filePath(QString::fromLatin1(name))));
-    }
-    static void press(StockDocForm& form, const char* key) {
-        QAction* button = form.clsBar.Button(QString::fromLatin1(key));
-        ASSERT_NE(button, nullptr) << key;
-        ASSERT_TRUE(button->isEnabled()) << key;
-        button->trigger();
-        QCoreApplication::processEvents();
     }
 };
 
@@ -84,7 +45,7 @@ TEST_F(GridFillFitTest, StockStatisticsShowWholeTextsAfterATreeClickAndAfterARes
     for (const bool restart : {false, true}) {
         SCOPED_TRACE(restart ? "after a restart" : "first start");
         FrmSHStock f;
-        show(f);
+        ShowForm(f);
         QTreeWidgetItem* root = f.ListBar1->Node(QStringLiteral("FrmSHStock"));
         ASSERT_NE(root, nullptr);
         f.ListBar1->SelectItem(root);
@@ -127,22 +88,22 @@ protected:
 
 TEST_F(DocumentGridsFitTest, TheListShowsWholeTextsAfterSaveAndAudit) {
     FrmINStock form;
-    show(form);
-    press(form, "new");
+    ShowForm(form);
+    PressButton(form, "new");
     form.Box(QStringLiteral("mPNo"))->setText(QStringLiteral("HF-2026121700012"));
     form.Box(QStringLiteral("Supplier"))->setText(QStringLiteral("绍兴华纺纺织品贸易有限公司"));
-    ASSERT_TRUE(enterCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")), QStringLiteral("全棉布")));
-    clickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")));
-    ASSERT_TRUE(enterCell(form.VsGridMxSM, 1, form.clsGridMxSM.KeyToCol(QStringLiteral("SMNum")), "50"));
-    ASSERT_TRUE(enterCell(form.VsGridMxSM, 1, form.clsGridMxSM.KeyToCol(QStringLiteral("nNum")), "3"));
+    ASSERT_TRUE(ChooseCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")), QStringLiteral("全棉布")));
+    ClickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")));
+    ASSERT_TRUE(TypeCell(form.VsGridMxSM, 1, form.clsGridMxSM.KeyToCol(QStringLiteral("SMNum")), "50"));
+    ASSERT_TRUE(TypeCell(form.VsGridMxSM, 1, form.clsGridMxSM.KeyToCol(QStringLiteral("nNum")), "3"));
 
-    press(form, "save");
+    PressButton(form, "save");
     ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
     EXPECT_EQ(form.clsGrid.TextMatrix(1, form.clsGrid.KeyToCol(QStringLiteral("mPNO"))),
               QStringLiteral("HF-2026121700012"));
     EXPECT_EQ(ShortenedTexts(*form.VsGrid).join(", ").toStdString(), "");
 
-    press(form, "apply");
+    PressButton(form, "apply");
     ASSERT_EQ(Conn.scalar("select mState from IN_Stock").toString(), "AO");
     EXPECT_EQ(form.clsGrid.TextMatrix(1, form.clsGrid.KeyToCol(QStringLiteral("AuditingMan"))), CurUserName);
     EXPECT_EQ(ShortenedTexts(*form.VsGrid).join(", ").toStdString(), "");
@@ -151,13 +112,13 @@ TEST_F(DocumentGridsFitTest, TheListShowsWholeTextsAfterSaveAndAudit) {
 
 TEST_F(DocumentGridsFitTest, TheFineCodesRowNumbersShowWholeFromRow10On) {
     FrmINStock form;
-    show(form);
+    ShowForm(form);
     // A low window: the fine codes show a few rows only.
     form.resize(1000, 400);
     QCoreApplication::processEvents();
-    press(form, "new");
-    ASSERT_TRUE(enterCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")), QStringLiteral("全棉布")));
-    clickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")));
+    PressButton(form, "new");
+    ASSERT_TRUE(ChooseCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")), QStringLiteral("全棉布")));
+    ClickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol(QStringLiteral("mName")));
     const int numbers = 1;
     ASSERT_EQ(form.clsGridMxSM.TextMatrix(form.clsGridMxSM.Rows() - 1, numbers),
               QString::number(form.clsGridMxSM.Rows() - 1));

@@ -1,0 +1,85 @@
+#pragma once
+// Driving a form's grids and toolbar as a user does: a click on a cell, F2,
+// typing or choosing, Enter; a toolbar button pressed.
+#include "platform/Grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+inline void ShowForm(QWidget& form) {
+    form.resize(1200, 720);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QCoreApplication::processEvents();
+}
+
+inline void ClickCell(platform::Grid* g, int r, int c) {
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {},
+                      g->view()->visualRect(g->model()->indexOf(r, c)).center());
+    QCoreApplication::processEvents();
+}
+
+inline QWidget* EditTarget(QWidget* editor) { return editor->focusProxy() ? editor->focusProxy() : editor; }
+
+// Commits the open editor with Enter, then lets what the edit queued run.
+inline void CommitEditor(QWidget* editor) {
+    QTest::keyClick(EditTarget(editor), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Opens the cell's editor as F2 does, puts `text` in and presses Enter; key by
+// key when asked, so the editor sees every key as typed. A drop-down takes the
+// text as typed. False when the cell took no edit.
+inline bool TypeCell(platform::Grid* g, int r, int c, const QString& text, bool keyByKey = false) {
+    ClickCell(g, r, c);
+    QTest::keyClick(g->view(), Qt::Key_F2);
+    QWidget* editor = g->editor();
+    if (!editor) return false;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(EditTarget(editor))) {
+        line->clear();
+        if (keyByKey) QTest::keyClicks(line, text);
+        else line->setText(text);
+    } else {
+        return false;
+    }
+    CommitEditor(editor);
+    return true;
+}
+
+// Opens the cell's drop-down and chooses the entry that shows `text`; false
+// when the cell has no drop-down or no such entry.
+inline bool ChooseCell(platform::Grid* g, int r, int c, const QString& text) {
+    ClickCell(g, r, c);
+    QTest::keyClick(g->view(), Qt::Key_F2);
+    auto* combo = qobject_cast<QComboBox*>(g->editor());
+    if (!combo) return false;
+    const int i = combo->findText(text, Qt::MatchContains);
+    if (i < 0) return false;
+    combo->setCurrentIndex(i);
+    CommitEditor(combo);
+    return true;
+}
+
+// Presses a toolbar button of a form that keeps its toolbar in `clsBar`.
+template <class Form>
+void PressButton(Form& form, const char* key) {
+    QAction* button = form.clsBar.Button(QString::fromLatin1(key));
+    ASSERT_NE(button, nullptr) << key;
+    ASSERT_TRUE(button->isEnabled()) << key;
+    button->trigger();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace testing_support
