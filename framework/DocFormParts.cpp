@@ -36,7 +36,7 @@ void ShowSaveProblem(bool failed, const QString& message) {
 
 void TakeStoredLineIds(clsVsGrid& grid, const DocumentValue& value, const QList<qint64>& lineIds) {
     for (int i = 0; i < value.lines.size() && i < lineIds.size(); ++i)
-        grid.TextMatrix(value.lines[i].row, 0, QString::number(lineIds[i]));
+        if (lineIds[i] > 0) grid.TextMatrix(value.lines[i].row, 0, QString::number(lineIds[i]));
     grid.DelClear();
 }
 

@@ -15,6 +15,14 @@ QString DocumentLine::text(const QString& field) const {
     return QString();
 }
 
+bool DocumentLine::isBlank() const {
+    for (const LineCell& cell : cells) {
+        if (cell.type == u'b' || cell.field.compare(QLatin1String("MxCode"), Qt::CaseInsensitive) == 0) continue;
+        if (cell.type == u'n' ? TypedNumber::Parse(cell.text) != 0.0 : !cell.text.trimmed().isEmpty()) return false;
+    }
+    return true;
+}
+
 const HeaderValue* DocumentValue::find(const QString& field) const {
     for (const HeaderValue& h : header)
         if (h.field.compare(field, Qt::CaseInsensitive) == 0) return &h;

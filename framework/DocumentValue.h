@@ -37,6 +37,9 @@ struct DocumentLine {
     int row = 0;    // the grid row it was shown on, for refusals
     QList<LineCell> cells;
     QString text(const QString& field) const;
+    // Nothing typed in it: every text empty and every number 0, but for its
+    // line code (MxCode) and yes/no boxes. A row typed into and cleared again.
+    bool isBlank() const;
 };
 
 // A value a drop-down box adds to its list table when the document is saved

@@ -174,6 +174,11 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
             conn.execute(QStringLiteral("Delete From %1 Where ID=? and RsID=?").arg(tables.lines), {gone, id});
         QList<ModSub::LineCode> codes;
         for (const DocumentLine& line : value.lines) {
+            // A new line of goods with nothing in it is no line: not stored (ID 0).
+            if (tables.namedLines && line.id == 0 && line.isBlank()) {
+                result.lineIds << 0;
+                continue;
+            }
             QStringList lineFields{QStringLiteral("RsID")};
             QVariantList lineValues{id};
             for (const LineCell& cell : line.cells) {

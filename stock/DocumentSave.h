@@ -22,7 +22,8 @@ class Connection;
 namespace stock {
 
 // What a save did. Done: stored, `id` the document's ID, `number` the number
-// it was stored under, `lineIds` the stored IDs of the value's lines in order.
+// it was stored under, `lineIds` the stored IDs of the value's lines in order
+// (0 for a blank new line of goods, which is not stored).
 // Refused: nothing stored; `message` for the user and `field` (with `row` for
 // a line cell) the box to put right. Failed: the database refused, rolled back.
 struct SaveResult {

@@ -429,6 +429,7 @@ TEST_F(DocumentSave, ALineCarryingGoodsWithoutAFabricNameIsRefused) {
         {'C', "", "CmNum", "30", true},
         {'P', "", "TotalSM", "", false},  // a wholly empty line is not refused
         {'D', "", "mSum", "0", false},
+        {'C', "", "CnNum", "", false},
     };
     for (const auto& c : cases) {
         const std::string name = std::string(1, c.kind) + " " + c.field + "=" + c.value;
@@ -451,7 +452,13 @@ TEST_F(DocumentSave, ALineCarryingGoodsWithoutAFabricNameIsRefused) {
             EXPECT_EQ(r.row, 2) << name;
             EXPECT_EQ(storedRows(), before) << name;
         } else {
-            EXPECT_TRUE(r.done()) << name << " " << r.message.toStdString();
+            // Nothing in it: the line is dropped, the filled one stored.
+            ASSERT_TRUE(r.done()) << name << " " << r.message.toStdString();
+            ASSERT_EQ(r.lineIds.size(), 2) << name;
+            EXPECT_GT(r.lineIds[0], 0) << name;
+            EXPECT_EQ(r.lineIds[1], 0) << name;
+            const char* lines = c.kind == 'P' ? "IN_StockMx" : c.kind == 'D' ? "OUT_StockMx" : "SH_CheckMx";
+            EXPECT_EQ(count(QStringLiteral("select count(*) from %1 where RsID=%2").arg(lines).arg(r.id)), 1) << name;
         }
     }
 }
