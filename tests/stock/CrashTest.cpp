@@ -3,7 +3,6 @@
 #include "stock/Statement.h"
 #include "tests/stock/StockFixture.h"
 
-#include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
 #include <QThread>
