@@ -237,6 +237,21 @@ platform::ScriptedDialogs::Driver capture(Composed& out, const QString& screensh
     };
 }
 
+// What the delivery form prints of what it shows, the summary note (0) or the
+// fine-code note (1), every dialog answered; no box may be shown.
+Composed printShown(QObject& form, int option) {
+    platform::ScriptedMessages messages;
+    platform::ScriptedDialogs dialogs;
+    Composed c;
+    dialogs.on("FrmOutStockPrintSel", choose(option));
+    dialogs.on("FrmOutStockPrint", fineCodeOk);
+    dialogs.on("FrmPrintCol", tickAllAndOk);
+    dialogs.on("FrmPreview", capture(c));
+    EXPECT_TRUE(QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, false)));
+    EXPECT_TRUE(messages.shown().empty());
+    return c;
+}
+
 const platform::PrintEngine::DrawnText* findText(const std::vector<platform::PrintEngine::DrawnText>& texts,
                                                  const QString& start) {
     for (const auto& t : texts)
@@ -542,15 +557,7 @@ TEST_F(DeliveryNotePrintTest, ADeliveryBeingEditedPrintsAsTheFormShowsIt) {
     form.clsGridMx.TextMatrix(2, form.clsGridMx.KeyToCol("mSum"), QStringLiteral("3333.5"));
     for (int option : {0, 1}) {
         SCOPED_TRACE(option == 0 ? "summary note" : "fine-code note");
-        platform::ScriptedMessages messages;
-        platform::ScriptedDialogs dialogs;
-        Composed c;
-        dialogs.on("FrmOutStockPrintSel", choose(option));
-        dialogs.on("FrmOutStockPrint", fineCodeOk);
-        dialogs.on("FrmPrintCol", tickAllAndOk);
-        dialogs.on("FrmPreview", capture(c));
-        ASSERT_TRUE(QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, false)));
-        EXPECT_TRUE(messages.shown().empty());
+        const Composed c = printShown(form, option);
         ASSERT_EQ(c.pages, 1);
         EXPECT_TRUE(anyTextStarts(c.texts[0], QStringLiteral("客户:改过的客户")));
         EXPECT_TRUE(anyTextStarts(c.texts[0], QStringLiteral("NO.:%1").arg(id, 8, 10, QLatin1Char('0'))));
@@ -596,15 +603,7 @@ TEST_F(DeliveryNotePrintTest, ANewDeliveryPrintsUnlessTheFormsListIsEmpty) {
     form.clsGridMx.TextMatrix(1, form.clsGridMx.KeyToCol("mName"), QStringLiteral("新打的布"));
     for (int option : {0, 1}) {
         SCOPED_TRACE(option == 0 ? "summary note" : "fine-code note");
-        platform::ScriptedMessages messages;
-        platform::ScriptedDialogs dialogs;
-        Composed c;
-        dialogs.on("FrmOutStockPrintSel", choose(option));
-        dialogs.on("FrmOutStockPrint", fineCodeOk);
-        dialogs.on("FrmPrintCol", tickAllAndOk);
-        dialogs.on("FrmPreview", capture(c));
-        ASSERT_TRUE(QMetaObject::invokeMethod(&form, "SubPrint", Q_ARG(bool, false)));
-        EXPECT_TRUE(messages.shown().empty());
+        const Composed c = printShown(form, option);
         ASSERT_EQ(c.pages, 1);
         EXPECT_TRUE(anyTextStarts(c.texts[0], QStringLiteral("客户:新客户")));
         EXPECT_TRUE(anyTextStarts(c.texts[0], QStringLiteral("NO.:")));

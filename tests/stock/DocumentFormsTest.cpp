@@ -16,6 +16,7 @@
 #include "stock/DocFindDialog.h"
 #include "stock/FrmINStock.h"
 #include "stock/FrmOUTStock.h"
+#include "tests/support/GridDriving.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -55,61 +56,17 @@ protected:
     }
 
     template <class Form>
-    void show(Form& form) {
-        form.resize(1200, 720);
-        form.show();
-        QApplication::setActiveWindow(&form);
-        QCoreApplication::processEvents();
-    }
-
-    static QPoint cellCenter(platform::Grid* g, int r, int c) {
-        return g->view()->visualRect(g->model()->indexOf(r, c)).center();
-    }
-    static void clickCell(platform::Grid* g, int r, int c) {
-        QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, cellCenter(g, r, c));
-        QCoreApplication::processEvents();
-    }
-    static QWidget* target(QWidget* editor) { return editor->focusProxy() ? editor->focusProxy() : editor; }
+    void show(Form& form) { testing_support::ShowForm(form); }
+    static void clickCell(platform::Grid* g, int r, int c) { testing_support::ClickCell(g, r, c); }
     // Types a text into a cell and presses Enter; false when the cell took no edit.
     static bool typeCell(platform::Grid* g, int r, int c, const QString& text) {
-        clickCell(g, r, c);
-        QTest::keyClick(g->view(), Qt::Key_F2);
-        QWidget* editor = g->editor();
-        if (!editor) return false;
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            combo->setCurrentIndex(-1);
-            combo->setEditText(text);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(target(editor))) {
-            edit->setText(text);
-        } else {
-            return false;
-        }
-        QTest::keyClick(target(editor), Qt::Key_Return);
-        // The editor commits, then what the edit queued runs.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return true;
+        return testing_support::TypeCell(g, r, c, text);
     }
     // Opens the cell's drop-down and chooses the entry that shows `text`.
     static bool chooseCell(platform::Grid* g, int r, int c, const QString& text) {
-        clickCell(g, r, c);
-        QTest::keyClick(g->view(), Qt::Key_F2);
-        auto* combo = qobject_cast<QComboBox*>(g->editor());
-        if (!combo) return false;
-        const int i = combo->findText(text, Qt::MatchContains);
-        if (i < 0) return false;
-        combo->setCurrentIndex(i);
-        QTest::keyClick(target(combo), Qt::Key_Return);
-        QCoreApplication::processEvents();
-        return true;
+        return testing_support::ChooseCell(g, r, c, text);
     }
-    static void press(StockDocForm& form, const char* key) {
-        QAction* button = form.clsBar.Button(QString::fromLatin1(key));
-        ASSERT_NE(button, nullptr) << key;
-        ASSERT_TRUE(button->isEnabled()) << key;
-        button->trigger();
-        QCoreApplication::processEvents();
-    }
+    static void press(StockDocForm& form, const char* key) { testing_support::PressButton(form, key); }
     static QStringList enabledButtons(StockDocForm& form) {
         QStringList keys;
         for (QAction* a : form.Toolbar1->actions())

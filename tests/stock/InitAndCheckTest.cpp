@@ -90,6 +90,21 @@ protected:
                          {id, static_cast<qint64>(l[0]), l[1], l[2], l[3], l[4]});
         return id;
     }
+    // A fresh ledger of one fabric's rows (fine code, pieces, quantity, price) and
+    // the lines of a count over them, each naming its row by index; the rows' IDs.
+    std::vector<qint64> stockAndCount(const std::vector<std::array<double, 4>>& stock,
+                                      const std::vector<std::array<double, 5>>& counted,
+                                      std::vector<std::array<double, 5>>& lines) {
+        Conn.execute("Delete From SH_Stock");
+        std::vector<qint64> ids;
+        for (const auto& s : stock) ids.push_back(stockRow(line({}), s[0], s[1], s[2], s[3]));
+        lines.clear();
+        for (auto l : counted) {
+            l[0] = double(ids[static_cast<size_t>(l[0])]);
+            lines.push_back(l);
+        }
+        return ids;
+    }
 };
 
 TEST_F(StockCheckTest, CountedValuesReplaceTheBookOnes) {
@@ -190,14 +205,8 @@ TEST_F(StockCheckTest, LinesOfOneCheckMeetingOnAKeyJoinTheUpperLinesRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Conn.execute("Delete From SH_Stock");
-        std::vector<qint64> ids;
-        for (const auto& s : c.stock) ids.push_back(stockRow(line({}), s[0], s[1], s[2], s[3]));
         std::vector<std::array<double, 5>> lines;
-        for (auto l : c.counted) {
-            l[0] = double(ids[static_cast<size_t>(l[0])]);
-            lines.push_back(l);
-        }
+        const std::vector<qint64> ids = stockAndCount(c.stock, c.counted, lines);
         const PostResult r = stock::ApplyCountToStock(Conn, check(lines), Today, fineCodeStock, "CAROL");
         ASSERT_TRUE(r.done()) << r.message.toStdString();
         EXPECT_EQ(ledger(), c.ledger);
@@ -241,14 +250,8 @@ TEST_F(StockCheckTest, TheMergeMessageNamesEachRowAsTheStockListShowsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Conn.execute("Delete From SH_Stock");
-        std::vector<qint64> ids;
-        for (const auto& s : c.stock) ids.push_back(stockRow(line({}), s[0], s[1], s[2], s[3]));
         std::vector<std::array<double, 5>> lines;
-        for (auto l : c.counted) {
-            l[0] = double(ids[static_cast<size_t>(l[0])]);
-            lines.push_back(l);
-        }
+        const std::vector<qint64> ids = stockAndCount(c.stock, c.counted, lines);
         const PostResult r = stock::ApplyCountToStock(Conn, check(lines), Today, c.switches, "CAROL");
         ASSERT_TRUE(r.done()) << r.message.toStdString();
         const QString text = stock::CountMergesText(r.merges, c.switches);
