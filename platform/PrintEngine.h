@@ -106,6 +106,14 @@ public:
     void paragraph(const QString& text);
     // A text in a box; without wrap it stays on its lines and is clipped at the box.
     void textBox(const QString& text, double x, double y, double width, double height, bool wrap);
+    // A text kept to its room, `width` wide from x (twips), beside texts it
+    // must not run into: at the current font when it fits on one line, else
+    // smaller down to MinCellPoints on the same baseline, and below that
+    // wrapped within the width at the largest size, down to MinCellPoints,
+    // whose lines fit in `height` (at MinCellPoints when none does, its lines
+    // running below). Wrapped lines the height cannot hold stand up to `rise`
+    // higher. Returns the box its lines take.
+    QRectF roomText(const QString& text, double x, double y, double width, double height, double rise = 0);
     void line(double x1, double y1, double x2, double y2);
     void picture(const QImage& image, double x, double y, double width, double height);
 
@@ -235,7 +243,7 @@ private:
     const TableRow* tableRowOrNull(int row) const;
     static int textFlags(int align, bool wrap);
     void drawTable(QPainter& painter, const TableItem& table) const;
-    // Fitting table texts (PrintEngineFit.cpp).
+    // Fitting table texts and texts in a room (PrintEngineFit.cpp).
     struct CellFit {
         QFont font;
         int flags = 0;
@@ -243,6 +251,7 @@ private:
         bool wrapped = false;
     };
     static CellLook fitLook(const QFont& base, const QString& text, double width, double height);
+    static CellLook roomLook(const QFont& base, const QString& text, double width, double height);
     static QFont lookFont(const QFont& base, const CellLook& look);
     static int lookFlags(const CellLook& look, int align);
     static CellFit cellFit(const QFont& base, const CellLook& look, const QString& text, const QRectF& cell,

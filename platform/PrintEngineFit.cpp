@@ -3,6 +3,8 @@
 // drawn smaller (not below a readable size) before it is broken. Columns keep
 // the widths they were given. The looks are worked out once when a table ends,
 // so drawing a page again (preview, PDF, printer) measures nothing.
+// Free texts that stand side by side (a printout's head) are fitted to their
+// rooms with the same measures.
 #include "platform/PrintEngine.h"
 
 #include <QFontMetricsF>
@@ -51,6 +53,21 @@ QRectF wrappedBox(const QFontMetricsF& fm, const QString& text, double width, in
     return r;
 }
 
+// Whether the text stands on its own lines within `inner` and `height` at `p` points.
+bool fitsOnLines(const QFont& base, const QString& text, double p, double inner, double height) {
+    const QFontMetricsF fm(sized(base, p));
+    return widestLine(fm, text) <= inner && linesHeight(fm, text) <= height;
+}
+
+// How the text wraps within `inner` at `p` points when its lines fit in
+// `height`: 1 at word ends, 2 anywhere; 0 when they do not fit.
+quint8 wrapsWithin(const QFont& base, const QString& text, double p, double inner, double height) {
+    int flags = 0;
+    const QRectF r = wrappedBox(QFontMetricsF(sized(base, p)), text, inner, &flags);
+    if (r.height() > height || r.width() > inner + 0.5) return 0;
+    return flags == kWrapAnywhere ? 2 : 1;
+}
+
 }  // namespace
 
 bool PrintEngine::isFigure(const QString& text) {
@@ -69,29 +86,58 @@ PrintEngine::CellLook PrintEngine::fitLook(const QFont& base, const QString& tex
     const double inner = width - 2 * CellInset;
     const double basePoints = points(base);
     if (text.isEmpty() || inner <= 0) return {};
-    const auto oneLine = [&](double p) {
-        const QFontMetricsF fm(sized(base, p));
-        return widestLine(fm, text) <= inner && linesHeight(fm, text) <= height;
-    };
-    const auto wrapped = [&](double p, CellLook* look) {
-        int flags = 0;
-        const QRectF r = wrappedBox(QFontMetricsF(sized(base, p)), text, inner, &flags);
-        if (r.height() > height || r.width() > inner + 0.5) return false;
-        *look = {p == basePoints ? 0.0f : static_cast<float>(p), static_cast<quint8>(flags == kWrapAnywhere ? 2 : 1)};
-        return true;
-    };
+    const auto oneLine = [&](double p) { return fitsOnLines(base, text, p, inner, height); };
     if (oneLine(basePoints)) return {};
     if (isFigure(text)) {
         for (double p = basePoints - kStep; p >= MinCellPoints - 1e-9; p -= kStep)
             if (oneLine(p)) return {static_cast<float>(p), 0};
     }
-    CellLook look;
-    if (wrapped(basePoints, &look)) return look;
+    if (const quint8 wrap = wrapsWithin(base, text, basePoints, inner, height)) return {0, wrap};
     for (double p = basePoints - kStep; p >= kSmallest - 1e-9; p -= kStep) {
         if (oneLine(p)) return {static_cast<float>(p), 0};
-        if (wrapped(p, &look)) return look;
+        if (const quint8 wrap = wrapsWithin(base, text, p, inner, height)) return {static_cast<float>(p), wrap};
     }
     return {static_cast<float>(std::min(basePoints, kSmallest)), 2};
+}
+
+// A free text keeps to its room the other way round: smaller on one line
+// first, down to MinCellPoints, as a head's texts stand side by side on one
+// line; only below that it wraps, at the largest size down to MinCellPoints
+// whose lines fit the room's height, else at MinCellPoints.
+PrintEngine::CellLook PrintEngine::roomLook(const QFont& base, const QString& text, double width, double height) {
+    const double basePoints = points(base);
+    if (text.isEmpty() || width <= 0) return {};
+    const double smallest = std::min(basePoints, MinCellPoints);
+    const auto look = [basePoints](double p, quint8 wrap) {
+        return CellLook{p == basePoints ? 0.0f : static_cast<float>(p), wrap};
+    };
+    // One line asks only for the width: a text that fits it keeps its size.
+    for (double p = basePoints; p >= smallest - 1e-9; p -= kStep)
+        if (fitsOnLines(base, text, p, width, 1e9)) return look(p, 0);
+    for (double p = basePoints; p >= smallest - 1e-9; p -= kStep)
+        if (const quint8 wrap = wrapsWithin(base, text, p, width, height)) return look(p, wrap);
+    return look(smallest, std::max<quint8>(1, wrapsWithin(base, text, smallest, width, 1e9)));
+}
+
+QRectF PrintEngine::roomText(const QString& text, double x, double y, double width, double height, double rise) {
+    const QFont base = currentFont();
+    const CellLook look = roomLook(base, text, width, height);
+    const QFont font = lookFont(base, look);
+    const QFontMetricsF fm(font);
+    int flags = textFlags(textAlign, false);
+    // Drawn smaller on one line, it keeps the line's baseline.
+    const double lower = QFontMetricsF(base).ascent() - fm.ascent();
+    // A room of no width (a page too narrow for it) leaves the text its own.
+    QRectF box(x, y + lower, width > 0 ? width : widestLine(fm, text), linesHeight(fm, text));
+    if (look.wrap) {
+        const int wrap = look.wrap == 2 ? kWrapAnywhere : kWrap;
+        flags |= wrap;
+        const double lines = fm.boundingRect(QRectF(0, 0, width, 1e9), wrap, text).height();
+        // Lines the room's height cannot hold stand higher, as far as allowed.
+        box = QRectF(x, y - std::clamp(lines - height, 0.0, std::max(0.0, rise)), width, lines);
+    }
+    page().items.emplace_back(TextItem{box, text, fontIndex(font), textColor, flags});
+    return box;
 }
 
 QFont PrintEngine::lookFont(const QFont& base, const CellLook& look) {

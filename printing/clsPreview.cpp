@@ -126,6 +126,11 @@ double clsPreview::PrintText(int x, int y, const QString& text, double width, do
     return y + h / TwipsY;
 }
 
+double clsPreview::PrintTextInRoom(int x, int y, const QString& text, double width, double height, double rise) {
+    const QRectF box = VsView->roomText(text, x * TwipsX, y * TwipsY, width * TwipsX, height * TwipsY, rise * TwipsY);
+    return box.bottom() / TwipsY;
+}
+
 double clsPreview::PrintiText(int x, int y, const iTDB& box, double width, double height, bool wrap) {
     QString caption = box.Caption();
     caption.remove(QLatin1Char(' '));

@@ -83,6 +83,11 @@ public:
     // A text box at whole millimetres; a width or height of 0 takes the measured
     // one (the height one millimetre more). Returns the y under the box.
     double PrintText(int x, int y, const QString& text, double width = 0, double height = 0, bool wrap = false);
+    // A text kept to its room beside the texts after it: `width` mm wide from
+    // x, its lines within `height` mm from y, wrapped lines up to `rise` mm
+    // higher (PrintEngine::roomText: smaller down to 6 pt, then wrapped).
+    // Returns the y under its lines.
+    double PrintTextInRoom(int x, int y, const QString& text, double width, double height, double rise = 0);
     // A field box as one line: its caption without blanks, then its text.
     double PrintiText(int x, int y, const iTDB& box, double width = 0, double height = 0, bool wrap = false);
     double TxtHeight(const QString& text);

@@ -92,6 +92,17 @@ void widenForTexts(NoteTable& t) {
     }
 }
 
+// A head or foot text at (x, y) kept to its room: up to the next text's place
+// `end` (less the gap), down to `bottom`, its wrapped lines up to `top`.
+NoteText textInRoom(int x, int y, const QString& content, double points, int end, int bottom, int top) {
+    NoteText t{x, y, content, points};
+    t.width = end - x - NoteTextGap;
+    t.height = bottom - y;
+    t.rise = std::max(0, y - top);
+    t.fit = true;
+    return t;
+}
+
 }  // namespace
 
 std::optional<DeliveryNote> ReadDeliveryNote(qint64 deliveryId) {
@@ -221,16 +232,20 @@ QString NoteDateText(const QString& stored) {
     return d.isValid() ? d.toString(QStringLiteral("yyyy年MM月dd日")) : stored.trimmed();
 }
 
-std::vector<NoteText> NoteHead(const DeliveryNoteHead& head) {
+std::vector<NoteText> NoteHead(const DeliveryNoteHead& head, double pageWidth) {
+    // The head's line is the number's band, from its top down to the table.
+    constexpr int lineTop = 25;
+    const int side = static_cast<int>(std::nearbyint(pageWidth - 10));
     std::vector<NoteText> texts;
-    texts.push_back({30, 18,
-                     QStringLiteral("地址:") + CoAddress + QStringLiteral("   电话:") + CoTel +
-                         QStringLiteral("  传真:") + CoFax,
-                     9});
-    texts.push_back({10, 26, QStringLiteral("订单号:") + head.orderNo, 9});
-    texts.push_back({50, 26, QStringLiteral("客户:") + head.customer, 9});
-    texts.push_back({110, 26, NoteDateText(head.outDate), 9});
-    NoteText number{145, 25, QStringLiteral("NO.:") + head.number, 15};
+    texts.push_back(textInRoom(30, 18,
+                               QStringLiteral("地址:") + CoAddress + QStringLiteral("   电话:") + CoTel +
+                                   QStringLiteral("  传真:") + CoFax,
+                               9, side, lineTop, 18));
+    texts.push_back(textInRoom(10, 26, QStringLiteral("订单号:") + head.orderNo, 9, 50, NoteTableTop, lineTop));
+    texts.push_back(textInRoom(50, 26, QStringLiteral("客户:") + head.customer, 9, 110, NoteTableTop, lineTop));
+    texts.push_back(textInRoom(110, 26, NoteDateText(head.outDate), 9, 145, NoteTableTop, lineTop));
+    NoteText number =
+        textInRoom(145, lineTop, QStringLiteral("NO.:") + head.number, 15, side, NoteTableTop, lineTop);
     number.bold = true;
     number.red = true;
     texts.push_back(number);
@@ -270,18 +285,22 @@ NoteFoot NoteFootAt(const DeliveryNoteHead& head, int T, double pageWidth) {
     f.rules.push_back({NoteTableLeft, T, right, T + 10, true});
     f.rules.push_back({40, T, 40, T + 10});
     f.rules.push_back({150, T, 150, T + 10});
-    f.texts.push_back({17, T + 3, QStringLiteral("合计人民币"), 9});
-    f.texts.push_back({17, T + 6, QStringLiteral("(大    写)"), 9});
-    f.texts.push_back({50, T + 4, NoteAmountInCapitals(head.total).text, 9});
-    f.texts.push_back({152, T + 4, NoteAmountInFigures(head.total), 9});
-    f.texts.push_back({10, T + 14, QStringLiteral("收货单位签收人："), 10});
-    f.texts.push_back({70, T + 14, QStringLiteral("送货人：") + head.outMan, 10});
-    f.texts.push_back({130, T + 14, QStringLiteral("制单：") + head.makeMan, 10});
-    NoteText remark{10, T + 22,
-                    QStringLiteral("备注：客户在单签收后，作为欠款凭证。请检验后再签，货品如有问题,"
-                                   "应在3天内解决，如过期限恕不负责。"),
-                    8, true};
-    f.texts.push_back(remark);
+    const auto text = [&f](int x, int y, const QString& content, double points, int end, int bottom, int top) {
+        f.texts.push_back(textInRoom(x, y, content, points, end, bottom, top));
+    };
+    // The caption's two lines stand one under the other in the box's first part.
+    text(17, T + 3, QStringLiteral("合计人民币"), 9, 40, T + 6, T + 3);
+    text(17, T + 6, QStringLiteral("(大    写)"), 9, 40, T + 10, T + 6);
+    text(50, T + 4, NoteAmountInCapitals(head.total).text, 9, 150, T + 10, T + 1);
+    text(152, T + 4, NoteAmountInFigures(head.total), 9, right, T + 10, T + 1);
+    text(10, T + 14, QStringLiteral("收货单位签收人："), 10, 70, T + 22, T + 11);
+    text(70, T + 14, QStringLiteral("送货人：") + head.outMan, 10, 130, T + 22, T + 11);
+    text(130, T + 14, QStringLiteral("制单：") + head.makeMan, 10, right, T + 22, T + 11);
+    text(10, T + 22,
+         QStringLiteral("备注：客户在单签收后，作为欠款凭证。请检验后再签，货品如有问题,"
+                        "应在3天内解决，如过期限恕不负责。"),
+         8, right, T + 30, T + 22);
+    f.texts.back().bold = true;
     return f;
 }
 

@@ -102,6 +102,11 @@ struct NoteText {
     double width = 0, height = 0;  // 0: the text's own size
     bool wrap = false;
     bool centred = false;  // centred across its box (the side text's column)
+    // Kept to its room, `width` wide and `height` high from its place, so it
+    // never runs into the next text: smaller down to 6 pt, below that wrapped,
+    // the wrapped lines up to `rise` mm higher when the height cannot hold them.
+    bool fit = false;
+    double rise = 0;
 };
 
 struct NoteRule {
@@ -117,12 +122,17 @@ inline constexpr int NoteTableBottomGap = 35;  // ... and this far above the bot
 inline constexpr int NoteNextPageTop = 10;
 inline constexpr double NoteRowHeight = 7;
 inline constexpr int NoteTableFont = 10;
+// A head or foot text's room ends this far (mm) before the next text on its line.
+inline constexpr double NoteTextGap = 1;
 
 // ShopTitle followed by "(送货单)".
 QString NoteTitle();
-// The head under the title block: address line, order number, customer, date
-// and number, in that order.
-std::vector<NoteText> NoteHead(const DeliveryNoteHead& head);
+// The head under the title block on a page `pageWidth` mm wide: address line,
+// order number, customer, date and number, in that order. Each keeps to its
+// room: up to the next text on its line, the last up to the side text's
+// column; the address line down to the head's line, the head's line down to
+// the table (its wrapped texts may rise to the number's top).
+std::vector<NoteText> NoteHead(const DeliveryNoteHead& head, double pageWidth);
 // The company's side text (DpSkInfo) down the right edge of a page `pageWidth` mm wide.
 NoteText NoteSideText(double pageWidth);
 // The delivery date as "yyyy年MM月dd日"; "" when not set.
@@ -139,7 +149,10 @@ NoteCapitals NoteAmountInCapitals(double total);
 // "￥：" and the amount with two decimals.
 QString NoteAmountInFigures(double total);
 
-// The foot under the table, whose bottom is at `tableBottom` (T).
+// The foot under the table, whose bottom is at `tableBottom` (T). Its texts
+// keep to their rooms: those in the total box to its dividers and its right
+// side, the signatures to the next one and the last with the remark to the
+// table's right edge.
 struct NoteFoot {
     std::vector<NoteRule> rules;
     std::vector<NoteText> texts;

@@ -49,7 +49,8 @@ void PlaceNoteText(printing::clsPreview& pv, const NoteText& t) {
     // The box's top-left corner is the text's place; the side text's
     // characters stand centred in their narrow column.
     pv.VsView->textAlign = t.centred ? 1 : 0;
-    pv.PrintText(t.x, t.y, t.text, t.width, t.height, t.wrap);
+    if (t.fit) pv.PrintTextInRoom(t.x, t.y, t.text, t.width, t.height, t.rise);
+    else pv.PrintText(t.x, t.y, t.text, t.width, t.height, t.wrap);
 }
 
 void PrintSideText(printing::clsPreview& pv) {
@@ -77,7 +78,7 @@ bool PrintNote(QWidget* form, const QString& docName, const DeliveryNoteHead& he
     pv.Title(NoteTitle(), QString(), QString());
     const double pageWidth = pv.PaperWidth();
     const int pageHeight = static_cast<int>(std::nearbyint(pv.PaperHeight()));
-    for (const NoteText& t : NoteHead(head)) PlaceNoteText(pv, t);
+    for (const NoteText& t : NoteHead(head, pageWidth)) PlaceNoteText(pv, t);
     PlaceNoteText(pv, NoteSideText(pageWidth));
 
     pv.VsView->textColor = Qt::black;

@@ -72,6 +72,17 @@ inline QString squeezed(QString text) {
     return text;
 }
 
+// The words as they read: line by line from the top, each line from the left.
+inline QString readInOrder(std::vector<WordBox> words) {
+    std::sort(words.begin(), words.end(), [](const WordBox& a, const WordBox& b) {
+        if (std::abs(a.box.center().y() - b.box.center().y()) > 1) return a.box.center().y() < b.box.center().y();
+        return a.box.left() < b.box.left();
+    });
+    QString read;
+    for (const WordBox& w : words) read += w.text;
+    return read;
+}
+
 // What is wrong with the words of one page against its tables: a word over a
 // rule (it lies in no cell whole) or a cell whose words do not give its text.
 // Empty when every text of every table stands whole inside its cell.
@@ -106,16 +117,63 @@ inline QStringList wordsOutsideCells(const std::vector<WordBox>& words,
                           .arg(w.box.bottom(), 0, 'f', 1);
     }
     for (size_t i = 0; i < cells.size(); ++i) {
-        auto& ws = inCell[i];
-        std::sort(ws.begin(), ws.end(), [](const WordBox& a, const WordBox& b) {
-            if (std::abs(a.box.center().y() - b.box.center().y()) > 1) return a.box.center().y() < b.box.center().y();
-            return a.box.left() < b.box.left();
-        });
-        QString read;
-        for (const WordBox& w : ws) read += w.text;
+        const QString read = readInOrder(inCell[i]);
         if (squeezed(read) != squeezed(cells[i].text))
             faults << QStringLiteral("cell “%1” reads “%2”").arg(cells[i].text, read);
     }
+    return faults;
+}
+
+// A free text's room on a page (points): from its place to where the next
+// text on its line starts, across its line's band.
+struct TextRoom {
+    QRectF rect;
+    QString text;
+};
+
+// What is wrong with the words of free texts side by side: in `area`, a word
+// whose middle lies in no room, a word reaching over its room's sides, a room
+// whose words do not read its text, and a word over a word of another room.
+// Empty when every text stands whole in its own room, clear of the others.
+inline QStringList wordsOutsideRooms(const std::vector<WordBox>& words, const std::vector<TextRoom>& rooms,
+                                     const QRectF& area) {
+    constexpr double slack = 0.3;  // points: rounding of the PDF's coordinates
+    QStringList faults;
+    const auto where = [](const WordBox& w) {
+        return QStringLiteral("“%1” at %2,%3-%4,%5")
+            .arg(w.text)
+            .arg(w.box.left(), 0, 'f', 1)
+            .arg(w.box.top(), 0, 'f', 1)
+            .arg(w.box.right(), 0, 'f', 1)
+            .arg(w.box.bottom(), 0, 'f', 1);
+    };
+    std::vector<std::vector<WordBox>> inRoom(rooms.size());
+    std::vector<std::pair<WordBox, size_t>> placed;
+    for (const WordBox& w : words) {
+        if (!area.contains(w.box.center())) continue;
+        size_t room = rooms.size();
+        for (size_t i = 0; i < rooms.size() && room == rooms.size(); ++i)
+            if (rooms[i].rect.contains(w.box.center())) room = i;
+        if (room == rooms.size()) {
+            faults << where(w) + QStringLiteral(" in no text's room");
+            continue;
+        }
+        const QRectF& r = rooms[room].rect;
+        if (w.box.left() < r.left() - slack || w.box.right() > r.right() + slack)
+            faults << where(w) + QStringLiteral(" over the sides of the room of “%1”").arg(rooms[room].text);
+        inRoom[room].push_back(w);
+        placed.emplace_back(w, room);
+    }
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        const QString read = readInOrder(inRoom[i]);
+        if (squeezed(read) != squeezed(rooms[i].text))
+            faults << QStringLiteral("“%1” reads “%2”").arg(rooms[i].text, read);
+    }
+    for (size_t a = 0; a < placed.size(); ++a)
+        for (size_t b = a + 1; b < placed.size(); ++b)
+            if (placed[a].second != placed[b].second &&
+                placed[a].first.box.adjusted(slack, slack, -slack, -slack).intersects(placed[b].first.box))
+                faults << where(placed[a].first) + QStringLiteral(" over ") + where(placed[b].first);
     return faults;
 }
 

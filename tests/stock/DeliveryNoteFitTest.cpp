@@ -5,6 +5,7 @@
 #include "platform/ModalDialogs.h"
 #include "printing/FrmPreview.h"
 #include "printing/FrmPrintCol.h"
+#include "printing/clsPreview.h"
 #include "stock/DeliveryNotePrint.h"
 #include "stock/FrmOutStockPrint.h"
 #include "stock/FrmOutStockPrintSel.h"
@@ -17,8 +18,12 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
+#include <set>
+
 using namespace stock;
 using namespace delivery_note_test;
+using printing_tests::TextRoom;
 using printing_tests::WordBox;
 
 namespace {
@@ -26,8 +31,43 @@ namespace {
 struct Printed {
     std::vector<std::vector<platform::PrintEngine::DrawnTable>> tables;
     std::vector<std::vector<platform::PrintEngine::DrawnCell>> cells;
+    std::vector<std::vector<platform::PrintEngine::DrawnText>> texts;
     std::vector<std::vector<WordBox>> words;
+    double pageWidthMm = 0;
 };
+
+constexpr double PointsPerMm = 72 / 25.4;
+
+// A text's room in points: from its place to `end`, across the band from `top` to `bottom` (mm).
+TextRoom roomOf(const NoteText& t, double end, double top, double bottom) {
+    return {QRectF(QPointF(t.x * PointsPerMm, top * PointsPerMm), QPointF(end * PointsPerMm, bottom * PointsPerMm)),
+            t.text};
+}
+
+// The rooms the layout leaves the head's texts: the address line alone on its
+// line up to the side text's column, then order number, customer, date and
+// number side by side down to the table, the number up to the side text.
+std::vector<TextRoom> headRooms(const DeliveryNoteHead& head, double pageWidth) {
+    const std::vector<NoteText> t = NoteHead(head, pageWidth);
+    const double side = pageWidth - 10;
+    return {roomOf(t[0], side, 18, 25), roomOf(t[1], t[2].x, 25, 32), roomOf(t[2], t[3].x, 25, 32),
+            roomOf(t[3], t[4].x, 25, 32), roomOf(t[4], side, 25, 32)};
+}
+
+// ... and the foot's under the table's bottom T: the caption in the total
+// box's first part (one caption in two lines, set close by the layout), the
+// capitals and the figures in the others, the three signatures side by side
+// and the remark, all up to the table's edge.
+std::vector<TextRoom> footRooms(const DeliveryNoteHead& head, int T, double pageWidth) {
+    const std::vector<NoteText> f = NoteFootAt(head, T, pageWidth).texts;
+    const double right = pageWidth - 12;
+    TextRoom caption = roomOf(f[0], 40, T + 3, T + 10);
+    caption.text += f[1].text;
+    return {caption,
+            roomOf(f[2], 150, T, T + 10),            roomOf(f[3], right, T, T + 10),
+            roomOf(f[4], f[5].x, T + 10, T + 22),    roomOf(f[5], f[6].x, T + 10, T + 22),
+            roomOf(f[6], right, T + 10, T + 22),     roomOf(f[7], right, T + 22, T + 32)};
+}
 
 class DeliveryNoteFitTest : public DeliveryNoteTest {
 protected:
@@ -71,9 +111,11 @@ protected:
         Printed out;
         dialogs.on("FrmPreview", [&](QDialog& d) {
             const platform::PrintEngine& e = static_cast<printing::FrmPreview&>(d).VsView();
+            out.pageWidthMm = e.pageWidth() / printing::TwipsX;
             for (int i = 0; i < e.pageCount(); ++i) {
                 out.tables.push_back(e.tablesOn(i));
                 out.cells.push_back(e.cellsOn(i));
+                out.texts.push_back(e.textsOn(i));
             }
             EXPECT_EQ(e.writePdf(pdf), QString());
         });
@@ -156,6 +198,70 @@ TEST_F(DeliveryNoteFitTest, TheTotalsCaptionStandsInsideTheTotalBox) {
     EXPECT_LT(upper->box.top(), lower->box.top());
     EXPECT_GE(upper->box.left(), 10 * mm);
     EXPECT_LE(std::max(upper->box.right(), lower->box.right()), 40 * mm);
+}
+
+// Long customers, order numbers and names on both notes: every text of the
+// head and of the foot stands whole in its own room, clear of the others and
+// of the table, drawn smaller where it must but never below 6 pt.
+TEST_F(DeliveryNoteFitTest, HeadAndFootTextsKeepToTheirRooms) {
+    NoteHeader twenty;  // a 20-character customer: smaller on one line
+    twenty.customer = QStringLiteral("上海浦东新区惠南镇锦绣服装加工厂有限公司");
+    twenty.outDate = QDate(2012, 6, 18);
+    NoteHeader wrapping = twenty;  // too long for one line even at 6 pt: wrapped
+    wrapping.customer = twenty.customer + QStringLiteral("驻绍兴柯桥中国轻纺城面料采购部第三办事处");
+    wrapping.orderNo = QStringLiteral("TK-2012-0618-0001-SH-PUDONG-HUINAN");
+    wrapping.outMan = QStringLiteral("惠南镇锦绣服装加工厂物流部王师傅");
+    wrapping.makeMan = QStringLiteral("上海浦东新区惠南镇锦绣服装加工厂有限公司财务部张经理");
+    const struct {
+        const char* name;
+        NoteHeader head;
+        bool wraps;  // the customer's text on more than one line
+    } cases[] = {{"20-character customer", twenty, false}, {"long texts", wrapping, true}};
+    for (const auto& c : cases) {
+        const qint64 id = addDelivery(c.head, {lineOf(QStringLiteral("全棉布"), 2)});
+        const DeliveryNoteHead head = ReadDeliveryNote(id)->head;
+        for (int note : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (note == 0 ? ", summary note" : ", fine-code note"));
+            const Printed p = print(id, note, QStringLiteral("delivery-note-head-%1-%2.pdf").arg(c.wraps).arg(note));
+            ASSERT_EQ(p.words.size(), 1u);
+            const double pw = p.pageWidthMm, mm = PointsPerMm;
+            const auto& table = p.tables[0][0];
+            double bottom = table.y;
+            for (double h : table.heights) bottom += h;
+            const int T = static_cast<int>(std::lround(bottom / printing::TwipsY));
+
+            const std::vector<TextRoom> head1 = headRooms(head, pw);
+            const std::vector<TextRoom> foot = footRooms(head, T, pw);
+            QStringList faults = printing_tests::wordsOutsideRooms(
+                p.words[0], head1, QRectF(QPointF(10 * mm, 18 * mm), QPointF((pw - 10) * mm, NoteTableTop * mm)));
+            faults += printing_tests::wordsOutsideRooms(p.words[0], foot,
+                                                        QRectF(QPointF(10 * mm, T * mm), QPointF((pw - 12) * mm, (T + 32) * mm)));
+            EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+            // The head stands above the table.
+            for (const WordBox& w : p.words[0])
+                if (w.box.center().y() < NoteTableTop * mm && w.box.center().y() > 18 * mm)
+                    EXPECT_LE(w.box.bottom(), NoteTableTop * mm + 0.3) << w.text.toStdString();
+
+            // Smaller where it must, never below 6 pt.
+            std::vector<NoteText> texts = NoteHead(head, pw);
+            for (const NoteText& t : NoteFootAt(head, T, pw).texts) texts.push_back(t);
+            for (const NoteText& t : texts) {
+                SCOPED_TRACE(t.text.toStdString());
+                const auto drawn = std::find_if(p.texts[0].begin(), p.texts[0].end(),
+                                                [&](const auto& d) { return d.text == t.text; });
+                ASSERT_NE(drawn, p.texts[0].end());
+                EXPECT_GE(drawn->points, platform::PrintEngine::MinCellPoints);
+                EXPECT_LE(drawn->points, t.points);
+            }
+            const auto customer = std::find_if(p.texts[0].begin(), p.texts[0].end(),
+                                               [&](const auto& d) { return d.text == texts[2].text; });
+            EXPECT_LT(customer->points, 9);
+            std::set<int> lines;
+            for (const WordBox& w : p.words[0])
+                if (head1[2].rect.contains(w.box.center())) lines.insert(static_cast<int>(std::lround(w.box.top())));
+            EXPECT_EQ(lines.size() > 1, c.wraps);
+        }
+    }
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(DeliveryNoteTest, ADeliveryWithoutFineCodesGivesAnEmptyListAndNoDeliveryG
 TEST_F(DeliveryNoteTest, HeadTextsStandAtTheirPlaces) {
     const qint64 id = addDelivery({}, {lineOf(QStringLiteral("全棉布"), 1)});
     const auto note = ReadDeliveryNote(id);
-    const std::vector<NoteText> head = NoteHead(note->head);
+    const std::vector<NoteText> head = NoteHead(note->head, 210);
     const struct {
         int x, y;
         QString text;
@@ -147,7 +147,7 @@ TEST_F(DeliveryNoteTest, HeadAsShownTakesTheTextsOfTheFormsBoxes) {
             return it == c.boxes.end() ? QString() : it->second;
         });
         EXPECT_EQ(head.id, c.id);
-        const std::vector<NoteText> texts = NoteHead(head);
+        const std::vector<NoteText> texts = NoteHead(head, 210);
         ASSERT_EQ(texts.size(), 5u);
         EXPECT_EQ(QStringList({texts[1].text, texts[2].text, texts[3].text, texts[4].text}), c.head);
         const NoteFoot foot = NoteFootAt(head, 200, 210);
@@ -163,7 +163,7 @@ TEST_F(DeliveryNoteTest, DeliveryDateReadsAsChineseDateOrStaysEmpty) {
     NoteHeader undated;
     undated.outDate = QDate();
     const auto note = ReadDeliveryNote(addDelivery(undated, {}));
-    EXPECT_EQ(NoteHead(note->head)[3].text, QString());
+    EXPECT_EQ(NoteHead(note->head, 210)[3].text, QString());
 }
 
 TEST_F(DeliveryNoteTest, SideTextRunsDownTheRightEdgeOneCharacterUnderTheOther) {
