@@ -17,6 +17,7 @@
 #include <QInputMethod>
 #include <QMetaMethod>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QToolTip>
 
 #include <cmath>
@@ -595,8 +596,16 @@ void clsVsGrid::FinishCellEdit(int row, int col) {
     }
     const QString text = CellText(col, typed);
     grid_->setTextMatrix(row, col, text);
-    emit EditGrid(text, row, col);
+    {
+        const QScopedValueRollback reportedRow(reportedEditRow_, row), reportedCol(reportedEditCol_, col);
+        emit EditGrid(text, row, col);
+    }
     grid_->setComboList(QString());
+}
+
+std::optional<QString> clsVsGrid::TextBeforeEdit(int Row, int Col) const {
+    if (Row < 0 || Row != reportedEditRow_ || Col != reportedEditCol_) return std::nullopt;
+    return savedEditText_;
 }
 
 void clsVsGrid::onKeyDown(int key, Qt::KeyboardModifiers shift) {

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,10 @@ public:
     bool HiddenSelected() const { return hiddenSelected_; }
     void HiddenSelected(bool on) { hiddenSelected_ = on; }
     bool IsSelectRow() const;
+    // While the form handles EditGrid for a user's edit of the cell (Row, Col):
+    // the text the cell held when that edit began. Nothing at any other time,
+    // for any other cell, or when a form calls its edit handler itself.
+    std::optional<QString> TextBeforeEdit(int Row, int Col) const;
 
     // Excel export: asks for the file in a save dialog that opens in the folder of
     // the last export, then writes the grid under ShopName and strTitle
@@ -342,4 +347,7 @@ private:
     bool userAction_ = false;
     QColor savedEditColor_;
     QString savedEditText_;
+    // The cell whose edit EditGrid is reporting; -1 outside that signal.
+    int reportedEditRow_ = -1;
+    int reportedEditCol_ = -1;
 };

@@ -176,29 +176,24 @@ qint64 SaveFabricWithPicture(clsDb& binder, bool isAdd, ClsImage& images, Pictur
     return 0;
 }
 
-bool DeleteFabricWithPicture(clsDb& binder, platform::Recordset& list, GridBinding& grid) {
+bool DeleteFabric(clsDb& binder, platform::Recordset& list, GridBinding& grid) {
     const int row = grid.Row();
     const QString idText = grid.TextMatrix(row, 0).trimmed();
     bool isNumber = false;
     const qint64 id = idText.toLongLong(&isNumber);
     int removed = 0;
     try {
-        platform::Transaction transaction(Conn);
-        // The fabric goes by its own ID, and its picture only once it is gone: a
-        // fabric another workstation deleted (or a list that lacks it) loses nothing.
+        // The fabric goes by its own ID: a fabric another workstation deleted (or
+        // a list that lacks it) takes nothing else with it. Its picture row stays;
+        // fabric IDs are never given again, so no later fabric shows it.
         if (isNumber && id > 0)
             removed = Conn.execute(QStringLiteral("DELETE FROM BS_Material WHERE ID=?"), {id});
-        if (removed == 1) {
-            Conn.execute(QStringLiteral("DELETE FROM BS_MaterialImage WHERE RsID=?"), {id});
-            transaction.commit();
-        }
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
         resync(&list, id);
         return false;
     }
     if (removed != 1) {
-        // Told once the transaction is rolled back: no box while the lock is held.
         platform::msgBox(QStringLiteral("该资料已经不存在,可能已被其他用户删除,列表将重新载入!"),
                          platform::MsgIcon::Information, platform::MsgButtons::Ok, QStringLiteral("提示"));
         return false;

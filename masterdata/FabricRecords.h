@@ -67,12 +67,11 @@ QString FabricImportRowCheck(const GridBinding& grid, int row);
 // recordset is then put back to what the database holds. Returns the fabric's ID.
 qint64 SaveFabricWithPicture(clsDb& binder, bool isAdd, ClsImage& images, PictureBoxBinding& picture);
 
-// Deletes the fabric of the grid's current row by its ID together with its
-// picture row, in one transaction, then takes it out of the list recordset and
-// the grid (clsDb::DelRsGrid). A fabric no longer stored is told and nothing is
+// Deletes the fabric of the grid's current row by its ID, then takes it out of
+// the list recordset and the grid (clsDb::DelRsGrid). Its picture row stays. A fabric no longer stored is told and nothing is
 // deleted. False when the form must load its list again: after that message or
 // an error box, or when the list lacked the row.
-bool DeleteFabricWithPicture(clsDb& binder, platform::Recordset& list, GridBinding& grid);
+bool DeleteFabric(clsDb& binder, platform::Recordset& list, GridBinding& grid);
 
 // Reads the shared fabric list again (opening it when it is closed), so a new,
 // changed or deleted fabric reaches the documents' drop-downs at once. Failures

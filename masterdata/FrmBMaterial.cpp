@@ -164,7 +164,7 @@ void FrmBMaterial::clsBar_ButtonClick(const QString& key, int) {
         openDialog(false);
     } else if (key == QLatin1String("del")) {
         // The class nodes stay in the tree until the form is opened again.
-        if (!masterdata::DeleteFabricWithPicture(db_, rs_, clsGrid)) LoadDB(ListBar1->SelNodeSQL());
+        if (!masterdata::DeleteFabric(db_, rs_, clsGrid)) LoadDB(ListBar1->SelNodeSQL());
     } else if (key == QLatin1String("savepict")) {
         QString name;
         if (rs_.isOpen() && !rs_.bof() && !rs_.eof())

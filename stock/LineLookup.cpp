@@ -85,6 +85,11 @@ LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QS
     if (col < 0 || row < grid.FixedRows()) return fill;
     const QString key = grid.colKey(col);
     if (!is(key, "mName") && !is(key, "mSpec")) return fill;
+    // An edit that leaves the cell as it was, typed or chosen, fills nothing: the
+    // line keeps its colour, width and units (the colour is part of its stock key).
+    if (const std::optional<QString> before = grid.TextBeforeEdit(row, col);
+        before && *before == grid.TextMatrix(row, col))
+        return fill;
     fill.looked = true;
     fill.name = cellOf(grid, row, QStringLiteral("mName"));
     fill.spec = cellOf(grid, row, QStringLiteral("mSpec"));

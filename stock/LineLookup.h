@@ -26,12 +26,13 @@ void SetGridComboList(clsVsGrid& grid, platform::Recordset* source, const QStrin
 
 // What filling a line found.
 struct LineFill {
-    bool looked = false;   // the edited column is a name or spec
+    bool looked = false;   // a name or spec edit changed the cell, so a record was looked for
     bool found = false;    // a record was found and copied into the line
     QString name, spec;    // the line's name and spec as typed (for the catalogue check)
 };
 
-// After an edit of the current line's cell: for a name or spec edit, finds the
+// After an edit of the current line's cell: for a name or spec edit that changed
+// the cell's text (an edit that left it as it was fills nothing), finds the
 // record (the entry chosen from the list by its id, else the first row whose
 // name and spec equal the line's, blanks at the ends ignored) and copies its
 // mName, mSpec, Unit, mWide, mColor, mSort and InUnit into the columns the grid

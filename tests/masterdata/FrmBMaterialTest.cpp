@@ -299,7 +299,9 @@ TEST_F(FabricForms, EditingWithoutTouchingThePictureKeepsIt) {
     EXPECT_EQ(Conn.scalar("select Remark from BS_Material where ID=?", {id}).toString(), QStringLiteral("常备"));
 }
 
-TEST_F(FabricForms, DeletingAFabricTakesItsPictureWithIt) {
+// The picture row of a deleted fabric stays in the table; a fabric added later,
+// even under the same name and spec, has an ID of its own and no picture.
+TEST_F(FabricForms, DeletingAFabricLeavesItsPictureRowBehind) {
     FrmBMaterial form;
     const QString picture = writeFile(files, "p.png", pictureBytes("PNG"));
     addFabrics(form, {{kPoplin, picture}, {kKhaki, picture}});
@@ -315,19 +317,33 @@ TEST_F(FabricForms, DeletingAFabricTakesItsPictureWithIt) {
     EXPECT_EQ(messages.shown().front().text, QStringLiteral("确定要删除该记录吗!"));
 
     EXPECT_EQ(count("select count(*) from BS_Material where ID=?", {poplin}), 0);
-    EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {poplin}), 0);
+    EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {poplin}), 1);
+    EXPECT_EQ(storedPicture(poplin), readFile(picture));
     EXPECT_EQ(storedPicture(khaki), readFile(picture));  // the same file as the first fabric's
     EXPECT_EQ(gridNames(form), QStringList{"卡其"});
     EXPECT_FALSE(rsMaterialHas("府绸"));
     EXPECT_TRUE(rsMaterialHas("卡其"));
     // The neighbour is chosen, with its own picture.
     EXPECT_FALSE(form.ImgCtl1->Picture().isNull());
+
+    // The same fabric added again, without a picture: a new ID, nothing shown.
+    addFabrics(form, {{kPoplin, QString()}});
+    const qint64 again = idOf("府绸", "40S");
+    EXPECT_GT(again, khaki);
+    EXPECT_TRUE(storedPicture(again).isEmpty());
+    int row = -1;
+    for (int r = 1; r < form.clsGrid.Rows(); ++r)
+        if (form.clsGrid.TextMatrix(r, 0) == QString::number(again)) row = r;
+    ASSERT_GT(row, 0) << gridNames(form).join(",").toStdString();
+    form.clsGrid.Row(row);
+    form.clsGrid_ItemClick(row, 4, static_cast<int>(again));
+    EXPECT_TRUE(form.ImgCtl1->Picture().isNull());
 }
 
-// The fabric goes by its own ID with its picture even when the list's recordset
-// lacks its row; a fabric already gone is told, nothing is deleted and the list
-// is read again (the tree keeps its class nodes, as after any delete).
-TEST_F(FabricForms, AFabricIsDeletedByItsIdWithItsPictureOrNotAtAll) {
+// The fabric goes by its own ID even when the list's recordset lacks its row;
+// a fabric already gone is told, nothing is deleted and the list is read again
+// (the tree keeps its class nodes, as after any delete).
+TEST_F(FabricForms, AFabricIsDeletedByItsIdOrNotAtAll) {
     FrmBMaterial form;
     const QString picture = writeFile(files, "p.png", pictureBytes("PNG"));
     addFabrics(form, {{kPoplin, picture}, {kKhaki, picture}});
@@ -345,10 +361,10 @@ TEST_F(FabricForms, AFabricIsDeletedByItsIdWithItsPictureOrNotAtAll) {
     clsDb binder;
     form.clsGrid.Row(rowOf(poplin));
     messages.clear();
-    EXPECT_FALSE(masterdata::DeleteFabricWithPicture(binder, stale, form.clsGrid));  // the list reloads
+    EXPECT_FALSE(masterdata::DeleteFabric(binder, stale, form.clsGrid));  // the list reloads
     EXPECT_TRUE(messages.shown().empty());
     EXPECT_EQ(count("select count(*) from BS_Material where ID=?", {poplin}), 0);
-    EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {poplin}), 0);
+    EXPECT_EQ(count("select count(*) from BS_MaterialImage where RsID=?", {poplin}), 1);
     EXPECT_EQ(storedPicture(khaki), readFile(picture));
 
     // Another workstation deleted the khaki (its picture row left behind here).

@@ -232,6 +232,78 @@ TEST_F(DocumentForms, PurchaseFromNewThroughAuditUnauditAndDelete) {
     EXPECT_EQ(enabledButtons(form), (QStringList{"new", "find", "close"}));
 }
 
+// Editing a saved purchase: a name or spec edit that leaves the cell as it was
+// (the editor opened and left, the same text typed, the same entry chosen) fills
+// nothing, so the line keeps its colour, part of its stock key. A changed spec
+// still fills the line from the fabric record, which has no colour.
+TEST_F(DocumentForms, AnEditThatLeavesNameAndSpecAsTheyWereKeepsTheColour) {
+    Conn.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','60S',160,'码','码',1)");
+    enum class Act { OpenAndLeave, Type, Choose };
+    const struct {
+        const char* what;
+        const char* key;  // the cell edited
+        Act act;
+        const char* text;
+        const char* spec;  // the line afterwards, as stored
+        const char* colour;
+        const char* unit;
+    } cases[] = {
+        {"spec editor opened, nothing chosen", "mSpec", Act::OpenAndLeave, "", "40S", "灰", "米"},
+        {"the same spec typed", "mSpec", Act::Type, "40S", "40S", "灰", "米"},
+        {"the same spec chosen", "mSpec", Act::Choose, "40S", "40S", "灰", "米"},
+        {"the same name typed", "mName", Act::Type, "全棉布", "40S", "灰", "米"},
+        {"name editor opened, nothing chosen", "mName", Act::OpenAndLeave, "", "40S", "灰", "米"},
+        {"another spec chosen", "mSpec", Act::Choose, "60S", "60S", "", "码"},
+        {"another spec typed", "mSpec", Act::Type, "60S", "60S", "", "码"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrmINStock form;
+        show(form);
+        press(form, "new");
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mName"), "全棉布"));
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mSpec"), "40S"));
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mColor"), "灰"));
+        press(form, "save");
+        const qint64 id = form.EditID();
+        ASSERT_GT(id, 0) << messages.texts().join('|').toStdString();
+        ASSERT_EQ(Conn.scalar("select mColor from IN_StockMx where RsID=?", {id}).toString(), "灰");
+
+        press(form, "edit");
+        const int col = colMx(form, c.key);
+        switch (c.act) {
+        case Act::OpenAndLeave: {
+            // A click on the current cell opens its editor; 保存 is pressed with it open.
+            clickCell(form.VsGridMx, 1, col);
+            clickCell(form.VsGridMx, 1, col);
+            ASSERT_NE(form.VsGridMx->editor(), nullptr);
+            QWidget* save = form.Toolbar1->widgetForAction(form.clsBar.Button("save"));
+            ASSERT_NE(save, nullptr);
+            QTest::mouseClick(save, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            break;
+        }
+        case Act::Type:
+            ASSERT_TRUE(typeCell(form.VsGridMx, 1, col, QString::fromUtf8(c.text)));
+            press(form, "save");
+            break;
+        case Act::Choose:
+            ASSERT_TRUE(chooseCell(form.VsGridMx, 1, col, QString::fromUtf8(c.text)));
+            press(form, "save");
+            break;
+        }
+        EXPECT_FALSE(form.clsBar.Edited()) << messages.texts().join('|').toStdString();
+        const QString stored =
+            Conn.scalar("select mName || '/' || mSpec || '/' || IFNULL(mColor,'') || '/' || Unit from IN_StockMx "
+                        "where RsID=?",
+                        {id})
+                .toString();
+        EXPECT_EQ(stored.toStdString(), QStringLiteral("全棉布/%1/%2/%3").arg(c.spec, c.colour, c.unit).toStdString());
+        EXPECT_EQ(line(form, 1, "mColor").toStdString(), c.colour);
+    }
+}
+
 TEST_F(DocumentForms, DeliveryPicksStockRowsAuditsUnauditsAndDeletes) {
     // Stock of one fabric in two fine codes, and one of another fabric.
     Conn.execute("insert into SH_Stock (mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum, nNum, mNum, Unit, "

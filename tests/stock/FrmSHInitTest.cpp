@@ -6,6 +6,7 @@
 #include "stock/InitStock.h"
 #include "stock/StockPostings.h"
 #include "tests/stock/StockFormsFixture.h"
+#include "tests/support/GridDriving.h"
 
 #include <QAction>
 #include <QDate>
@@ -232,6 +233,56 @@ TEST_F(FrmSHInitTest, AFabricTheRecordsLackIsOfferedOnceTheEditIsOver) {
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("布料档案表里找不到该材料")));
     EXPECT_EQ(stored(idOf(f, 1), "mSpec").toString(), QStringLiteral("60S"));
+}
+
+// A spec edit that leaves the spec as it was stores the row's colour unchanged;
+// a changed spec fills the row from the fabric record, which has no colour.
+TEST_F(FrmSHInitTest, ASpecEditThatChangesNothingKeepsTheColour) {
+    Conn.execute("Insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','60S',160,'码','码',1)");
+    RsMaterial.requery();
+    enum class Act { OpenAndLeave, Type, Choose };
+    const struct {
+        const char* what;
+        Act act;
+        const char* text;
+        const char* spec;  // the row afterwards, as stored
+        const char* colour;
+    } cases[] = {
+        {"editor opened and left", Act::OpenAndLeave, "", "40S", "红"},
+        {"the same spec typed", Act::Type, "40S", "40S", "红"},
+        {"the same spec chosen", Act::Choose, "40S", "40S", "红"},
+        {"another spec chosen", Act::Choose, "60S", "60S", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Conn.execute("Delete From SH_Init");
+        FrmSHInit f;
+        testing_support::ShowForm(f);
+        ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, FrmSHInit::ColName, "全棉布"));
+        ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, FrmSHInit::ColSpec, "40S"));
+        ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, FrmSHInit::ColColor, "红"));
+        const qint64 id = idOf(f, 1);
+        ASSERT_EQ(stored(id, "mColor").toString(), QStringLiteral("红"));
+
+        switch (c.act) {
+        case Act::OpenAndLeave:
+            testing_support::ClickCell(f.VsGrid, 1, FrmSHInit::ColSpec);
+            testing_support::ClickCell(f.VsGrid, 1, FrmSHInit::ColSpec);
+            ASSERT_NE(f.VsGrid->editor(), nullptr);
+            testing_support::CommitEditor(f.VsGrid->editor());
+            break;
+        case Act::Type:
+            ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, FrmSHInit::ColSpec, QString::fromUtf8(c.text)));
+            break;
+        case Act::Choose:
+            ASSERT_TRUE(testing_support::ChooseCell(f.VsGrid, 1, FrmSHInit::ColSpec, QString::fromUtf8(c.text)));
+            break;
+        }
+        EXPECT_EQ(stored(id, "mSpec").toString().toStdString(), c.spec);
+        EXPECT_EQ(stored(id, "mColor").toString().toStdString(), c.colour);
+        EXPECT_EQ(cell(f, 1, "mColor").toStdString(), c.colour);
+    }
 }
 
 }  // namespace

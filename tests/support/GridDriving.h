@@ -2,6 +2,7 @@
 // Driving a form's grids and toolbar as a user does: a click on a cell, F2,
 // typing or choosing, Enter; a toolbar button pressed.
 #include "platform/Grid.h"
+#include "platform/GridModel.h"
 
 #include <QAction>
 #include <QApplication>
