@@ -1165,7 +1165,7 @@ double clsVsGrid::fittedWidth(int c) const {
 
 void clsVsGrid::FitColumns() {
     if (!grid_) return;
-    // Written cells on screen are measured here; others wait for their fill's own fit.
+    // This fit measures the rows on screen, written cells among them.
     written_.clear();
     writtenOverflow_ = false;
     for (int c = 0; c < Cols(); ++c) {
