@@ -12,6 +12,7 @@
 #include "platform/Recordset.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -49,6 +50,15 @@ bool isPlainNumber(const QString& text) {
     double v = 0;
     return !text.contains(u',') && platform::parseNumber(text, &v) && text.trimmed() == text;
 }
+
+// Edits being told to their forms (an edit's handling may edit another grid),
+// the grids with cells written meanwhile or since the last pass of the event
+// loop, and whether a fit of them is waiting for that pass.
+int editsBeingTold = 0;
+std::vector<QPointer<clsVsGrid>> gridsToFit;
+bool fitPosted = false;
+// Written cells remembered per grid; a fill that writes more fits the screen.
+constexpr size_t MostWrittenCells = 256;
 
 }  // namespace
 
@@ -406,6 +416,7 @@ void clsVsGrid::TextMatrix(int Row, int Col, const QString& value) {
         grid_->setTextMatrix(Row, Col, formats_[Col].formatText(*shown));
     else
         grid_->setTextMatrix(Row, Col, *shown);
+    noteWritten(Row, Col);
     if (hiddenSelected_) grid_->select(0, 0, 0, 0);
 }
 
@@ -477,7 +488,10 @@ QVariant clsVsGrid::TotalRow(int Col, int ResultRow, int StartRow, const QString
     for (int r = StartRow; r <= last && r != ResultRow; ++r) total += NumericPrefix(TextMatrix(r, Col));
     const bool plain = sFormat.trimmed().isEmpty();
     const QString text = plain ? generalNumber(total) : platform::formatNumber(total, sFormat);
-    if (ResultRow >= 0 && grid_) grid_->setTextMatrix(ResultRow, Col, text);
+    if (ResultRow >= 0 && grid_) {
+        grid_->setTextMatrix(ResultRow, Col, text);
+        noteWritten(ResultRow, Col);
+    }
     return plain ? QVariant(total) : QVariant(text);
 }
 
@@ -487,7 +501,10 @@ QVariant clsVsGrid::TotalCol(int Row, int ResultCol, int StartCol, int EndCol, c
     for (int c = StartCol; c <= EndCol && c != ResultCol; ++c) total += Module1::Val(TextMatrix(Row, c));
     const bool plain = sFormat.trimmed().isEmpty();
     const QString text = plain ? generalNumber(total) : platform::formatNumber(total, sFormat);
-    if (ResultCol >= 0 && grid_) grid_->setTextMatrix(Row, ResultCol, text);
+    if (ResultCol >= 0 && grid_) {
+        grid_->setTextMatrix(Row, ResultCol, text);
+        noteWritten(Row, ResultCol);
+    }
     return plain ? QVariant(total) : QVariant(text);
 }
 
@@ -598,7 +615,7 @@ void clsVsGrid::FinishCellEdit(int row, int col) {
     grid_->setTextMatrix(row, col, text);
     {
         const QScopedValueRollback reportedRow(reportedEditRow_, row), reportedCol(reportedEditCol_, col);
-        emit EditGrid(text, row, col);
+        announceEdit(text, row, col);
     }
     grid_->setComboList(QString());
 }
@@ -656,7 +673,7 @@ void clsVsGrid::onKeyDown(int key, Qt::KeyboardModifiers shift) {
             }
         } else if (edit_ && delCell_ && Row() >= FixedRows() && Col() >= FixedCols()) {
             grid_->setTextMatrix(Row(), Col(), QString());
-            emit EditGrid(QString(), Row(), Col());
+            announceEdit(QString(), Row(), Col());
         }
         return;
     }
@@ -673,7 +690,7 @@ void clsVsGrid::onKeyDown(int key, Qt::KeyboardModifiers shift) {
         }
         const QString text = CellText(Col(), pasted);
         grid_->setTextMatrix(Row(), Col(), text);
-        emit EditGrid(text, Row(), Col());
+        announceEdit(text, Row(), Col());
     }
 }
 
@@ -1020,7 +1037,7 @@ void clsVsGrid::PasteRow(int) {
         grid_->setCol(k);
         const QString text = copyBuffer_.value(k);
         grid_->setTextMatrix(Row(), k, text);
-        emit EditGrid(text, Row(), k);
+        announceEdit(text, Row(), k);
     }
 }
 
@@ -1043,7 +1060,7 @@ void clsVsGrid::PasteTable(const QString& strTable) {
             grid_->setCol(a + j);
             const QString text = CellText(Col(), pieces[j]);
             grid_->setTextMatrix(Row(), Col(), text);
-            emit EditGrid(text, Row(), Col());
+            announceEdit(text, Row(), Col());
         }
     }
 }
@@ -1157,6 +1174,9 @@ double clsVsGrid::fittedWidth(int c) const {
 
 void clsVsGrid::FitColumns() {
     if (!grid_) return;
+    // This fit measures the rows on screen, written cells among them.
+    written_.clear();
+    writtenOverflow_ = false;
     for (int c = 0; c < Cols(); ++c) {
         if (!fitsItself(c)) continue;
         const double fitted = fittedWidth(c);
@@ -1164,6 +1184,63 @@ void clsVsGrid::FitColumns() {
         if (std::abs(fitted - grid_->colWidth(c)) < grid_->twipsPerPixel()) continue;
         grid_->setColWidth(c, fitted);
     }
+}
+
+void clsVsGrid::noteWritten(int row, int col) {
+    if (row < FixedRows() || !fitsItself(col)) return;
+    if (written_.size() < MostWrittenCells) written_.emplace_back(row, col);
+    else writtenOverflow_ = true;
+    if (fitQueued_) return;
+    fitQueued_ = true;
+    gridsToFit.emplace_back(this);
+    if (editsBeingTold > 0 || fitPosted) return;
+    fitPosted = QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            fitPosted = false;
+            fitWrittenGrids();
+        },
+        Qt::QueuedConnection);
+}
+
+void clsVsGrid::fitWrittenGrids() {
+    const std::vector<QPointer<clsVsGrid>> grids = std::move(gridsToFit);
+    gridsToFit.clear();
+    for (const QPointer<clsVsGrid>& g : grids)
+        if (g) g->fitWritten();
+}
+
+void clsVsGrid::fitWritten() {
+    fitQueued_ = false;
+    if (!grid_) {
+        written_.clear();
+        writtenOverflow_ = false;
+    }
+    if (written_.empty() && !writtenOverflow_) return;
+    std::vector<double> need(static_cast<size_t>(Cols()), 0);
+    if (writtenOverflow_)
+        for (int c = 0; c < Cols(); ++c)
+            if (fitsItself(c)) need[static_cast<size_t>(c)] = grid_->contentWidth(c);
+    for (const auto& [row, col] : written_)
+        if (col < Cols()) need[static_cast<size_t>(col)] = std::max(need[static_cast<size_t>(col)], grid_->cellWidth(row, col));
+    written_.clear();
+    writtenOverflow_ = false;
+    for (int c = 0; c < Cols(); ++c) {
+        const double wanted = std::min(FitWidest, need[static_cast<size_t>(c)]);
+        // Only wider, and only by whole pixels: a shorter text leaves the column as it is.
+        if (fitsItself(c) && wanted - grid_->colWidth(c) >= grid_->twipsPerPixel()) grid_->setColWidth(c, wanted);
+    }
+}
+
+void clsVsGrid::announceEdit(const QString& text, int row, int col) {
+    struct Telling {
+        Telling() { ++editsBeingTold; }
+        ~Telling() {
+            if (--editsBeingTold == 0) fitWrittenGrids();
+        }
+    } telling;
+    noteWritten(row, col);
+    emit EditGrid(text, row, col);
 }
 
 void clsVsGrid::SetGridCols(const QString& strHiddenColkeys) {

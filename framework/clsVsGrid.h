@@ -213,6 +213,10 @@ public:
     // never wider than FitWidest. Runs after every fill of the grid (a load, an
     // import, an added or re-read row), when the form first shows, and for the
     // row numbers when rows are added.
+    // A cell written otherwise (a user's edit, what the form computes from it)
+    // widens its own column, within the same bounds, to show its text whole:
+    // at once when the form has handled the edit, or else on the next pass of
+    // the event loop. Those columns never get narrower for it.
     void FitColumns();
     void Loaded() override { FitColumns(); }
     static constexpr double FitWidest = 4500;  // twips
@@ -269,6 +273,15 @@ private:
     // Whether column c takes the fitted width: shown, and not sized by the user.
     bool fitsItself(int c) const;
     double fittedWidth(int c) const;
+    // Cells written since the columns were last fitted, for fitWritten.
+    void noteWritten(int row, int col);
+    // Widens the columns of the written cells to show them whole.
+    void fitWritten();
+    // Runs fitWritten for every grid with written cells.
+    static void fitWrittenGrids();
+    // Tells the form of an edit of a cell (EditGrid); the cells the edit and the
+    // form's handling of it wrote, in any grid, are fitted when it returns.
+    void announceEdit(const QString& text, int row, int col);
     void recordDeleted(const QString& idText);
     QString layoutKey() const;
     void FormActivated();
@@ -338,6 +351,11 @@ private:
 
     // Columns whose width the user set (read from the settings file or resized).
     std::vector<bool> userWidth_;
+    // Cells written since the last fit (row, column); past a bound, every
+    // column is fitted to its rows on screen instead.
+    std::vector<std::pair<int, int>> written_;
+    bool writtenOverflow_ = false;
+    bool fitQueued_ = false;
 
     QStringList deleted_;
     QStringList copyBuffer_;

@@ -9,9 +9,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
+class QStyle;
 class QTableView;
 
 namespace platform {
@@ -102,6 +104,9 @@ public:
     // The width (twips) that shows a column's caption and the texts of its
     // first screen of rows whole, as the view draws them (GridFit.cpp).
     double contentWidth(int col) const;
+    // The width (twips) that shows one cell's text whole, measured as
+    // contentWidth measures the cells of a column.
+    double cellWidth(int row, int col) const;
     // Makes a drop-down's open list at least as wide as its longest entry.
     static void widenListToEntries(QComboBox& combo);
 
@@ -194,8 +199,20 @@ private:
     // Pixel widths of texts measured for fitting, in the font they were measured in:
     // moving from one document to the next shows mostly the same texts again.
     int textWidth(const QFontMetrics& fm, const QString& line) const;
+    // The pixels a cell's text needs, margins included; a check-box column asks its delegate.
+    int cellPixels(int row, int col, const QFontMetrics& fm, int margins) const;
+    // The view's font as last measured in: a change forgets the texts' widths.
+    const QFontMetrics& cellMetrics() const;
     mutable QHash<QString, int> textWidths_;
     mutable QFont widthsFont_;
+    mutable std::optional<QFontMetrics> widthsMetrics_;
+    // What the header asks for a caption, per caption text, in the header's font
+    // and style: every fill fits the same captions again.
+    int captionWidth(int col) const;
+    mutable QHash<QString, int> captionWidths_;
+    mutable QFont captionsFont_;
+    mutable const QStyle* captionsStyle_ = nullptr;
+    mutable bool captionsSorted_ = false;
     friend class GridView;
     friend class GridDelegate;
     struct ListItem {

@@ -26,45 +26,57 @@ constexpr int kSpare = 6;
 double Grid::contentWidth(int col) const {
     if (col < 0 || col >= cols()) return 0;
     const QTableView* view = this->view();
-    const QHeaderView* header = view->horizontalHeader();
-    int px = std::max(0, header->sectionSizeHint(col));
+    int px = captionWidth(col);
     const int rowHeight = std::max(1, view->verticalHeader()->defaultSectionSize());
     int first = view->rowAt(0);
     if (first < 0) first = 0;
     const int shown = view->isVisible() ? view->viewport()->height() / rowHeight + 1 : kScreenRows;
     const int last = std::min(model_->rowCount() - 1, first + std::min(shown, kScreenRows) - 1);
-    // Plain texts are measured with the view's font and the item's margins as
-    // the style draws them; a check-box column asks its delegate.
-    const QFontMetrics fm(view->font());
-    if (widthsFont_ != view->font()) {
-        textWidths_.clear();
-        widthsFont_ = view->font();
-    }
+    const QFontMetrics& fm = cellMetrics();
     const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-    const bool checks = colDataType(col) == BooleanType;
-    QStyleOptionViewItem option;
-    if (checks) {
-        option.initFrom(view);
-        option.font = view->font();
-    }
-    for (int r = first; r <= last; ++r) {
-        if (checks) {
-            px = std::max(px, view->itemDelegate()->sizeHint(option, model_->index(r, col)).width());
-            continue;
-        }
-        const QString text = textMatrix(r + fixedRows(), col);
-        if (text.isEmpty()) continue;
-        int w = 0;
-        if (!text.contains(u'\n')) w = textWidth(fm, text);
-        else
-            for (const QString& line : text.split(u'\n')) w = std::max(w, textWidth(fm, line));
-        px = std::max(px, w + margins);
-    }
+    for (int r = first; r <= last; ++r) px = std::max(px, cellPixels(r + fixedRows(), col, fm, margins));
     // Row numbers grow down the grid: the column holds the last one whole,
     // wherever the view stands and however few rows it shows.
-    if (const int number = model_->lastNumber(col); number >= 0 && !checks)
+    if (const int number = model_->lastNumber(col); number >= 0 && colDataType(col) != BooleanType)
         px = std::max(px, textWidth(fm, QString::number(number)) + margins);
     return twipsOf(px + kSpare);
+}
+
+double Grid::cellWidth(int row, int col) const {
+    if (row < fixedRows() || row >= rows() || col < 0 || col >= cols()) return 0;
+    const QTableView* view = this->view();
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int px = cellPixels(row, col, cellMetrics(), margins);
+    return px > 0 ? twipsOf(px + kSpare) : 0;
+}
+
+int Grid::cellPixels(int row, int col, const QFontMetrics& fm, int margins) const {
+    const QTableView* view = this->view();
+    // Plain texts are measured with the view's font and the item's margins as
+    // the style draws them; a check-box column asks its delegate.
+    if (colDataType(col) == BooleanType) {
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.font = view->font();
+        return view->itemDelegate()->sizeHint(option, model_->index(row - fixedRows(), col)).width();
+    }
+    const QString text = textMatrix(row, col);
+    if (text.isEmpty()) return 0;
+    int w = 0;
+    if (!text.contains(u'\n')) w = textWidth(fm, text);
+    else
+        for (const QString& line : text.split(u'\n')) w = std::max(w, textWidth(fm, line));
+    return w + margins;
+}
+
+const QFontMetrics& Grid::cellMetrics() const {
+    const QFont& font = view()->font();
+    if (!widthsMetrics_ || widthsFont_ != font) {
+        textWidths_.clear();
+        widthsFont_ = font;
+        widthsMetrics_.emplace(font);
+    }
+    return *widthsMetrics_;
 }
 
 int Grid::textWidth(const QFontMetrics& fm, const QString& line) const {
@@ -74,6 +86,27 @@ int Grid::textWidth(const QFontMetrics& fm, const QString& line) const {
     if (textWidths_.size() >= 8192) textWidths_.clear();
     const int w = fm.horizontalAdvance(line);
     textWidths_.insert(line, w);
+    return w;
+}
+
+int Grid::captionWidth(int col) const {
+    const QHeaderView* header = view()->horizontalHeader();
+    if (header->isSectionHidden(col)) return 0;
+    // The header's own measure depends on the caption's text, the header's font
+    // and style and whether it shows a sort mark, not on the column.
+    if (captionsFont_ != header->font() || captionsStyle_ != header->style() ||
+        captionsSorted_ != header->isSortIndicatorShown()) {
+        captionWidths_.clear();
+        captionsFont_ = header->font();
+        captionsStyle_ = header->style();
+        captionsSorted_ = header->isSortIndicatorShown();
+    }
+    const QString caption = model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    const auto known = captionWidths_.constFind(caption);
+    if (known != captionWidths_.constEnd()) return known.value();
+    if (captionWidths_.size() >= 1024) captionWidths_.clear();
+    const int w = std::max(0, header->sectionSizeHint(col));
+    captionWidths_.insert(caption, w);
     return w;
 }
 

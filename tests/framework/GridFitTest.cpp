@@ -5,8 +5,12 @@
 #include "core/ModStart.h"
 #include "core/clsDb.h"
 
+#include "tests/support/GridDriving.h"
+#include "tests/support/GridTexts.h"
+
 #include <QAbstractItemDelegate>
 #include <QComboBox>
+#include <QProxyStyle>
 
 namespace {
 
@@ -122,6 +126,91 @@ TEST_F(GridFitTest, RememberedWidthsFollowTheFontAndTheTexts) {
     wrapper->TextMatrix(3, 5, QStringLiteral("短\n绍兴柯桥恒丰纺织品贸易有限公司"));
     wrapper->FitColumns();
     EXPECT_GE(grid->colWidth(5), grid->colWidth(2) - grid->twipsPerPixel());
+}
+
+// A user's edit and what the form computes from it, in the same grid or in
+// another, show whole; so does a text the form's code writes later. Columns only
+// grow for it, never past the limit, and a width the user set stays as it is.
+TEST_F(GridFitTest, EditedAndComputedCellsWidenTheirColumns) {
+    using testing_support::ShortenedTexts;
+    configureDocumentGrid();
+    wrapper->Mode(1);
+    wrapper->TextMatrix(1, 0, "12");
+    // A second grid on the form takes the computed amount.
+    auto* totalsGrid = new platform::Grid(form.get());
+    totalsGrid->setObjectName("vsTotals");
+    totalsGrid->setGeometry(0, 300, 900, 200);
+    clsVsGrid totals;
+    totals.InitGrid(totalsGrid);
+    totals.Rows(3);
+    totals.Cols(3);
+    totals.Caption("ID,金额,备注");
+    totals.ColsKey("ID,mSum,Remark");
+    totals.ColTypeList("n,n,c");
+    const int supplier = 4, orderNo = 3, state = 9;
+    QObject::connect(wrapper.get(), &clsVsGrid::EditGrid, wrapper.get(), [&](const QString& text, int row, int col) {
+        if (col != supplier) return;
+        wrapper->TextMatrix(row, orderNo, text.isEmpty() ? QString() : "HF-2026121700012-" + text.left(2));
+        totals.TextMatrix(1, 1, text.size() > 4 ? "123456789.12" : "1");
+    });
+    show();
+    // The user narrowed 状态 by hand.
+    grid->setColWidth(state, 300);
+    emit grid->afterUserResize(-1, state);
+    const double supplierBefore = grid->colWidth(supplier);
+
+    ASSERT_TRUE(testing_support::TypeCell(grid, 1, supplier, "绍兴柯桥恒丰纺织品贸易有限公司"));
+    ASSERT_TRUE(testing_support::TypeCell(grid, 1, state, "未审核未审核未审核"));
+    EXPECT_GT(grid->colWidth(supplier), supplierBefore);
+    EXPECT_EQ(ShortenedTexts(*grid, 40, {2, 3, 4, 5, 6, 7, 8}).join(", ").toStdString(), "");
+    EXPECT_NEAR(grid->colWidth(state), 300, grid->twipsPerPixel());
+    EXPECT_EQ(ShortenedTexts(*totalsGrid).join(", ").toStdString(), "");
+
+    // A shorter text leaves the columns as wide as they grew.
+    const double supplierWide = grid->colWidth(supplier), amountWide = totalsGrid->colWidth(1);
+    ASSERT_TRUE(testing_support::TypeCell(grid, 1, supplier, "东方"));
+    EXPECT_EQ(grid->colWidth(supplier), supplierWide);
+    EXPECT_EQ(totalsGrid->colWidth(1), amountWide);
+
+    // Written by the form's code outside an edit: whole once the event loop has run.
+    wrapper->TextMatrix(2, 8, "2026年12月17日 星期四 下午");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShortenedTexts(*grid, 40, {8}).join(", ").toStdString(), "");
+    // However long the text, the column stays within the limit.
+    ASSERT_TRUE(testing_support::TypeCell(grid, 1, supplier, QString(200, QChar(0x5E03))));
+    EXPECT_LE(grid->colWidth(supplier), clsVsGrid::FitWidest + grid->twipsPerPixel());
+}
+
+// Every fill fits the columns again: each caption is measured once for its
+// text and font, not at every fill, and again when its text or the font changes.
+TEST_F(GridFitTest, ACaptionIsMeasuredOncePerTextAndFont) {
+    struct CountingStyle : QProxyStyle {
+        mutable int captions = 0;
+        QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                               const QWidget* widget) const override {
+            if (type == CT_HeaderSection) ++captions;
+            return QProxyStyle::sizeFromContents(type, option, size, widget);
+        }
+    };
+    auto* style = new CountingStyle;
+    style->setParent(grid);
+    grid->view()->horizontalHeader()->setStyle(style);
+    show();
+    load();
+    style->captions = 0;
+    for (int i = 0; i < 3; ++i) load();
+    EXPECT_EQ(style->captions, 0);
+    EXPECT_EQ(cut().join(", ").toStdString(), "");
+
+    // A longer caption, and a larger font, get the room they need.
+    wrapper->Caption("ID,订单号,客户名称（全称）,送货日期,金额,备注");
+    wrapper->FitColumns();
+    EXPECT_EQ(cut().join(", ").toStdString(), "");
+    QFont larger = grid->view()->horizontalHeader()->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    grid->view()->horizontalHeader()->setFont(larger);
+    wrapper->FitColumns();
+    EXPECT_EQ(cut().join(", ").toStdString(), "");
 }
 
 }  // namespace
