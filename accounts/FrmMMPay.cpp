@@ -18,6 +18,7 @@
 #include "platform/PrintEngine.h"
 #include "printing/clsPreview.h"
 #include "stock/DocNumbers.h"
+#include "stock/EditStamp.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -317,6 +318,7 @@ void SettleDocForm::LoadData() {
     clsBar.EditID(id);
     db.LoadDB(0);
     proposedNo_ = Box(n.codeField)->Text();
+    editStamp_ = stock::EditStampOf(rsHead);
     ShowDocState();
     Box(owedField())->setText(accounts::OwedText(Module1::Val(Box("mTotalSum")->Text()),
                                                  Module1::Val(Box("mConvertSum")->Text()),
@@ -374,6 +376,7 @@ framework::DocumentValue SettleDocForm::DocumentValue(bool isNew) {
     value.deletedLines = framework::GatherDeletedLines(clsGrid);
     value.number = Box(n.codeField)->Text();
     value.proposedNumber = proposedNo_;
+    if (!isNew) value.editStamp = editStamp_;
     return value;
 }
 
@@ -397,6 +400,7 @@ bool SettleDocForm::SaveDoc(bool isNew) {
         return false;
     }
     const int saved = static_cast<int>(result.id);
+    editStamp_ = result.editStamp;
     framework::TakeStoredLineIds(clsGrid, value, result.lineIds);
     clsBar.EditID(saved);
     Box(n.codeField)->setText(result.number);

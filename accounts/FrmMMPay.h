@@ -101,6 +101,7 @@ private:
     QHash<QString, iTDB*> boxes_;
     QString proposedNo_;  // the number shown when the document was opened
     bool staleShown_ = false;  // the last save showed the document as stored
+    qint64 editStamp_ = 0;  // the shown document's edit stamp, read with its header
 };
 
 class FrmMMPay : public SettleDocForm {

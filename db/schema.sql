@@ -18,6 +18,10 @@
 -- There are no foreign-key constraints: the program checks what it needs
 -- before it saves. Document numbers alone are unique, so two workstations can
 -- never store one number twice.
+-- Each document header and initial-stock row keeps an edit stamp (EditStamp)
+-- that every save moves on: a save over one stored again since its copy read
+-- it is refused. A database made before the stamp gets the column at its
+-- first save.
 -- Keep semicolons out of comments and literals: the build splits at them.
 
 
@@ -258,7 +262,8 @@ CREATE TABLE SH_Init (
   InUnit  TEXT COLLATE NOCASE,
   isIn    YESNO INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0,
   InDate  DATE TEXT,
-  OPMan   TEXT COLLATE NOCASE
+  OPMan   TEXT COLLATE NOCASE,
+  EditStamp INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0
 );
 CREATE INDEX ix_SH_Init_isIn ON SH_Init (isIn);
 
@@ -271,7 +276,8 @@ CREATE TABLE SH_Check (
   mState     TEXT COLLATE NOCASE,
   Remark     TEXT COLLATE NOCASE,
   YDSort     TEXT COLLATE NOCASE,
-  MDSort     TEXT COLLATE NOCASE
+  MDSort     TEXT COLLATE NOCASE,
+  EditStamp  INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0
 );
 CREATE INDEX ix_SH_Check_MakeDate ON SH_Check (MakeDate);
 CREATE INDEX ix_SH_Check_CheckDate ON SH_Check (CheckDate);
@@ -324,7 +330,8 @@ CREATE TABLE IN_Stock (
   mPaySum       REAL NOT NULL ON CONFLICT REPLACE DEFAULT 0,
   mConvertSum   REAL NOT NULL ON CONFLICT REPLACE DEFAULT 0,
   YDSort        TEXT COLLATE NOCASE,
-  MDSort        TEXT COLLATE NOCASE
+  MDSort        TEXT COLLATE NOCASE,
+  EditStamp     INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0
 );
 CREATE UNIQUE INDEX ix_IN_Stock_mPNo ON IN_Stock (mPNo);
 CREATE INDEX ix_IN_Stock_MakeDate ON IN_Stock (MakeDate);
@@ -406,7 +413,8 @@ CREATE TABLE OUT_Stock (
   ApplyMan     TEXT COLLATE NOCASE,
   ApplyDate    DATE TEXT,
   YDSort       TEXT COLLATE NOCASE,
-  MDSort       TEXT COLLATE NOCASE
+  MDSort       TEXT COLLATE NOCASE,
+  EditStamp    INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0
 );
 CREATE UNIQUE INDEX ix_OUT_Stock_mPNo ON OUT_Stock (mPNo);
 CREATE INDEX ix_OUT_Stock_MakeDate ON OUT_Stock (MakeDate);
@@ -493,7 +501,8 @@ CREATE TABLE MM_PayAccount (
   ApplyDate    DATE TEXT,
   mState       TEXT COLLATE NOCASE,
   YDSort       TEXT COLLATE NOCASE,
-  MDSort       TEXT COLLATE NOCASE
+  MDSort       TEXT COLLATE NOCASE,
+  EditStamp    INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0
 );
 CREATE UNIQUE INDEX ix_MM_PayAccount_PayCode ON MM_PayAccount (PayCode);
 CREATE INDEX ix_MM_PayAccount_MakeDate ON MM_PayAccount (MakeDate);
@@ -531,7 +540,8 @@ CREATE TABLE MM_RecAccount (
   ApplyDate    DATE TEXT,
   mState       TEXT COLLATE NOCASE,
   YDSort       TEXT COLLATE NOCASE,
-  MDSort       TEXT COLLATE NOCASE
+  MDSort       TEXT COLLATE NOCASE,
+  EditStamp    INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT 0
 );
 CREATE UNIQUE INDEX ix_MM_RecAccount_RecCode ON MM_RecAccount (RecCode);
 CREATE INDEX ix_MM_RecAccount_MakeDate ON MM_RecAccount (MakeDate);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QWidget;
 class clsVsGrid;
 
@@ -61,6 +63,10 @@ struct DocumentValue {
     // one never does.
     QString number, proposedNumber;
     QString scratchTag;  // the running copy whose scratch rolls it takes (ModStart::ScratchTag)
+    // The stored document's edit stamp as read with what the form shows: the
+    // save is refused when the document was stored again since. None: the
+    // caller does not say when its edit began, and nothing is compared.
+    std::optional<qint64> editStamp;
 
     const HeaderValue* find(const QString& field) const;
     QString text(const QString& field) const;

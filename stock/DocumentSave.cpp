@@ -7,6 +7,7 @@
 #include "platform/Recordset.h"
 #include "platform/iTDB.h"
 #include "stock/DocNumbers.h"
+#include "stock/EditStamp.h"
 #include "stock/FineCodeTemp.h"
 #include "stock/StockCheck.h"
 #include "stock/StockLedger.h"
@@ -121,6 +122,11 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
             const QString refusal = guard(conn, value.id);
             if (!refusal.isEmpty()) return refused(refusal);
         }
+        // Stored again by another workstation since this edit read it: not saved over.
+        if (value.id > 0) {
+            const QString changed = ChangedSinceRead(conn, tables.header, value.id, value.editStamp);
+            if (!changed.isEmpty()) return refused(changed);
+        }
         // The rolls are read, and refused, before anything is written.
         ModSub::RollsRead rolls;
         if (!tables.fineCodes.isEmpty()) {
@@ -167,6 +173,7 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
         }
         const qint64 id = writeRow(conn, tables.header, value.id, fields, values);
         if (id == 0) return refused(MsgDocMissing);
+        result.editStamp = NextEditStamp(conn, tables.header, id);
         for (const framework::ListAddition& add : value.listAdditions) addListValue(conn, add);
 
         plainName(tables.lines);

@@ -23,9 +23,12 @@ namespace stock {
 
 // What a save did. Done: stored, `id` the document's ID, `number` the number
 // it was stored under, `lineIds` the stored IDs of the value's lines in order
-// (0 for a blank new line of goods, which is not stored).
+// (0 for a blank new line of goods, which is not stored), `editStamp` the
+// stamp the document holds now (what the next save of this edit compares).
 // Refused: nothing stored; `message` for the user and `field` (with `row` for
-// a line cell) the box to put right. Failed: the database refused, rolled back.
+// a line cell) the box to put right; MsgDocChanged when the document was stored
+// again since the value's edit stamp was read. Failed: the database refused,
+// rolled back.
 struct SaveResult {
     PostResult::Status status = PostResult::Status::Done;
     QString message;
@@ -34,6 +37,7 @@ struct SaveResult {
     qint64 id = 0;
     QString number;
     QList<qint64> lineIds;
+    qint64 editStamp = 0;
     bool done() const { return status == PostResult::Status::Done; }
     bool refused() const { return status == PostResult::Status::Refused; }
     bool failed() const { return status == PostResult::Status::Failed; }

@@ -17,6 +17,7 @@
 #include "platform/iTDB.h"
 #include "stock/FrmSHCheckFind.h"
 #include "stock/DocumentSave.h"
+#include "stock/EditStamp.h"
 #include "stock/StockCheck.h"
 #include "stock/StockPostings.h"
 
@@ -246,6 +247,7 @@ void FrmSHCheck::showCheck(int nID) {
     clsBar.EnabledToolBar(2);
     clsBar.EditID(nID);
     db_.LoadDB(nID);
+    editStamp_ = stock::EditStampOf(rsHead_);
     try {
         openLines(nID);
         clsGridMx.Clear(1, 0);
@@ -299,6 +301,7 @@ bool FrmSHCheck::SaveDoc(bool isNew) {
     value.header = framework::GatherHeader(this);
     value.lines = framework::GatherLines(clsGridMx);
     value.deletedLines = framework::GatherDeletedLines(clsGridMx);
+    if (!isNew) value.editStamp = editStamp_;
     const framework::TreePlace before = isNew ? framework::TreePlace{} : framework::PlaceInTree(*ListBar1, rsHead_);
     // Shown only once the save's transaction is over.
     const stock::SaveResult result = stock::SaveCheck(Conn, value);
@@ -313,6 +316,7 @@ bool FrmSHCheck::SaveDoc(bool isNew) {
         return false;
     }
     const int id = static_cast<int>(result.id);
+    editStamp_ = result.editStamp;
     framework::TakeStoredLineIds(clsGridMx, value, result.lineIds);
     clsBar.EditID(id);
     db_.EditID = id;
@@ -417,7 +421,8 @@ void FrmSHCheck::clsBar_ButtonClick(const QString& key, int) {
             ClearDoc(false);
             clsBar.EnabledToolBar(0);
         } else {
-            showCheck(clsBar.EditID());
+            // As stored now: what the next edit begins from.
+            showStored(clsBar.EditID());
         }
     } else if (key == QLatin1String("del")) {
         const int row = clsGrid.Row();

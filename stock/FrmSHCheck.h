@@ -79,4 +79,5 @@ private:
     platform::Recordset rsMx_;
     stock::Switches switches_;
     QString condition_;
+    qint64 editStamp_ = 0;  // the shown check's edit stamp, read with its header
 };

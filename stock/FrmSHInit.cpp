@@ -9,6 +9,7 @@
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
 #include "masterdata/FabricRecords.h"
+#include "stock/EditStamp.h"
 #include "stock/InitStock.h"
 #include "stock/LineLookup.h"
 #include "stock/StockPostings.h"
@@ -122,6 +123,9 @@ void FrmSHInit::LoadInitRows() {
         return;
     }
     clsGrid.Clear(1, 0);
+    stamps_.clear();
+    for (rs_.moveFirst(); !rs_.eof(); rs_.moveNext())
+        stamps_.insert(rs_.value(QStringLiteral("ID")).toLongLong(), stock::EditStampOf(rs_));
     if (rs_.recordCount() > 0) db_.LoadGrid(rs_, clsGrid, 30, false);
 }
 
@@ -140,9 +144,11 @@ void FrmSHInit::clsGrid_EditGrid(const QString& strTxt, int Row, int Col) {
     qint64 id = static_cast<qint64>(Module1::Val(clsGrid.TextMatrix(Row, 0)));
     if (id <= 0 && strTxt.isEmpty()) return;
     if (Row == clsGrid.Rows() - 1) clsGrid.AddRow();
+    QString refusal;
     try {
         if (id <= 0) {
             id = stock::AddInitRow(Conn);
+            stamps_.insert(id, 0);
             clsGrid.TextMatrix(Row, 0, QString::number(id));
         }
         const ModSub::LineFill fill = ModSub::FillGridMaterial(clsGrid, &RsMaterial);
@@ -176,13 +182,19 @@ void FrmSHInit::clsGrid_EditGrid(const QString& strTxt, int Row, int Col) {
         } else if (field == QLatin1String("mdno") || field == QLatin1String("cfno") || field == QLatin1String("ghno")) {
             values = {{clsGrid.colKey(Col), strTxt}};
         }
-        stock::StoreInitValues(Conn, id, values);
+        const stock::InitStored stored = stock::StoreInitValues(Conn, id, values, stamps_.value(id));
+        refusal = stored.refusal;
+        if (refusal.isEmpty()) stamps_.insert(id, stored.editStamp);
         // A fabric the records lack is offered for adding once the grid's edit is over.
-        if (fill.looked && !fill.found && !fill.name.isEmpty())
+        if (refusal.isEmpty() && fill.looked && !fill.found && !fill.name.isEmpty())
             QTimer::singleShot(0, this, [this, Row, name = fill.name, spec = fill.spec] { offerMaterial(Row, name, spec); });
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
+        return;
     }
+    // Stored again on another workstation: nothing was stored, the grid keeps what was typed.
+    if (!refusal.isEmpty())
+        platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok, kTitle);
 }
 
 void FrmSHInit::offerMaterial(int Row, const QString& name, const QString& spec) {

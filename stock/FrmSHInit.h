@@ -9,6 +9,7 @@
 #include "platform/Recordset.h"
 #include "stock/StockLedger.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QLabel;
@@ -53,4 +54,6 @@ private:
     clsDb db_;
     platform::Recordset rs_;
     stock::Switches switches_;
+    // Each shown row's edit stamp, as read with it or left by this form's last store.
+    QHash<qint64, qint64> stamps_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "stock/EditStamp.h"
 
 #include <QStringList>
 
@@ -26,8 +27,9 @@ qint64 AddInitRow(platform::Connection& conn) {
     return conn.lastInsertId();
 }
 
-void StoreInitValues(platform::Connection& conn, qint64 id, const FieldValues& values) {
-    if (values.isEmpty()) return;
+InitStored StoreInitValues(platform::Connection& conn, qint64 id, const FieldValues& values,
+                           std::optional<qint64> readStamp) {
+    if (values.isEmpty()) return {QString(), readStamp.value_or(0)};
     QStringList sets;
     QVariantList params;
     for (const auto& [name, value] : values) {
@@ -39,9 +41,16 @@ void StoreInitValues(platform::Connection& conn, qint64 id, const FieldValues& v
         params << value;
     }
     params << id;
-    const int changed = conn.execute(
-        QStringLiteral("Update SH_Init Set ") + sets.join(u',') + QStringLiteral(" Where ID=? and isIn=0"), params);
-    if (changed != 1) throw platform::DbError(MsgInitRowGone);
+    platform::Transaction transaction(conn);
+    // Stored again by another workstation since this copy read the row: not written over.
+    const QString changed = ChangedSinceRead(conn, QStringLiteral("SH_Init"), id, readStamp);
+    if (!changed.isEmpty()) return {changed, 0};
+    if (conn.execute(QStringLiteral("Update SH_Init Set ") + sets.join(u',') + QStringLiteral(" Where ID=? and isIn=0"),
+                     params) != 1)
+        throw platform::DbError(MsgInitRowGone);
+    const qint64 stamp = NextEditStamp(conn, QStringLiteral("SH_Init"), id);
+    transaction.commit();
+    return {QString(), stamp};
 }
 
 bool DeleteInitRow(platform::Connection& conn, qint64 id) {

@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 class Connection;
@@ -19,12 +20,23 @@ namespace stock {
 // Adds an unposted row holding only an empty name; returns its ID.
 qint64 AddInitRow(platform::Connection& conn);
 
-// Writes fields of one unposted row. Only the fields a user types or the
-// material fill gives are accepted (a fixed list); any other name throws
-// platform::DbError, so no field name can change what the statement does. A row
-// that is gone or posted in the meantime throws MsgInitRowGone.
+// What storing a row's cells did: `refusal` "" when stored, `editStamp` the
+// row's edit stamp now (what the next store of this row compares).
+struct InitStored {
+    QString refusal;
+    qint64 editStamp = 0;
+};
+
+// Writes fields of one unposted row, in one transaction. Only the fields a user
+// types or the material fill gives are accepted (a fixed list); any other name
+// throws platform::DbError, so no field name can change what the statement
+// does. A row that is gone or posted in the meantime throws MsgInitRowGone. A
+// row stored again since `readStamp` was read with it is refused with
+// MsgDocChanged and nothing is written; without `readStamp` nothing is
+// compared. Nothing to write: nothing happens, the stamp given comes back.
 using FieldValues = QVector<QPair<QString, QVariant>>;
-void StoreInitValues(platform::Connection& conn, qint64 id, const FieldValues& values);
+InitStored StoreInitValues(platform::Connection& conn, qint64 id, const FieldValues& values,
+                           std::optional<qint64> readStamp = std::nullopt);
 
 // Deletes an unposted row; false when there is none with that ID.
 bool DeleteInitRow(platform::Connection& conn, qint64 id);

@@ -15,6 +15,7 @@
 #include "stock/DocFindDialog.h"
 #include "stock/DocNumbers.h"
 #include "stock/DocumentSave.h"
+#include "stock/EditStamp.h"
 #include "framework/DocFormParts.h"
 #include "framework/DocFormSkeleton.h"
 #include "framework/ListFormParts.h"
@@ -420,6 +421,7 @@ void StockDocForm::LoadData() {
     db_.setInitRs(&headerRs_);
     db_.LoadDB(0);
     proposedNo_ = Box(QStringLiteral("mPNo"))->Text();
+    editStamp_ = stock::EditStampOf(headerRs_);
     shownId_ = id;
     ShowDocState();
     try {
@@ -625,6 +627,7 @@ framework::DocumentValue StockDocForm::DocumentValue(bool AddRs) {
     value.number = Box(QStringLiteral("mPNo"))->Text();
     value.proposedNumber = proposedNo_;
     value.scratchTag = ModStart::ScratchTag();
+    if (!AddRs) value.editStamp = editStamp_;
     return value;
 }
 
@@ -639,6 +642,7 @@ stock::SaveResult StockDocForm::SaveDocument(bool AddRs) {
     if (!result.done()) return result;
 
     const qint64 id = result.id;
+    editStamp_ = result.editStamp;
     clsBar.EditID(static_cast<int>(id));
     framework::TakeStoredLineIds(clsGridMx, value, result.lineIds);
     Box(QStringLiteral("mPNo"))->setText(result.number);
@@ -697,7 +701,9 @@ void StockDocForm::cancelDoc() {
         clsBar.ActiveRs(nullptr);
         return;
     }
-    LoadData();
+    // As stored now: after a save refused because another workstation stored
+    // the document meanwhile, what the next edit begins from.
+    showStored(clsBar.EditID());
 }
 
 void StockDocForm::findDocs() {

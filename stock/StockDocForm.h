@@ -157,4 +157,5 @@ private:
     QString listCondition_;
     int shownId_ = 0;
     QString proposedNo_;  // the number the form proposed (new) or loaded
+    qint64 editStamp_ = 0;  // the shown document's edit stamp, read with its header
 };

@@ -4,17 +4,22 @@
 #include "accounts/FrmMMPay.h"
 #include "accounts/FrmMMPayAdd.h"
 #include "accounts/FrmMMPayFInd.h"
+#include "accounts/SettleDocs.h"
 #include "core/FormHelpers.h"
+#include "core/ModStart.h"
 #include "core/Module1.h"
+#include "framework/DocumentValue.h"
 #include "framework/FrmResult.h"
 #include "framework/InfoState.h"
 #include "framework/ListBar.h"
+#include "platform/Connection.h"
 #include "platform/MessageService.h"
 #include "platform/Grid.h"
 #include "platform/ModalDialogs.h"
 #include "platform/iTDB.h"
 #include "platform/PrintDialogs.h"
 #include "printing/FrmPrintCol.h"
+#include "stock/StockPostings.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/accounts/SettlementFixture.h"
 #include "tests/stock/LockProbe.h"
@@ -476,6 +481,47 @@ TEST_F(SettleFormTest, NoBoxWhileTheDatabaseIsHeld) {
     EXPECT_EQ(locked.whileLocked, QStringList());
     EXPECT_EQ(lockedDialogs.whileLocked, QStringList());
     EXPECT_GE(locked.shown().size(), 6u);
+}
+
+// Another workstation stored the payment while this form edited it: the save
+// is refused with nothing stored, the form still editing what was typed; the
+// payment read again takes the edit.
+TEST_F(SettleFormTest, APaymentStoredElsewhereWhileEditedIsNotSavedOver) {
+    FrmMMPay form;
+    newDocFor(form, "华纺");
+    pickAll(form);
+    form.Box("PayDate")->setText("2026/12/17");
+    press(form, "save");
+    const qint64 id = form.clsBar.EditID();
+    ASSERT_GT(id, 0);
+    press(form, "edit");
+    form.Box("Remark")->setText("我的备注");
+
+    platform::Connection workstationA;
+    workstationA.open(databaseFile(), ModStart::DatabasePassword());
+    framework::DocumentValue theirs;
+    theirs.id = id;
+    theirs.number = theirs.proposedNumber = form.Box("PayCode")->Text();
+    theirs.header = {{"PayCode", "付款单号:", iTDB::TextValue, false, theirs.number},
+                     {"Remark", "备    注:", iTDB::TextValue, false, "他的备注"}};
+    ASSERT_TRUE(accounts::SaveSettleDoc(workstationA, Pay, theirs, QDate::currentDate()).done());
+
+    messages.clear();
+    press(form, "save");
+    EXPECT_EQ(messages.texts(), QStringList{stock::MsgDocChanged});
+    EXPECT_TRUE(enabled(form, "save"));
+    EXPECT_EQ(form.Box("Remark")->Text(), "我的备注");
+    EXPECT_EQ(Conn.scalar("Select Remark From MM_PayAccount Where ID=?", {id}).toString(), "他的备注");
+
+    messages.answer(platform::MsgResult::Ok);  // 确定要取消,不保存修改的内容吗!
+    press(form, "cancel");
+    EXPECT_EQ(form.Box("Remark")->Text(), "他的备注");
+    press(form, "edit");
+    form.Box("Remark")->setText("我的备注");
+    messages.clear();
+    press(form, "save");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(Conn.scalar("Select Remark From MM_PayAccount Where ID=?", {id}).toString(), "我的备注");
 }
 
 }  // namespace

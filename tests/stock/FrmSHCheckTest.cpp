@@ -2,12 +2,16 @@
 // counted, saved, audited (the stock overwritten, emptied rows removed), and
 // what the audit refuses or names first.
 #include "core/FormHelpers.h"
+#include "core/ModStart.h"
+#include "framework/DocumentValue.h"
 #include "framework/FrmResult.h"
 #include "framework/InfoState.h"
 #include "framework/ListBar.h"
+#include "platform/Connection.h"
 #include "platform/Grid.h"
 #include "platform/Recordset.h"
 #include "platform/iTDB.h"
+#include "stock/DocumentSave.h"
 #include "stock/FrmSHCheck.h"
 #include "stock/FrmSHCheckFind.h"
 #include "stock/StockCheck.h"
@@ -346,6 +350,41 @@ TEST_F(FrmSHCheckGuards, ClosingWithUnsavedLinesAsksFirst) {
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.last().text, QStringLiteral("您修改的内容还未保存,是否保存退出！"));
     EXPECT_TRUE(f.isVisible());
+}
+
+// Another workstation stored the check while this form edited it: the save is
+// refused with nothing stored, the count typed stays; the check read again
+// takes the count.
+TEST_F(FrmSHCheckGuards, ACheckStoredElsewhereWhileEditedIsNotSavedOver) {
+    const qint64 row = stockRow("棉类", "全棉布", "40S", "红", "G1", 12, 5, 60, 10);
+    FrmSHCheck f;
+    const qint64 id = newCheck(f, {row}, [&] { edit(f, 1, "CnNum", "5"); });
+    press(f, "edit");
+    edit(f, 1, "CnNum", "1");
+
+    platform::Connection workstationA;
+    workstationA.open(databaseFile(), ModStart::DatabasePassword());
+    framework::DocumentValue theirs;
+    theirs.id = id;
+    theirs.header = {{"Remark", "备注:", iTDB::TextValue, false, "复盘"}};
+    ASSERT_TRUE(stock::SaveCheck(workstationA, theirs).done());
+
+    messages.clear();
+    press(f, "save");
+    EXPECT_EQ(messages.texts(), QStringList{stock::MsgDocChanged});
+    EXPECT_EQ(f.clsBar.TBarState(), 1) << "still editing";
+    EXPECT_EQ(cell(f, 1, "CnNum"), "1");
+    EXPECT_EQ(Conn.scalar("Select CnNum From SH_CheckMx Where RsID=?", {id}).toDouble(), 5);
+
+    messages.answer(platform::MsgResult::Ok);  // 确定要取消,不保存修改的内容吗!
+    press(f, "cancel");
+    EXPECT_EQ(f.txtRemark->Text(), "复盘");
+    press(f, "edit");
+    edit(f, 1, "CnNum", "1");
+    messages.clear();
+    press(f, "save");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(Conn.scalar("Select CnNum From SH_CheckMx Where RsID=?", {id}).toDouble(), 1);
 }
 
 }  // namespace

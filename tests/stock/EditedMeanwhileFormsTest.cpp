@@ -1,0 +1,206 @@
+// The forms when another workstation stored the same document (or initial
+// stock row) while this one was editing it: the save is refused with the box
+// the audit shows, nothing is stored, and what was typed stays on the form.
+#include "core/ModStart.h"
+#include "framework/DocumentValue.h"
+#include "framework/InfoState.h"
+#include "platform/Connection.h"
+#include "platform/Grid.h"
+#include "platform/GridModel.h"
+#include "platform/iTDB.h"
+#include "stock/DocumentSave.h"
+#include "stock/FrmINStock.h"
+#include "stock/FrmSHInit.h"
+#include "stock/InitStock.h"
+#include "stock/StockPostings.h"
+#include "tests/stock/StockFormsFixture.h"
+#include "tests/support/GridDriving.h"
+
+#include <QProcess>
+
+namespace {
+
+using namespace stock_forms_test;
+
+class EditedMeanwhile : public StockFormTest {
+protected:
+    void SetUp() override {
+        StockFormTest::SetUp();
+        CurUserID = QStringLiteral("PC1001");
+        Conn.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                     "('棉类','全棉布','40S',150,'米','米',1)");
+        Conn.execute("insert into BS_Supplier (spName, spCode) values ('华纺','S01')");
+        RsMaterial.open("Select * from BS_Material Order BY mSort,mName,mSpec", Conn);
+    }
+    // An entered purchase of one line holding rolls 110 and 210.
+    static qint64 enteredPurchase() {
+        Conn.execute("insert into IN_StockMxSMTemp (UserID, MxCode, SMNum, nNum, SMSum, SMWSum) values "
+                     "('开单','A1',110,1,110,110), ('开单','A1',210,1,210,210)");
+        framework::DocumentValue v;
+        v.header = {{"Supplier", "供 应 商:", iTDB::TextValue, false, "华纺"},
+                    {"mState", "状态:", iTDB::TextValue, false, "IN"},
+                    {"MakeDate", "制单日期:", iTDB::DateValue, false, QDate::currentDate().toString("yyyy/MM/dd")}};
+        framework::DocumentLine line;
+        line.row = 1;
+        line.cells = {{"MxCode", u'c', "", "A1"},         {"mName", u'c', "品名", "全棉布"},
+                      {"mSpec", u'c', "规格", "40S"},      {"Unit", u'c', "单位", "米"},
+                      {"InUnit", u'c', "计价单位", "米"}, {"TotalSM", u'n', "总件数", "2"},
+                      {"mNum", u'n', "总数量", "320"},    {"InNum", u'n', "计价数量", "320"}};
+        v.lines = {line};
+        v.scratchTag = "开单";
+        const stock::SaveResult r =
+            stock::SaveDocument(Conn, stock::Spec(stock::DocKind::Purchase), v, QDate::currentDate());
+        EXPECT_TRUE(r.done()) << r.message.toStdString();
+        return r.id;
+    }
+    static QString storedRolls(qint64 id) {
+        return Conn.scalar("Select group_concat(SMNum) From (Select SMNum From IN_StockMxSM Where RsID=? "
+                           "Order by SMNum)",
+                           {id})
+            .toString();
+    }
+    static int colSM(FrmINStock& form, const char* key) {
+        return form.clsGridMxSM.KeyToCol(QString::fromLatin1(key));
+    }
+    // The lengths line 1's fine codes show.
+    static QString shownRolls(FrmINStock& form) {
+        testing_support::ClickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol("mName"));
+        QStringList lengths;
+        for (int r = 1; r < form.clsGridMxSM.Rows(); ++r)
+            if (!form.clsGridMxSM.TextMatrix(r, colSM(form, "SMNum")).isEmpty())
+                lengths << form.clsGridMxSM.TextMatrix(r, colSM(form, "SMNum"));
+        return lengths.join(',');
+    }
+    // A roll of one piece typed into the next free row of line 1's fine codes.
+    static void typeRoll(FrmINStock& form, const QString& length) {
+        testing_support::ClickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol("mName"));
+        int row = 1;
+        while (!form.clsGridMxSM.TextMatrix(row, colSM(form, "SMNum")).isEmpty()) ++row;
+        ASSERT_TRUE(testing_support::TypeCell(form.VsGridMxSM, row, colSM(form, "SMNum"), length));
+        ASSERT_TRUE(testing_support::TypeCell(form.VsGridMxSM, row, colSM(form, "nNum"), "1"));
+    }
+};
+
+// The other workstation: a copy of the program in its own process, showing the
+// purchase form.
+class TwoWorkstationsOneDocument : public EditedMeanwhile {
+protected:
+    void SetUp() override {
+        EditedMeanwhile::SetUp();
+        other.start(QStringLiteral(FORM_CHILD), {databaseFile(), "002"});
+        ASSERT_TRUE(other.waitForStarted(60000));
+    }
+    void TearDown() override {
+        other.closeWriteChannel();
+        if (!other.waitForFinished(30000)) other.kill();
+        EditedMeanwhile::TearDown();
+    }
+    QString ask(const QString& command) {
+        other.write(command.toUtf8() + '\n');
+        while (!other.canReadLine())
+            if (!other.waitForReadyRead(60000)) return QStringLiteral("no answer: ") + other.readAllStandardError();
+        return QString::fromUtf8(other.readLine()).trimmed();
+    }
+    QProcess other;
+};
+
+// Both workstations press 编缉 on one entered purchase holding rolls 110 and
+// 210; A adds roll 113 and saves, B adds roll 213 and saves. B is refused with
+// nothing stored and keeps what it typed; A's roll stays. B's 取消 shows the
+// purchase as stored now, and its edit from there saves, again and again, also
+// after its own audit and un-audit.
+TEST_F(TwoWorkstationsOneDocument, TheLaterSaveIsRefusedAndTheEarlierOnesRollStays) {
+    const qint64 id = enteredPurchase();
+    ASSERT_EQ(ask(QStringLiteral("open %1").arg(id)), "ok");
+    FrmINStock form;  // workstation B
+    testing_support::ShowForm(form);
+    form.LoadDB(QStringLiteral("ID=%1").arg(id));
+    ASSERT_EQ(form.EditID(), id);
+    ASSERT_EQ(ask("edit"), "ok");
+    testing_support::PressButton(form, "edit");
+
+    ASSERT_EQ(ask("roll 113"), "ok");
+    ASSERT_EQ(ask("save"), "saved");
+    EXPECT_EQ(storedRolls(id), "110.0,113.0,210.0");
+
+    typeRoll(form, "213");
+    form.Box("Remark")->setText("B的备注");
+    testing_support::PressButton(form, "save");
+    EXPECT_EQ(messages.texts(), QStringList{stock::MsgDocChanged});
+    EXPECT_EQ(storedRolls(id), "110.0,113.0,210.0");
+    EXPECT_TRUE(Conn.scalar("Select Remark From IN_Stock Where ID=?", {id}).toString().isEmpty());
+    // Still editing, with everything typed.
+    EXPECT_TRUE(form.clsBar.Edited());
+    EXPECT_EQ(form.Box("Remark")->Text(), "B的备注");
+    EXPECT_EQ(shownRolls(form), "110,210,213");
+    EXPECT_EQ(form.clsGridMx.TextMatrix(1, form.clsGridMx.KeyToCol("TotalSM")), "3");
+
+    // 取消: the purchase as stored now; an edit from there is saved.
+    messages.answer(platform::MsgResult::Ok);  // 确定要取消,不保存修改的内容吗!
+    testing_support::PressButton(form, "cancel");
+    messages.clear();
+    EXPECT_EQ(shownRolls(form), "110,210,113");
+    testing_support::PressButton(form, "edit");
+    typeRoll(form, "213");
+    testing_support::PressButton(form, "save");
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(storedRolls(id), "110.0,113.0,210.0,213.0");
+    // Its own save is nothing in between: the next edit saves too.
+    testing_support::PressButton(form, "edit");
+    form.Box("Remark")->setText("再改");
+    testing_support::PressButton(form, "save");
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(Conn.scalar("Select Remark From IN_Stock Where ID=?", {id}).toString(), "再改");
+    // Nor are its own audit and un-audit.
+    messages.answer(platform::MsgResult::Ok);
+    testing_support::PressButton(form, "apply");
+    messages.answer(platform::MsgResult::Ok);
+    testing_support::PressButton(form, "unapply");
+    ASSERT_EQ(form.InfoState1->Text(), "未入库");
+    messages.clear();
+    testing_support::PressButton(form, "edit");
+    form.Box("Remark")->setText("审后再改");
+    testing_support::PressButton(form, "save");
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(Conn.scalar("Select Remark From IN_Stock Where ID=?", {id}).toString(), "审后再改");
+
+    // A still shows what it saved: its next edit is refused in turn.
+    ASSERT_EQ(ask("edit"), "ok");
+    ASSERT_EQ(ask("roll 5"), "ok");
+    EXPECT_EQ(ask("save"), stock::MsgDocChanged);
+    EXPECT_EQ(storedRolls(id), "110.0,113.0,210.0,213.0");
+}
+
+// The initial stock stores each cell as it is typed: a row another workstation
+// stored since this grid read it is not written over; the cell keeps the text.
+TEST_F(EditedMeanwhile, AnInitialStockCellOverARowStoredElsewhereIsRefused) {
+    FrmSHInit f;
+    const auto edit = [&f](int row, const char* key, const QString& text) {
+        const int col = f.clsGrid.KeyToCol(QString::fromLatin1(key));
+        f.clsGrid.Row(row);
+        f.clsGrid.Col(col);
+        f.clsGrid.TextMatrix(row, col, text);
+        f.clsGrid_EditGrid(text, row, col);
+    };
+    edit(1, "mName", "全棉布");
+    edit(1, "MDNo", "133x72");
+    ASSERT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    const qint64 id = f.clsGrid.TextMatrix(1, 0).toLongLong();
+
+    platform::Connection workstationA;
+    workstationA.open(databaseFile(), ModStart::DatabasePassword());
+    stock::StoreInitValues(workstationA, id, {{"CFNo", "涤65%"}});
+    edit(1, "CFNo", "棉100%");
+    EXPECT_EQ(messages.texts(), QStringList{stock::MsgDocChanged});
+    EXPECT_EQ(f.clsGrid.TextMatrix(1, f.clsGrid.KeyToCol("CFNo")), "棉100%");
+    EXPECT_EQ(Conn.scalar("Select CFNo From SH_Init Where ID=?", {id}).toString(), "涤65%");
+
+    // Read again, the row takes the edit.
+    messages.clear();
+    f.LoadInitRows();
+    edit(1, "CFNo", "棉100%");
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(Conn.scalar("Select CFNo From SH_Init Where ID=?", {id}).toString(), "棉100%");
+}
+
+}  // namespace
