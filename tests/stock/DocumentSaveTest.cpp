@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <tuple>
 
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join("|").toStdString() << '}'; }
+QT_END_NAMESPACE
+
 namespace {
 
 using framework::DocumentLine;
