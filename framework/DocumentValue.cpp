@@ -34,6 +34,8 @@ QString DocumentValue::text(const QString& field) const {
     return h ? h->text : QString();
 }
 
+QString NamelessLineText(int row) { return QStringLiteral("第%1行的品名不能为空，请输入数据!").arg(row); }
+
 double NumberValue(const QString& text) { return TypedNumber::Parse(text).value_or(0); }
 
 namespace {
@@ -108,8 +110,7 @@ Refusal ValidateDocument(const DocumentValue& value, bool negativeLines, bool na
         }
         // A line of goods without its name would reach the stock as a nameless row.
         if (namedLines && line.text(QStringLiteral("mName")).trimmed().isEmpty() && carriesGoods(line))
-            return {QStringLiteral("第%1行的品名不能为空，请输入数据!").arg(line.row), QStringLiteral("mName"),
-                    line.row};
+            return {NamelessLineText(line.row), QStringLiteral("mName"), line.row};
     }
     return {};
 }

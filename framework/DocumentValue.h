@@ -81,6 +81,9 @@ struct Refusal {
     bool isEmpty() const { return text.isEmpty(); }
 };
 
+// The refusal of a line of goods without its fabric name, on grid row `row`.
+QString NamelessLineText(int row);
+
 // The value of a typed number that passed the document's check (0 for an
 // empty text).
 double NumberValue(const QString& text);

@@ -15,6 +15,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 namespace stock {
 
 namespace {
@@ -105,6 +108,50 @@ SaveResult refused(const QString& text, const QString& field = QString(), int ro
     return r;
 }
 
+// A line's pieces and quantity, and the caption of each, as its rolls carry them.
+const struct {
+    const char* field;
+    const char* caption;
+    double ModSub::RollTotals::*sum;
+} RollTotalFields[] = {{"TotalSM", "总件数", &ModSub::RollTotals::pieces},
+                       {"mNum", "总数量", &ModSub::RollTotals::quantity}};
+
+bool isRollTotal(const QString& field) {
+    return std::any_of(std::begin(RollTotalFields), std::end(RollTotalFields), [&field](const auto& f) {
+        return field.compare(QLatin1String(f.field), Qt::CaseInsensitive) == 0;
+    });
+}
+
+ModSub::RollTotals rollTotals(const ModSub::RollsRead& rolls, const DocumentLine& line) {
+    return ModSub::TotalsOf(rolls.rolls, line.text(QStringLiteral("MxCode")).trimmed());
+}
+
+// A line with rolls carries their sums as its pieces and quantity: a line that
+// says otherwise is refused, and so is one of goods that has rolls but no
+// fabric name (its rolls would reach the stock as a nameless row).
+SaveResult lineRollsRefusal(const DocumentTables& tables, const DocumentValue& value, const ModSub::RollsRead& rolls) {
+    for (const DocumentLine& line : value.lines) {
+        const ModSub::RollTotals totals = rollTotals(rolls, line);
+        if (totals.rolls == 0) continue;
+        if (tables.namedLines && line.text(QStringLiteral("mName")).trimmed().isEmpty())
+            return refused(framework::NamelessLineText(line.row), QStringLiteral("mName"), line.row);
+        for (const auto& f : RollTotalFields) {
+            const QString field = QString::fromLatin1(f.field);
+            const auto cell = std::find_if(line.cells.cbegin(), line.cells.cend(), [&field](const LineCell& c) {
+                return c.field.compare(field, Qt::CaseInsensitive) == 0;
+            });
+            if (cell == line.cells.cend()) continue;  // not given: the line takes its rolls' sum
+            const double given = roundQty(framework::NumberValue(cell->text));
+            if (given != totals.*f.sum)
+                return refused(QStringLiteral("第%1行的%2(%3)与细码的合计(%4)不符!")
+                                   .arg(line.row)
+                                   .arg(QString::fromUtf8(f.caption), plainNumber(given), plainNumber(totals.*f.sum)),
+                               field, line.row);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 QString NumberTakenText(const QString& number) {
@@ -135,6 +182,8 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
                 rollLines.append({line.text(QStringLiteral("MxCode")), line.row});
             rolls = ModSub::ReadRolls(conn, tables.scratch, tables.fineCodes, value.id, value.scratchTag, rollLines);
             if (!rolls.refusal.isEmpty()) return refused(rolls.refusal, QStringLiteral("TotalSM"), rolls.row);
+            const SaveResult lines = lineRollsRefusal(tables, value, rolls);
+            if (!lines.done()) return lines;
         }
         QStringList fields;
         QVariantList values;
@@ -181,8 +230,9 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
             conn.execute(QStringLiteral("Delete From %1 Where ID=? and RsID=?").arg(tables.lines), {gone, id});
         QList<ModSub::LineCode> codes;
         for (const DocumentLine& line : value.lines) {
-            // A new line of goods with nothing in it is no line: not stored (ID 0).
-            if (tables.namedLines && line.id == 0 && line.isBlank()) {
+            const ModSub::RollTotals totals = rollTotals(rolls, line);
+            // A new line of goods with nothing in it, nor in its rolls, is no line: not stored (ID 0).
+            if (tables.namedLines && line.id == 0 && line.isBlank() && totals.rolls == 0) {
                 result.lineIds << 0;
                 continue;
             }
@@ -190,9 +240,15 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
             QVariantList lineValues{id};
             for (const LineCell& cell : line.cells) {
                 if (cell.field.compare(QLatin1String("RsID"), Qt::CaseInsensitive) == 0) continue;
+                if (totals.rolls > 0 && isRollTotal(cell.field)) continue;  // the rolls' sums, below
                 lineFields << cell.field;
                 lineValues << storedCellValue(cell);
             }
+            if (totals.rolls > 0)
+                for (const auto& f : RollTotalFields) {
+                    lineFields << QString::fromLatin1(f.field);
+                    lineValues << totals.*f.sum;
+                }
             const qint64 lineId =
                 writeRow(conn, tables.lines, line.id, lineFields, lineValues, QStringLiteral(" and RsID=?"), {id});
             if (lineId == 0)

@@ -94,8 +94,7 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
     requireName(scratchTable);
     RollsRead read;
     stock::Statement s(conn, QStringLiteral("Select s.TID, IFNULL(s.MxCode,''), typeof(s.SMNum), s.SMNum, "
-                                            "typeof(s.nNum), s.nNum, typeof(s.SMSum), s.SMSum, "
-                                            "typeof(s.SMWSum), s.SMWSum, "
+                                            "typeof(s.nNum), s.nNum, typeof(s.SMWSum), s.SMWSum, "
                                             "(Select count(*) From %2 f Where f.ID=s.TID and f.RsID=?) "
                                             "From %1 s Where s.UserID=? Order by s.ID")
                                  .arg(scratchTable, fineCodeTable));
@@ -109,10 +108,10 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
         for (const RollLine& l : lines)
             if (l.code.compare(code, Qt::CaseInsensitive) == 0) line = &l;
         // Only what the commit stores: copies of this document's rows, added rows of its lines.
-        if (storedId != 0 ? s.integer(10) == 0 : line == nullptr) continue;
+        if (storedId != 0 ? s.integer(8) == 0 : line == nullptr) continue;
         const int row = line ? line->row : lineNumber(code);
         const std::optional<double> fineCode = cellNumber(s, 2), pieces = cellNumber(s, 4),
-                                    quantity = cellNumber(s, 6), pricing = cellNumber(s, 8);
+                                    pricing = cellNumber(s, 6);
         // A row with neither a length nor pieces is no roll (a row whose pieces
         // were typed and cleared). A length seeded at picking without pieces
         // stays with its line: it moves no stock. Stored numbers keep three
@@ -129,10 +128,9 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
             double (*round)(double);
         } fields[] = {{fineCode, "细码", true, stock::roundQty},
                       {pieces, "件数", false, stock::roundQty},
-                      {quantity, "数量", false, stock::roundQty},
                       {pricing, "计价数量", false, stock::roundPricingQty}};
-        double stored[4] = {};
-        for (int i = 0; i < 4; ++i) {
+        double stored[3] = {};
+        for (int i = 0; i < 3; ++i) {
             const auto& f = fields[i];
             const QString name = roll + QString::fromUtf8(f.caption);
             QString refusal = f.value ? TypedNumber::ValueRefusal(*f.value, name, TypedNumber::Quantity)
@@ -146,9 +144,23 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
                 return read;
             }
         }
-        read.rolls.push_back({storedId, code, stored[0], stored[1], stored[2], stored[3]});
+        // The quantity is the roll's length times its pieces, whatever the row held.
+        read.rolls.push_back(
+            {storedId, code, stored[0], stored[1], stock::rollQuantity(stored[0], stored[1]), stored[2]});
     }
     return read;
+}
+
+RollTotals TotalsOf(const std::vector<Roll>& rolls, const QString& code) {
+    RollTotals totals;
+    if (code.isEmpty()) return totals;  // a line without a code has no rolls yet
+    for (const Roll& r : rolls) {
+        if (r.code.compare(code, Qt::CaseInsensitive) != 0) continue;
+        ++totals.rolls;
+        totals.pieces = stock::roundQty(totals.pieces + r.pieces);
+        totals.quantity = stock::roundQty(totals.quantity + r.quantity);
+    }
+    return totals;
 }
 
 void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, qint64 docId,

@@ -37,13 +37,23 @@ void PrepareFineCodeTemp(platform::Connection& conn, bool isNew, const QString& 
 void ClearCopyScratchRows(platform::Connection& conn);
 
 // A roll the save stores: one scratch row, its numbers read by the rule for
-// typed numbers. `storedId` is the stored fine code it was copied from (0 for
-// one added during the edit), `code` its line's code.
+// typed numbers, its quantity stock::rollQuantity of its length and pieces.
+// `storedId` is the stored fine code it was copied from (0 for one added
+// during the edit), `code` its line's code.
 struct Roll {
     qint64 storedId = 0;
     QString code;
     double fineCode = 0, pieces = 0, quantity = 0, pricingQuantity = 0;
 };
+// What the rolls of one line code carry: how many, their pieces and their
+// quantities summed at the stored decimals. A line with rolls carries these as
+// its pieces and quantity.
+struct RollTotals {
+    int rolls = 0;
+    double pieces = 0, quantity = 0;
+};
+RollTotals TotalsOf(const std::vector<Roll>& rolls, const QString& code);
+
 // A line the save stores, by its code, and the row it shows on (for refusals).
 struct RollLine {
     QString code;
@@ -59,11 +69,12 @@ struct RollsRead {
 // of this document's stored fine codes, and added rows of the lines given. A
 // row with neither a length nor pieces is no roll and is left out (a copied
 // one is then deleted at the commit); every other one needs a length above 0,
-// and its pieces and quantities not negative (a length seeded at picking and
-// left without pieces is kept: it moves no stock), all finite and within the
-// quantity bound, else the refusal names the line and the roll
-// ("第2行第1个细码的件数不能为负数!"). Call it inside the save's transaction,
-// before anything is written.
+// and its pieces and pricing quantity not negative (a length seeded at picking
+// and left without pieces is kept: it moves no stock), all finite and within
+// the quantity bound, else the refusal names the line and the roll
+// ("第2行第1个细码的件数不能为负数!"). The quantity the row holds is not read:
+// the roll's is its length times its pieces. Call it inside the save's
+// transaction, before anything is written.
 RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
                     qint64 docId, const QString& userTag, const QList<RollLine>& lines);
 

@@ -158,7 +158,7 @@ void FrmSHInit::clsGrid_EditGrid(const QString& strTxt, int Row, int Col) {
         if (field == QLatin1String("smnum") || field == QLatin1String("nnum")) {
             // Fine code × pieces: shown with 2 decimals, stored in full (3 decimals).
             const int other = field == QLatin1String("smnum") ? Col + 1 : Col - 1;
-            const double quantity = typed * Module1::Val(clsGrid.TextMatrix(Row, other));
+            const double quantity = stock::rollQuantity(typed, Module1::Val(clsGrid.TextMatrix(Row, other)));
             const int quantityCol = clsGrid.KeyToCol(QStringLiteral("mNum"));
             clsGrid.TextMatrix(Row, quantityCol, Module1::FormatNum(quantity, 2));
             values = {{clsGrid.colKey(Col), stock::roundQty(typed)}, {QStringLiteral("mNum"), stock::roundQty(quantity)}};

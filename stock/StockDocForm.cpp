@@ -986,10 +986,12 @@ void StockDocForm::clsGridMxSM_EditGrid(const QString& strTxt, int, int) {
     const QString key = clsGridMxSM.colKey(clsGridMxSM.Col());
     try {
         if (isKey(key, "SMNum") || isKey(key, "nNum")) {
-            const double p = num(clsGridMxSM.TextMatrix(r, colSM("SMNum"))) * num(clsGridMxSM.TextMatrix(r, colSM("nNum")));
+            // The roll's quantity as the save stores it and the postings move it.
+            const double p = stock::rollQuantity(num(clsGridMxSM.TextMatrix(r, colSM("SMNum"))),
+                                                 num(clsGridMxSM.TextMatrix(r, colSM("nNum"))));
             const QString name = clsGridMx.TextMatrix(line, colMx("mName"));
             const QString spec = clsGridMx.TextMatrix(line, colMx("mSpec"));
-            clsGridMxSM.TextMatrix(r, colSM("SMSum"), Module1::FormatNum(p, 2));
+            clsGridMxSM.TextMatrix(r, colSM("SMSum"), Module1::FormatNum(p, 3));
             clsGridMxSM.TextMatrix(r, colSM("SMWSum"), Module1::FormatNum(ModSub::ToPricingQty(Conn, name, spec, p), 2));
             lineTotalsFromFineCodes(line);
         }

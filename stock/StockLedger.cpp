@@ -14,6 +14,7 @@ double roundQty(double value) { return platform::roundHalfAway(value, 3); }
 double roundPricingQty(double value) { return platform::roundHalfAway(value, 4); }
 double roundPrice(double value) { return platform::roundHalfAway(value, 4); }
 double roundAmount(double value) { return platform::roundHalfAway(value, 2); }
+double rollQuantity(double length, double pieces) { return roundQty(roundQty(length) * roundQty(pieces)); }
 
 QString plainNumber(double value) {
     const platform::DecimalDigits d = platform::decimalDigits(platform::roundHalfAway(value, 6));

@@ -30,6 +30,11 @@ double roundPricingQty(double value);
 double roundPrice(double value);
 double roundAmount(double value);
 
+// A roll's quantity: its length times its pieces, each at the stored decimals,
+// the product at the stored decimals too. The one figure the save stores and
+// every posting moves, in and back out, so an audit and its un-audit cancel.
+double rollQuantity(double length, double pieces);
+
 // What a posting knows of the fabric it moves: the key fields and the
 // descriptive ones a posting in writes into the row.
 struct Fabric {

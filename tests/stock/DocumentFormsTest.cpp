@@ -448,6 +448,32 @@ TEST_F(DocumentForms, PiecesTypedAndClearedLeaveNoRollBehind) {
     EXPECT_DOUBLE_EQ(number("select nNum from SH_Stock where ID=?", {thirty}), 4);
 }
 
+// A roll typed in the form shows, and is stored as, its length times its
+// pieces at three decimals: the figure its audit moves.
+TEST_F(DocumentForms, ARollTypedInTheFormIsItsLengthTimesItsPieces) {
+    FrmINStock form;
+    show(form);
+    press(form, "new");
+    form.Box("Supplier")->setText("华纺");
+    ASSERT_TRUE(chooseCell(form.VsGridMx, 1, colMx(form, "mName"), "全棉布"));
+    clickCell(form.VsGridMx, 1, colMx(form, "mName"));
+    ASSERT_TRUE(typeCell(form.VsGridMxSM, 1, colSM(form, "SMNum"), "33.333"));
+    ASSERT_TRUE(typeCell(form.VsGridMxSM, 1, colSM(form, "nNum"), "3"));
+    EXPECT_EQ(form.clsGridMxSM.TextMatrix(1, colSM(form, "SMSum")), "99.999");
+    EXPECT_EQ(line(form, 1, "TotalSM"), "3");
+    EXPECT_EQ(line(form, 1, "mNum"), "99.999");
+
+    press(form, "save");
+    const qint64 id = Conn.scalar("select ID from IN_Stock").toLongLong();
+    ASSERT_GT(id, 0) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(number("select SMSum from IN_StockMxSM where RsID=?", {id}), 99.999);
+    EXPECT_EQ(number("select mNum from IN_StockMx where RsID=?", {id}), 99.999);
+    messages.clear();
+    press(form, "apply");
+    EXPECT_EQ(Conn.scalar("select mState from IN_Stock").toString(), "AO") << messages.texts().join('|').toStdString();
+    EXPECT_EQ(number("select mNum from SH_Stock where SMNum=33.333"), 99.999);
+}
+
 TEST_F(DocumentForms, PickedIdsAreWholeNumbersOrNothingIsImported) {
     Conn.execute("insert into SH_Stock (mName, mSpec, SMNum, nNum, mNum) values ('全棉布','40S',50,8,400)");
     FrmOUTStock form;

@@ -8,7 +8,16 @@
 #include "platform/iTDB.h"
 #include "stock/DocumentSave.h"
 #include "stock/StockCheck.h"
+#include "tests/stock/StockFixture.h"
 #include "tests/support/TestSupport.h"
+
+#include <algorithm>
+#include <tuple>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.join("|").toStdString() << '}'; }
+QT_END_NAMESPACE
 
 namespace {
 
@@ -159,6 +168,7 @@ TEST_F(DocumentSave, APurchaseIsStoredWholeWithItsFineCodes) {
     again.id = r.id;
     again.lines = {line(0, 1, "全棉布", "5")};
     again.deletedLines = {r.lineIds[0]};
+    Conn.execute("update IN_StockMxSMTemp set nNum=5 where UserID='PC1'");  // its roll, now of 5 pieces
     const stock::SaveResult second = stock::SaveDocument(Conn, In(), again, Today);
     ASSERT_TRUE(second.done()) << second.message.toStdString();
     EXPECT_EQ(second.number, "RK261217001");
@@ -279,6 +289,7 @@ TEST_F(DocumentSave, RowsWithNeitherLengthNorPiecesAreNoRolls) {
                                     "('PC1','A1',30,1,30), ('PC1','A1',0,0,0), ('PC1','A1',60,0,0), "
                                     "('PC1','A9',-50,-5,250)").arg(spec.scratch));
         DocumentValue v = purchase();
+        v.lines[0].cells[3].text = "1";  // the pieces of its rolls
         if (spec.delivery()) v.header[1] = text("Customer", "O'Hara布行");
         const stock::SaveResult r = stock::SaveDocument(Conn, spec, v, Today);
         ASSERT_TRUE(r.done()) << r.message.toStdString();
@@ -298,6 +309,7 @@ TEST_F(DocumentSave, RowsWithNeitherLengthNorPiecesAreNoRolls) {
         v.id = r.id;
         v.number = v.proposedNumber = r.number;
         v.lines[0].id = r.lineIds[0];
+        v.lines[0].cells[3].text = "2";
         const stock::SaveResult again = stock::SaveDocument(Conn, spec, v, Today);
         ASSERT_TRUE(again.done()) << again.message.toStdString();
         EXPECT_EQ(Conn.scalar(stored, {r.id}).toString(), "45.0x2.0");
@@ -509,6 +521,217 @@ TEST_F(DocumentSave, TheStoredTotalIsTheSumOfTheStoredLineAmounts) {
     again.deletedLines = {r.lineIds[0]};
     ASSERT_TRUE(stock::SaveDocument(Conn, In(), again, Today).done());
     EXPECT_DOUBLE_EQ(Conn.scalar("select mTotal from IN_Stock where ID=?", {r.id}).toDouble(), 40);
+}
+
+// ---- a roll's one figure: stored, posted and taken back ---------------------
+
+class RollFigures : public stock_test::StockTest {
+protected:
+    struct Roll {
+        double length, pieces;
+        QVariant quantity;  // what the caller's scratch row holds
+    };
+    static const stock::DocSpec& specOf(bool delivery) {
+        return stock::Spec(delivery ? stock::DocKind::Delivery : stock::DocKind::Purchase);
+    }
+    // A line of the fabric of the stock rows, its own pieces and quantity as
+    // given (a null: no such cell), its rolls put in the scratch rows under its
+    // code as the form puts them.
+    static DocumentLine goods(bool delivery, int row, const QString& name, const QVariant& pieces,
+                              const QVariant& quantity, const std::vector<Roll>& rolls) {
+        DocumentLine l;
+        l.row = row;
+        l.cells = {{"MxCode", u'c', "", QStringLiteral("A%1").arg(row)},
+                   {"mName", u'c', "品名", name},
+                   {"mSpec", u'c', "规格", "40S"},
+                   {"mColor", u'c', "颜色", "红"},
+                   {"mWide", u'n', "幅宽", "150"},
+                   {"MDNo", u'c', "密度", "133x72"},
+                   {"CFNo", u'c', "成份", "棉100%"},
+                   {"GHNo", u'c', "缸号", "G1"},
+                   {"Unit", u'c', "单位", "米"},
+                   {"InUnit", u'c', "计价单位", "码"},
+                   {"Price", u'n', "单价", "10"}};
+        if (delivery) l.cells.append({"inPrice", u'n', "入库价", "10"});
+        if (!pieces.isNull()) l.cells.append({"TotalSM", u'n', "总件数", pieces.toString()});
+        if (!quantity.isNull()) l.cells.append({"mNum", u'n', "总数量", quantity.toString()});
+        for (const Roll& r : rolls)
+            Conn.execute(QStringLiteral("Insert into %1 (UserID, MxCode, SMNum, nNum, SMSum) values ('PC1',?,?,?,?)")
+                             .arg(specOf(delivery).scratch),
+                         {QStringLiteral("A%1").arg(row), r.length, r.pieces, r.quantity});
+        return l;
+    }
+    static DocumentValue document(bool delivery, const QList<DocumentLine>& lines) {
+        DocumentValue v;
+        v.header = {text("mPNo", ""), delivery ? text("Customer", "新华布行", true) : text("Supplier", "华纺"),
+                    text("mState", "IN")};
+        v.lines = lines;
+        v.scratchTag = "PC1";
+        return v;
+    }
+    static stock::SaveResult save(bool delivery, const DocumentValue& v) {
+        return stock::SaveDocument(Conn, specOf(delivery), v, stock_test::Today);
+    }
+    static stock::PostResult audit(bool delivery, qint64 id, const stock::Switches& sw) {
+        return delivery ? stock::PostStockOut(Conn, id, stock_test::Today, sw, "BOB")
+                        : stock::PostStockIn(Conn, id, stock_test::Today, sw, "ANN");
+    }
+    static stock::PostResult unaudit(bool delivery, qint64 id, const stock::Switches& sw) {
+        return delivery ? stock::UnpostStockOut(Conn, id, stock_test::Today, sw) : stock::UnpostStockIn(Conn, id, sw);
+    }
+    // Every stock row to the last bit: ID, fine code, pieces, quantity.
+    static std::vector<std::tuple<qint64, double, double, double>> exactRows() {
+        std::vector<std::tuple<qint64, double, double, double>> out;
+        for (const stock_test::Row& r : rows()) out.emplace_back(r.id, r.fineCode, r.pieces, r.quantity);
+        return out;
+    }
+    static void clear(bool delivery) {
+        const stock::DocSpec& spec = specOf(delivery);
+        for (const QString& table : {QStringLiteral("SH_Stock"), spec.scratch, spec.fineCodes, spec.lines, spec.header})
+            Conn.execute("Delete From " + table);
+    }
+};
+
+// Whatever quantity the caller's roll holds, the save stores its length times
+// its pieces at three decimals, and each audit and its un-audit move that one
+// figure: the stock rows come back exactly as they were. So do they for rolls
+// an older save stored with another quantity.
+TEST_F(RollFigures, ARollMovesItsLengthTimesItsPiecesInAndBackOut) {
+    const struct {
+        const char* name;
+        Roll roll;
+        const char* linePieces;
+        const char* lineQuantity;
+        double stored;
+        QStringList afterPurchase, afterDelivery;
+    } cases[] = {
+        {"33.333 x 3 as the form showed it with two decimals", {33.333, 3, 100}, "3", "99.999", 99.999,
+         {"红G1/33.333:13,433.329", "红G1/50:4,200"}, {"红G1/33.333:7,233.331", "红G1/50:4,200"}},
+        {"50 without pieces holding 100", {50, 0, 100}, "0", "0", 0,
+         {"红G1/33.333:10,333.33", "红G1/50:4,200"}, {"红G1/33.333:10,333.33", "红G1/50:4,200"}},
+        {"50 x 2 holding 7", {50, 2, 7}, "2", "100", 100,
+         {"红G1/33.333:10,333.33", "红G1/50:6,300"}, {"红G1/33.333:10,333.33", "红G1/50:2,100"}},
+    };
+    for (const bool delivery : {false, true}) {
+        const stock::DocSpec& spec = specOf(delivery);
+        for (const bool olderSave : {false, true}) {
+            for (const auto& c : cases) {
+                const std::string name = std::string(c.name) + (delivery ? " (delivery" : " (purchase") +
+                                         (olderSave ? ", stored by an older save)" : ")");
+                clear(delivery);
+                stockRow(stock_test::line({}), 33.333, 10, 333.33);
+                stockRow(stock_test::line({}), 50, 4, 200);
+                const auto before = exactRows();
+
+                const stock::SaveResult saved = save(
+                    delivery, document(delivery, {goods(delivery, 1, "全棉布", c.linePieces, c.lineQuantity, {c.roll})}));
+                ASSERT_TRUE(saved.done()) << name << " " << saved.message.toStdString();
+                const QString stored = QStringLiteral("Select SMSum From %1 Where RsID=?").arg(spec.fineCodes);
+                EXPECT_EQ(Conn.scalar(stored, {saved.id}).toDouble(), c.stored) << name;
+                EXPECT_EQ(Conn.scalar(QStringLiteral("Select mNum From %1 Where RsID=?").arg(spec.lines), {saved.id})
+                              .toDouble(),
+                          c.stored)
+                    << name;
+                if (olderSave)
+                    Conn.execute(QStringLiteral("Update %1 Set SMSum=? Where RsID=?").arg(spec.fineCodes),
+                                 {c.roll.quantity, saved.id});
+
+                ASSERT_TRUE(audit(delivery, saved.id, fineCodeStock).done()) << name;
+                EXPECT_EQ(ledger(), delivery ? c.afterDelivery : c.afterPurchase) << name;
+                ASSERT_TRUE(unaudit(delivery, saved.id, fineCodeStock).done()) << name;
+                EXPECT_EQ(exactRows(), before) << name;
+            }
+        }
+    }
+}
+
+// A line with rolls carries their sums as its pieces and quantity: one that
+// says otherwise is refused, naming the line, and nothing is stored. A line
+// given no pieces or quantity at all takes its rolls' sums.
+TEST_F(RollFigures, ALineThatDisagreesWithItsRollsIsRefused) {
+    const struct {
+        const char* name;
+        std::vector<Roll> rolls;
+        QVariant pieces, quantity;
+        QString refusal, field;  // "" stored
+    } cases[] = {
+        {"quantity at two decimals", {{33.333, 3, 100}}, "3", "100", "第1行的总数量(100)与细码的合计(99.999)不符!", "mNum"},
+        {"pieces", {{50, 2, 100}}, "3", "100", "第1行的总件数(3)与细码的合计(2)不符!", "TotalSM"},
+        {"emptied", {{50, 2, 100}, {45, 1, 45}}, "3", "", "第1行的总数量(0)与细码的合计(145)不符!", "mNum"},
+        {"in step", {{50, 2, 100}, {45, 1, 45}}, "3", "145.0004", "", ""},
+        {"not given", {{50, 2, 100}, {45, 1, 45}}, QVariant(), QVariant(), "", ""},
+    };
+    for (const bool delivery : {false, true}) {
+        const stock::DocSpec& spec = specOf(delivery);
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.name) + (delivery ? " (delivery)" : " (purchase)");
+            clear(delivery);
+            const DocumentValue v = document(delivery, {goods(delivery, 1, "全棉布", c.pieces, c.quantity, c.rolls)});
+            const stock::SaveResult r = save(delivery, v);
+            if (c.refusal.isEmpty()) {
+                ASSERT_TRUE(r.done()) << name << " " << r.message.toStdString();
+                const QString line = QStringLiteral("Select %2 From %1 Where RsID=?").arg(spec.lines);
+                EXPECT_EQ(Conn.scalar(line.arg("TotalSM"), {r.id}).toDouble(), 3) << name;
+                EXPECT_EQ(Conn.scalar(line.arg("mNum"), {r.id}).toDouble(), 145) << name;
+            } else {
+                EXPECT_TRUE(r.refused()) << name;
+                EXPECT_EQ(r.message, c.refusal) << name;
+                EXPECT_EQ(r.field, c.field) << name;
+                EXPECT_EQ(r.row, 1) << name;
+                EXPECT_EQ(Conn.scalar("Select count(*) From " + spec.header).toInt(), 0) << name;
+                EXPECT_EQ(Conn.scalar("Select count(*) From " + spec.fineCodes).toInt(), 0) << name;
+            }
+        }
+    }
+}
+
+// A line whose goods are only in its rolls is a line of goods: without its
+// fabric name it is refused, as a line carrying them itself is, rather than
+// posting into a nameless stock row or being dropped with its rolls. Only a
+// line with nothing in it nor in its rolls is dropped.
+TEST_F(RollFigures, ALineWhoseGoodsAreOnlyInItsRollsNeedsItsName) {
+    const struct {
+        const char* name;
+        QVariant pieces, quantity;
+        std::vector<Roll> rolls;
+        bool refused;
+    } cases[] = {
+        {"nameless, its own numbers 0", "0", "0", {{50, 2, 100}}, true},
+        {"blank but for its code", QVariant(), QVariant(), {{50, 2, 100}}, true},
+        {"blank, no rolls", QVariant(), QVariant(), {}, false},
+    };
+    for (const bool delivery : {false, true}) {
+        const stock::DocSpec& spec = specOf(delivery);
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.name) + (delivery ? " (delivery)" : " (purchase)");
+            clear(delivery);
+            DocumentLine second = goods(delivery, 2, "", c.pieces, c.quantity, c.rolls);
+            if (!c.pieces.isValid()) {
+                // Only its line code.
+                second.cells.erase(std::remove_if(second.cells.begin(), second.cells.end(),
+                                                  [](const LineCell& cell) { return cell.field != "MxCode"; }),
+                                   second.cells.end());
+            }
+            const DocumentValue v =
+                document(delivery, {goods(delivery, 1, "全棉布", "1", "50", {{50, 1, 50}}), second});
+            const stock::SaveResult r = save(delivery, v);
+            if (c.refused) {
+                EXPECT_TRUE(r.refused()) << name;
+                EXPECT_EQ(r.message, "第2行的品名不能为空，请输入数据!") << name;
+                EXPECT_EQ(r.field, "mName") << name;
+                EXPECT_EQ(r.row, 2) << name;
+                EXPECT_EQ(Conn.scalar("Select count(*) From " + spec.header).toInt(), 0) << name;
+            } else {
+                ASSERT_TRUE(r.done()) << name << " " << r.message.toStdString();
+                ASSERT_EQ(r.lineIds.size(), 2) << name;
+                EXPECT_EQ(r.lineIds[1], 0) << name;
+                EXPECT_EQ(Conn.scalar("Select count(*) From " + spec.lines).toInt(), 1) << name;
+                EXPECT_EQ(Conn.scalar("Select group_concat(SMNum || 'x' || nNum) From " + spec.fineCodes).toString(),
+                          "50.0x1.0")
+                    << name;
+            }
+        }
+    }
 }
 
 }  // namespace

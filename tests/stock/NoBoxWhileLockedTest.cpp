@@ -72,6 +72,9 @@ TEST_F(NoBoxWhileLocked, DeliverySavesDeletesAuditsAndUnaudits) {
     form.Box("OutDate")->setText(QDate::currentDate().toString("yyyy/MM/dd"));
     // The picked roll is given its pieces (one without pieces is no roll).
     Conn.execute("update Out_StockMxSMTemp set nNum=1, SMSum=50 where UserID=?", {ModStart::ScratchTag()});
+    // Its line in step with it, as the fine-code grid keeps it.
+    form.clsGridMx.TextMatrix(1, form.clsGridMx.KeyToCol("TotalSM"), "1");
+    form.clsGridMx.TextMatrix(1, form.clsGridMx.KeyToCol("mNum"), "50");
     press(form, "save");
     ASSERT_FALSE(form.clsBar.Edited());
     const qint64 id = form.EditID();

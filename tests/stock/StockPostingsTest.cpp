@@ -148,7 +148,7 @@ TEST_F(StockTest, PurchaseOfZeroPiecesLeavesAZeroRowUntilTheNextCleanUp) {
 
 // --- deliveries -------------------------------------------------------------
 
-TEST_F(StockTest, DeliveryTakesPiecesAndRecomputesTheQuantity) {
+TEST_F(StockTest, DeliveryTakesPiecesAndTheirQuantity) {
     const struct {
         double pieces;
         QStringList after;

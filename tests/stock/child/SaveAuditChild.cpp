@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < count; ++i) {
             for (const stock::DocKind kind : {stock::DocKind::Purchase, stock::DocKind::Delivery}) {
                 const stock::DocSpec& spec = stock::Spec(kind);
+                // Each new document starts its rolls afresh, as the form's 新建 does.
+                conn.execute(QStringLiteral("Delete From %1 Where UserID=?").arg(spec.scratch), {tag});
                 conn.execute(QStringLiteral("Insert into %1 (UserID, MxCode, SMNum, nNum, SMSum) values (?,'A1',50,1,50)")
                                  .arg(spec.scratch),
                              {tag});
