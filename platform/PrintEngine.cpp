@@ -90,24 +90,69 @@ void PrintEngine::setPageHeight(double twips) {
     paperSize_ = Paper::Custom;
 }
 
-QString PrintEngine::resolveFamily(const QString& name) {
-    static QHash<QString, QString> resolved;
-    auto it = resolved.constFind(name);
-    if (it != resolved.constEnd()) return *it;
-    QString family = name;
-    if (!QFontDatabase::hasFamily(name)) {
+namespace {
+struct FaceChoice {
+    QString pinned;
+    QString chosen;
+    QHash<QString, QString> resolved;
+};
+
+FaceChoice& faceChoice() {
+    static FaceChoice choice;
+    return choice;
+}
+}  // namespace
+
+const QStringList& PrintEngine::printFaces() {
+    static const QStringList faces = {
+        QStringLiteral("Noto Serif CJK SC"),   QStringLiteral("AR PL UMing CN"),
+        QStringLiteral("Noto Sans CJK SC"),    QStringLiteral("WenQuanYi Micro Hei"),
+        QStringLiteral("Droid Sans Fallback"),
+    };
+    return faces;
+}
+
+QString PrintEngine::printFace(const QStringList& installed) {
+    for (const QString& face : printFaces())
+        if (installed.contains(face, Qt::CaseInsensitive)) return face;
+    return {};
+}
+
+QString PrintEngine::songFace() {
+    FaceChoice& c = faceChoice();
+    if (!c.pinned.isEmpty()) return c.pinned;
+    if (!c.chosen.isEmpty()) return c.chosen;
+    QString face = printFace(QFontDatabase::families());
+    if (face.isEmpty()) {
+        // None of ours: a proportional face with Chinese glyphs (the monospaced
+        // variants print numbers too wide).
         const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
-        // A proportional face first: the monospaced variants print numbers too wide.
-        family.clear();
         for (const QString& f : chinese) {
             if (!QFontDatabase::isFixedPitch(f)) {
-                family = f;
+                face = f;
                 break;
             }
         }
-        if (family.isEmpty() && !chinese.isEmpty()) family = chinese.first();
-        if (family.isEmpty()) family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        if (face.isEmpty() && !chinese.isEmpty()) face = chinese.first();
+        if (face.isEmpty()) face = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }
+    c.chosen = face;
+    return face;
+}
+
+void PrintEngine::pinSongFace(const QString& family) {
+    FaceChoice& c = faceChoice();
+    c.pinned = family;
+    c.chosen.clear();
+    c.resolved.clear();
+}
+
+QString PrintEngine::resolveFamily(const QString& name) {
+    QHash<QString, QString>& resolved = faceChoice().resolved;
+    auto it = resolved.constFind(name);
+    if (it != resolved.constEnd()) return *it;
+    // 宋体 may be an alias the configuration maps to any face: it is never asked for by name.
+    const QString family = name == QStringLiteral("宋体") || !QFontDatabase::hasFamily(name) ? songFace() : name;
     resolved.insert(name, family);
     return family;
 }
