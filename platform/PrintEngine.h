@@ -186,6 +186,10 @@ public:
     };
     std::vector<DrawnCell> cellsOn(int index) const;
     std::vector<DrawnText> textsOn(int index) const;
+    // The boxes the glyphs of the texts of a page cover (twips), each text
+    // drawn alone as it prints, in the order of textsOn; an empty box for a
+    // text that draws nothing.
+    std::vector<QRectF> textInksOn(int index) const;
     std::vector<QLineF> linesOn(int index) const;
     std::vector<QRectF> picturesOn(int index) const;
 
@@ -247,6 +251,7 @@ private:
     TableRow& tableRow(int row);
     const TableRow* tableRowOrNull(int row) const;
     static int textFlags(int align, bool wrap);
+    void drawText(QPainter& painter, const TextItem& text) const;
     void drawTable(QPainter& painter, const TableItem& table) const;
     // Fitting table texts (PrintEngineFit.cpp).
     struct CellFit {
