@@ -48,6 +48,10 @@ namespace {
 // Lines thinner than this vanish in a preview and on many printers.
 constexpr double kThinnestLine = 5;
 
+// Chinese faces draw their characters in the em box, whose top stands this
+// far (in em) above the baseline.
+constexpr double kEmAscent = 0.88;
+
 double twipsOfMm(double mm) { return std::round(mm * TwipsPerMm); }
 
 QFont fontFor(const QString& name, double points, bool bold, bool italic) {
@@ -90,24 +94,69 @@ void PrintEngine::setPageHeight(double twips) {
     paperSize_ = Paper::Custom;
 }
 
-QString PrintEngine::resolveFamily(const QString& name) {
-    static QHash<QString, QString> resolved;
-    auto it = resolved.constFind(name);
-    if (it != resolved.constEnd()) return *it;
-    QString family = name;
-    if (!QFontDatabase::hasFamily(name)) {
+namespace {
+struct FaceChoice {
+    QString pinned;
+    QString chosen;
+    QHash<QString, QString> resolved;
+};
+
+FaceChoice& faceChoice() {
+    static FaceChoice choice;
+    return choice;
+}
+}  // namespace
+
+const QStringList& PrintEngine::printFaces() {
+    static const QStringList faces = {
+        QStringLiteral("Noto Serif CJK SC"),   QStringLiteral("AR PL UMing CN"),
+        QStringLiteral("Noto Sans CJK SC"),    QStringLiteral("WenQuanYi Micro Hei"),
+        QStringLiteral("Droid Sans Fallback"),
+    };
+    return faces;
+}
+
+QString PrintEngine::printFace(const QStringList& installed) {
+    for (const QString& face : printFaces())
+        if (installed.contains(face, Qt::CaseInsensitive)) return face;
+    return {};
+}
+
+QString PrintEngine::songFace() {
+    FaceChoice& c = faceChoice();
+    if (!c.pinned.isEmpty()) return c.pinned;
+    if (!c.chosen.isEmpty()) return c.chosen;
+    QString face = printFace(QFontDatabase::families());
+    if (face.isEmpty()) {
+        // None of ours: a proportional face with Chinese glyphs (the monospaced
+        // variants print numbers too wide).
         const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
-        // A proportional face first: the monospaced variants print numbers too wide.
-        family.clear();
         for (const QString& f : chinese) {
             if (!QFontDatabase::isFixedPitch(f)) {
-                family = f;
+                face = f;
                 break;
             }
         }
-        if (family.isEmpty() && !chinese.isEmpty()) family = chinese.first();
-        if (family.isEmpty()) family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        if (face.isEmpty() && !chinese.isEmpty()) face = chinese.first();
+        if (face.isEmpty()) face = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }
+    c.chosen = face;
+    return face;
+}
+
+void PrintEngine::pinSongFace(const QString& family) {
+    FaceChoice& c = faceChoice();
+    c.pinned = family;
+    c.chosen.clear();
+    c.resolved.clear();
+}
+
+QString PrintEngine::resolveFamily(const QString& name) {
+    QHash<QString, QString>& resolved = faceChoice().resolved;
+    auto it = resolved.constFind(name);
+    if (it != resolved.constEnd()) return *it;
+    // 宋体 may be an alias the configuration maps to any face: it is never asked for by name.
+    const QString family = name == QStringLiteral("宋体") || !QFontDatabase::hasFamily(name) ? songFace() : name;
     resolved.insert(name, family);
     return family;
 }
@@ -392,14 +441,67 @@ std::vector<QRectF> PrintEngine::picturesOn(int index) const {
     return out;
 }
 
+// A text's first line stands with its characters' em box at the text's top,
+// whatever room the face keeps above them for accents (Noto CJK a fifth of an
+// em more than WenQuanYi): places set for one face then hold in every other.
+void PrintEngine::drawText(QPainter& painter, const TextItem& t) const {
+    const QFont& font = fonts_.at(static_cast<size_t>(t.font));
+    painter.setFont(font);
+    painter.setPen(t.color);
+    QRectF box = t.box;
+    if (t.flags & Qt::AlignTop) box.translate(0, kEmAscent * font.pixelSize() - QFontMetricsF(font).ascent());
+    painter.drawText(box, t.flags, t.text);
+}
+
+std::vector<QRectF> PrintEngine::textInksOn(int index) const {
+    std::vector<QRectF> out;
+    if (index < 0 || index >= pageCount()) return out;
+    constexpr double scale = 0.5;  // pixels per twip: 720 dpi
+    for (const Item& item : pages_[static_cast<size_t>(index)].items) {
+        const auto* t = std::get_if<TextItem>(&item);
+        if (!t) continue;
+        // The text alone on white, in an area wider than any way it may be drawn.
+        const QFont& font = fonts_.at(static_cast<size_t>(t->font));
+        const double reach = 2.0 * font.pixelSize();
+        const QRectF area = QFontMetricsF(font)
+                                .boundingRect(t->box, t->flags, t->text)
+                                .united(t->box)
+                                .adjusted(-reach, -reach, reach, reach);
+        QImage image(static_cast<int>(std::ceil(area.width() * scale)), static_cast<int>(std::ceil(area.height() * scale)),
+                     QImage::Format_Grayscale8);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.scale(scale, scale);
+            painter.translate(-area.topLeft());
+            drawText(painter, *t);
+        }
+        int left = image.width(), right = -1, top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* line = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x) {
+                if (line[x] == 255) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        out.push_back(right < 0 ? QRectF()
+                                : QRectF(area.left() + left / scale, area.top() + top / scale,
+                                         (right - left + 1) / scale, (bottom - top + 1) / scale));
+    }
+    return out;
+}
+
 void PrintEngine::renderPage(int index, QPainter& painter) const {
     if (index < 0 || index >= pageCount()) return;
     const Page& p = pages_[static_cast<size_t>(index)];
     for (const Item& item : p.items) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
-            painter.setFont(fonts_.at(static_cast<size_t>(t->font)));
-            painter.setPen(t->color);
-            painter.drawText(t->box, t->flags, t->text);
+            drawText(painter, *t);
         } else if (const auto* l = std::get_if<LineItem>(&item)) {
             painter.setPen(QPen(l->color, std::max(l->width, kThinnestLine)));
             painter.drawLine(l->line);

@@ -4,9 +4,10 @@
 // PDF file. It records what is drawn (texts, lines, pictures, ruled tables) page
 // by page and draws the record again on whatever painter shows or prints it.
 //
-// Fonts are given in points; a family that is not installed (the Chinese shop
-// fonts such as 宋体) is drawn with an installed font that holds Chinese glyphs,
-// so texts measure on screen exactly as they print.
+// Fonts are given in points. The shop's font 宋体 (and any family that is not
+// installed) prints in one chosen face: the first installed of printFaces(), so
+// the paper does not depend on which face the font configuration falls back to,
+// and texts measure on screen exactly as they print.
 //
 // Alignment codes (text and table cells): code % 3 gives the horizontal part,
 // 0 left, 1 centred, 2 right; code / 3 the vertical part, 0 top, 1 and 2 middle.
@@ -90,9 +91,21 @@ public:
 
     // The font the state describes, sized in twips (its pixel size is twips).
     QFont currentFont() const;
-    // The family drawn for a font name: the name itself when installed, else an
-    // installed family with Chinese glyphs.
+    // The family drawn for a font name: the print face for 宋体 and for a name
+    // that is not installed, else the name itself.
     static QString resolveFamily(const QString& name);
+    // The faces 宋体 prints in, in order of choice: the Song (Ming) faces, then
+    // the sans faces with Chinese glyphs.
+    static const QStringList& printFaces();
+    // The first of printFaces() among `installed` (any case); "" when none is.
+    static QString printFace(const QStringList& installed);
+    // The face 宋体 prints in on this machine: printFace of the installed
+    // families, else a proportional family with Chinese glyphs, else the
+    // system's font.
+    static QString songFace();
+    // Pins the face 宋体 prints in, whatever else is installed, so a layout can
+    // be checked in each face; "" goes back to the chosen one.
+    static void pinSongFace(const QString& family);
 
     // Size (twips) of a text in the current font: its width as one line per
     // line break, its height the lines' height. With maxWidth > 0 the text wraps
@@ -181,6 +194,10 @@ public:
     };
     std::vector<DrawnCell> cellsOn(int index) const;
     std::vector<DrawnText> textsOn(int index) const;
+    // The boxes the glyphs of the texts of a page cover (twips), each text
+    // drawn alone as it prints, in the order of textsOn; an empty box for a
+    // text that draws nothing.
+    std::vector<QRectF> textInksOn(int index) const;
     std::vector<QLineF> linesOn(int index) const;
     std::vector<QRectF> picturesOn(int index) const;
 
@@ -242,6 +259,7 @@ private:
     TableRow& tableRow(int row);
     const TableRow* tableRowOrNull(int row) const;
     static int textFlags(int align, bool wrap);
+    void drawText(QPainter& painter, const TextItem& text) const;
     void drawTable(QPainter& painter, const TableItem& table) const;
     // Fitting table texts and texts in a room (PrintEngineFit.cpp).
     struct CellFit {

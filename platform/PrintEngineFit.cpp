@@ -20,6 +20,7 @@ namespace {
 constexpr double kStep = 0.5;       // points between the sizes tried
 constexpr double kSmallest = 2;     // points: below this nothing is readable anyway
 constexpr double kRowMargin = 30;   // twips above and below wrapped lines
+constexpr double kLineEms = 1.2;    // the most a line needs, in em
 
 QFont sized(const QFont& base, double points) {
     QFont f = base;
@@ -35,8 +36,14 @@ double widestLine(const QFontMetricsF& fm, const QString& text) {
     return w;
 }
 
+// The height a text's lines need: the face's line spacing between them and,
+// for the last, its characters with room for descenders (1.2 em) but not
+// the room a tall face keeps above them for accents (Noto CJK's lines are
+// 1.44 em, WenQuanYi's 1.17): a text that stands on one line in a row in one
+// face does so in every other. 中 is one em wide in any face with Chinese glyphs.
 double linesHeight(const QFontMetricsF& fm, const QString& text) {
-    return fm.lineSpacing() * text.count(QLatin1Char('\n')) + fm.height();
+    const double em = fm.horizontalAdvance(QChar(0x4E2D));
+    return fm.lineSpacing() * text.count(QLatin1Char('\n')) + std::min(fm.height(), kLineEms * em);
 }
 
 constexpr int kWrap = Qt::TextWordWrap;
@@ -155,7 +162,11 @@ PrintEngine::CellFit PrintEngine::cellFit(const QFont& base, const CellLook& loo
     fit.font = lookFont(base, look);
     fit.flags = lookFlags(look, align);
     fit.wrapped = look.wrap != 0;
-    fit.text = QFontMetricsF(fit.font).boundingRect(cell.adjusted(CellInset, 0, -CellInset, 0), fit.flags, text);
+    const QFontMetricsF fm(fit.font);
+    fit.text = fm.boundingRect(cell.adjusted(CellInset, 0, -CellInset, 0), fit.flags, text);
+    // What a tall face keeps above its characters is no part of what they take.
+    const double spare = fm.height() - linesHeight(fm, QString());
+    fit.text.adjust(0, spare / 2, 0, -spare / 2);
     return fit;
 }
 

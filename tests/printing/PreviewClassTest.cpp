@@ -100,6 +100,42 @@ TEST_F(PreviewClassTest, ABoxIsFourLinesSidesFirst) {
     EXPECT_EQ(lines[3], QLineF(x1, y2, x2, y2));
 }
 
+// 宋体 prints in the first installed face of a fixed order: a Song (Ming)
+// face, else a sans face with Chinese glyphs; none of them: none chosen here.
+TEST(PrintFaceChoiceTest, SongPrintsInTheFirstInstalledFaceOfTheOrder) {
+    const struct {
+        QStringList installed;
+        const char* chosen;
+    } cases[] = {
+        {{"DejaVu Sans", "WenQuanYi Micro Hei", "Droid Sans Fallback", "Noto Sans CJK SC", "AR PL UMing CN",
+          "Noto Serif CJK SC"},
+         "Noto Serif CJK SC"},
+        {{"Droid Sans Fallback", "WenQuanYi Micro Hei", "AR PL UMing CN", "Noto Sans CJK SC"}, "AR PL UMing CN"},
+        {{"Droid Sans Fallback", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans CJK JP"}, "Noto Sans CJK SC"},
+        {{"Droid Sans Fallback", "WenQuanYi Micro Hei Mono", "WenQuanYi Micro Hei"}, "WenQuanYi Micro Hei"},
+        {{"AR PL UMing TW", "Droid Sans Fallback"}, "Droid Sans Fallback"},
+        {{"wenquanyi micro hei"}, "WenQuanYi Micro Hei"},
+        {{"DejaVu Sans", "AR PL UMing TW", "Noto Serif CJK JP"}, ""},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.installed.join(", ").toStdString());
+        EXPECT_EQ(platform::PrintEngine::printFace(c.installed), QString::fromUtf8(c.chosen));
+    }
+}
+
+// The engine asks for the chosen face by name, whatever the font configuration
+// would make of 宋体; a family that is not installed prints in it too.
+TEST_F(PreviewClassTest, SongAndMissingFamiliesPrintInTheChosenFace) {
+    const QString chosen = platform::PrintEngine::printFace(QFontDatabase::families());
+    ASSERT_FALSE(chosen.isEmpty()) << "none of the print faces is installed";
+    EXPECT_EQ(platform::PrintEngine::resolveFamily(QStringLiteral("宋体")), chosen);
+    EXPECT_EQ(platform::PrintEngine::resolveFamily(QStringLiteral("NoSuchFamilyAnywhere")), chosen);
+    EXPECT_EQ(pv.VsView->currentFont().family(), chosen);
+    const QString latin = QStringLiteral("DejaVu Sans");
+    if (QFontDatabase::hasFamily(latin)) EXPECT_EQ(platform::PrintEngine::resolveFamily(latin), latin);
+}
+
 TEST_F(PreviewClassTest, ChineseTextMeasuresWithAChineseFont) {
     const QString family = platform::PrintEngine::resolveFamily(QStringLiteral("宋体"));
     EXPECT_TRUE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).contains(family)) << family.toStdString();

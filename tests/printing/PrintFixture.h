@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -20,13 +21,17 @@ inline QString pdfText(const QString& path) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Where each text first occurs at or after `from`; -1 when missing.
+// Whether the texts occur in this order. A run of blanks matches any run:
+// how many blanks pdftotext sets between words depends on the face.
 inline bool inOrder(const QString& text, const QStringList& parts) {
+    static const QRegularExpression blanks(QStringLiteral(" +"));
+    const QString read = QString(text).replace(blanks, QStringLiteral(" "));
     qsizetype at = 0;
     for (const QString& part : parts) {
-        at = text.indexOf(part, at);
+        const QString wanted = QString(part).replace(blanks, QStringLiteral(" "));
+        at = read.indexOf(wanted, at);
         if (at < 0) return false;
-        at += part.size();
+        at += wanted.size();
     }
     return true;
 }

@@ -127,8 +127,9 @@ TEST_F(TableFitTest, TextsWrapAtTheTableFontFiguresAndCaptionsGetSmaller) {
          2, 1, false, true, true},
         // A date slightly too wide: drawn a little smaller, on one line.
         {"figure smaller", {{"日期", 700}, {"客户", 4300}}, {"2012/06/18", "美丽服饰"}, 2, 1, true, false, false},
-        // A 7-digit amount that would need less than 6 pt wraps like a text.
-        {"figure wraps", {{"名", 3000}, {"金额", 200}, {"备", 3000}}, {"布", "1234567.89", "无"}, 2, 2, false, true,
+        // A 7-digit amount that would need less than 6 pt wraps like a text
+        // (its column still holds a figure at the table font in any face).
+        {"figure wraps", {{"名", 3000}, {"金额", 400}, {"备", 3000}}, {"布", "1234567.89", "无"}, 2, 2, false, true,
          true},
         // A caption too long for its row at the table font: smaller, the
         // caption row not grown.

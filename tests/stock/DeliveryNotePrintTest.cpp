@@ -188,7 +188,10 @@ TEST_F(DeliveryNotePrintTest, FineCodeNotePrintsEachFineCodeWithTheLineOnItsFirs
 }
 
 TEST_F(DeliveryNotePrintTest, SixtyFineCodesRunOverPagesWithTheHeadingOnEach) {
-    const qint64 id = addDelivery({}, {lineOf(QStringLiteral("全棉布"), 60)});
+    // Texts that stand on one line in any face: every row keeps the ruled height.
+    NoteLine cotton = lineOf(QStringLiteral("全棉布"), 60);
+    cotton.composition = QStringLiteral("全棉");
+    const qint64 id = addDelivery({}, {cotton});
     platform::ScriptedDialogs dialogs;
     platform::ScriptedPrintDialogs printers;
     dialogs.on("FrmOutStockPrintSel", choose(1));
@@ -344,7 +347,10 @@ TEST_F(DeliveryNotePrintTest, ShortNoteFillsRuledRowsSoTheFootStandsAtThePageFoo
 
 TEST_F(DeliveryNotePrintTest, OnlyTheFineCodeNoteRepeatsTheSideTextOnFurtherPages) {
     std::vector<NoteLine> lines;
-    for (int i = 0; i < 40; ++i) lines.push_back(lineOf(QStringLiteral("布%1").arg(i), 1));
+    for (int i = 0; i < 40; ++i) {
+        lines.push_back(lineOf(QStringLiteral("布%1").arg(i), 1));
+        lines.back().composition = QStringLiteral("全棉");  // on one line in any face
+    }
     const qint64 id = addDelivery({}, lines);
     for (int option : {0, 1}) {
         SCOPED_TRACE(option);
