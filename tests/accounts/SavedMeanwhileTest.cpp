@@ -259,6 +259,9 @@ TEST_F(SavedMeanwhile, TheSecondOfTwoEditsOfOnePurchaseKeepsTheFirstsRoll) {
         v.id = id;
         v.number = v.proposedNumber = Conn.scalar("Select mPNo From IN_Stock Where ID=?", {id}).toString();
         v.lines[0].id = lineId;
+        // The form keeps a line's pieces in step with its rolls: three after the added one.
+        for (framework::LineCell& cell : v.lines[0].cells)
+            if (cell.field == "TotalSM") cell.text = "3";
         v.scratchTag = tag;
         v.editStamp = stamp;
         return stock::SaveDocument(conn, in, v, Today);
