@@ -6,12 +6,19 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 
 namespace platform {
+
+const QString& plainName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(name).hasMatch()) throw DbError(QStringLiteral("无效的名称：%1").arg(name));
+    return name;
+}
 namespace {
 
 std::function<void()>& busyWaitHook() {

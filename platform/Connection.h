@@ -21,6 +21,10 @@ constexpr int CipherPageSize = 4096;
 // False (with the engine's reason in `reason`) when the engine refuses.
 bool keyDatabase(sqlite3* db, const QString& password, QString* reason = nullptr);
 
+// A table or column name that goes into a statement's text: returned when it is a
+// plain name, else DbError. Names come from the program's own tables, never from a user.
+const QString& plainName(const QString& name);
+
 // The one kind of database connection of the program: a password-protected
 // database file, spoken to in the Access dialect (see JetSql.h). Every failure
 // throws DbError with the engine's reason.

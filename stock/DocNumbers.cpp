@@ -9,10 +9,7 @@
 namespace ModSub {
 namespace {
 
-void requireName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(name).hasMatch()) throw platform::DbError(QStringLiteral("无效的名称：%1").arg(name));
-}
+void requireName(const QString& name) { platform::plainName(name); }
 
 void requirePrefix(const QString& prefix) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));

@@ -27,13 +27,7 @@ using framework::DocumentValue;
 using framework::HeaderValue;
 using framework::LineCell;
 
-// Table and field names come from the program's own tables of the kinds; one
-// that is not a plain name never reaches the statement.
-const QString& plainName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(name).hasMatch()) throw platform::DbError(QStringLiteral("无效的名称：%1").arg(name));
-    return name;
-}
+using platform::plainName;
 
 QVariant storedHeaderValue(const HeaderValue& h) {
     switch (h.type) {

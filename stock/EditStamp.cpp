@@ -12,11 +12,7 @@ namespace stock {
 
 namespace {
 
-const QString& tableName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(name).hasMatch()) throw platform::DbError(QStringLiteral("无效的名称：%1").arg(name));
-    return name;
-}
+using platform::plainName;
 
 // Read from the schema as stored now: another workstation may have added the
 // column since this connection last looked.
@@ -24,7 +20,7 @@ bool hasStamp(platform::Connection& conn, const QString& table) {
     static const QRegularExpression column(QStringLiteral("\\bEditStamp\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
     Statement s(conn, QStringLiteral("Select sql From sqlite_master Where type='table' and name=? COLLATE NOCASE"));
-    s.bind({tableName(table)});
+    s.bind({plainName(table)});
     return s.next() && column.match(s.text(0)).hasMatch();
 }
 
@@ -36,7 +32,7 @@ QString ChangedSinceRead(platform::Connection& conn, const QString& table, qint6
     // A table without the column has never been stamped: every row reads 0.
     qint64 stored = 0;
     if (hasStamp(conn, table)) {
-        Statement s(conn, QStringLiteral("Select IFNULL(EditStamp,0) From %1 Where ID=?").arg(tableName(table)));
+        Statement s(conn, QStringLiteral("Select IFNULL(EditStamp,0) From %1 Where ID=?").arg(plainName(table)));
         s.bind({id});
         if (!s.next()) return QString();
         stored = s.integer(0);
@@ -47,7 +43,7 @@ QString ChangedSinceRead(platform::Connection& conn, const QString& table, qint6
 qint64 NextEditStamp(platform::Connection& conn, const QString& table, qint64 id) {
     if (!hasStamp(conn, table))
         conn.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN EditStamp INTEGER NOT NULL DEFAULT 0")
-                               .arg(tableName(table)));
+                               .arg(plainName(table)));
     Statement(conn, QStringLiteral("Update %1 Set EditStamp=IFNULL(EditStamp,0)+1 Where ID=?").arg(table))
         .bind({id})
         .run();

@@ -19,11 +19,7 @@
 namespace ModSub {
 namespace {
 
-const QString& requireName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plain.match(name).hasMatch()) throw platform::DbError(QStringLiteral("无效的名称：%1").arg(name));
-    return name;
-}
+const QString& requireName(const QString& name) { return platform::plainName(name); }
 
 }  // namespace
 

@@ -96,17 +96,7 @@ protected:
     // are written to a PDF and read back word by word.
     Printed print(qint64 id, int note, const QString& pdfName) {
         platform::ScriptedDialogs dialogs;
-        dialogs.on("FrmOutStockPrintSel", [note](QDialog& d) {
-            auto& sel = static_cast<FrmOutStockPrintSel&>(d);
-            sel.Option1_Click(note);
-            sel.Command1_Click();
-        });
-        dialogs.on("FrmOutStockPrint", [](QDialog& d) { static_cast<FrmOutStockPrint&>(d).Command1_Click(); });
-        dialogs.on("FrmPrintCol", [](QDialog& d) {
-            auto& chooser = static_cast<printing::FrmPrintCol&>(d);
-            if (!chooser.SelectAllBox()->isChecked()) chooser.SelectAllBox()->click();
-            chooser.Command1_Click();
-        });
+        scriptNoteChoice(dialogs, note);
         const QString pdf = folder() + "/" + pdfName;
         Printed out;
         dialogs.on("FrmPreview", [&](QDialog& d) {

@@ -3,8 +3,13 @@
 // holds: line totals summed from the fine codes, amounts to the cent.
 #include "core/Globals.h"
 #include "platform/DecimalText.h"
+#include "platform/ModalDialogs.h"
+#include "printing/FrmPrintCol.h"
+#include "stock/FrmOutStockPrint.h"
+#include "stock/FrmOutStockPrintSel.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QStringList>
 
@@ -40,6 +45,22 @@ struct NoteHeader {
     QString makeMan = QStringLiteral("张经理");
     std::optional<double> total;  // none: the sum of the line amounts
 };
+
+// Answers the dialogs before the preview of a printed note: the note chosen (0
+// summary, 1 fine codes), the fine-code list confirmed, every column printed.
+inline void scriptNoteChoice(platform::ScriptedDialogs& dialogs, int note) {
+    dialogs.on("FrmOutStockPrintSel", [note](QDialog& d) {
+        auto& sel = static_cast<stock::FrmOutStockPrintSel&>(d);
+        sel.Option1_Click(note);
+        sel.Command1_Click();
+    });
+    dialogs.on("FrmOutStockPrint", [](QDialog& d) { static_cast<stock::FrmOutStockPrint&>(d).Command1_Click(); });
+    dialogs.on("FrmPrintCol", [](QDialog& d) {
+        auto& chooser = static_cast<printing::FrmPrintCol&>(d);
+        if (!chooser.SelectAllBox()->isChecked()) chooser.SelectAllBox()->click();
+        chooser.Command1_Click();
+    });
+}
 
 class DeliveryNoteTest : public testing_support::ProgramFolderTest {
 protected:

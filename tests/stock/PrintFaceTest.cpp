@@ -75,17 +75,7 @@ protected:
     // The note (0 summary, 1 fine codes) as the preview holds it, page by page.
     std::vector<Page> print(qint64 id, int note, const QString& name) {
         platform::ScriptedDialogs dialogs;
-        dialogs.on("FrmOutStockPrintSel", [note](QDialog& d) {
-            auto& sel = static_cast<FrmOutStockPrintSel&>(d);
-            sel.Option1_Click(note);
-            sel.Command1_Click();
-        });
-        dialogs.on("FrmOutStockPrint", [](QDialog& d) { static_cast<FrmOutStockPrint&>(d).Command1_Click(); });
-        dialogs.on("FrmPrintCol", [](QDialog& d) {
-            auto& chooser = static_cast<printing::FrmPrintCol&>(d);
-            if (!chooser.SelectAllBox()->isChecked()) chooser.SelectAllBox()->click();
-            chooser.Command1_Click();
-        });
+        scriptNoteChoice(dialogs, note);
         std::vector<Page> pages;
         dialogs.on("FrmPreview", [&](QDialog& d) {
             const PrintEngine& e = static_cast<printing::FrmPreview&>(d).VsView();
