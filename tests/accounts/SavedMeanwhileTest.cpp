@@ -15,6 +15,7 @@
 #include "stock/FineCodeTemp.h"
 #include "stock/InitStock.h"
 #include "stock/StockPostings.h"
+#include "tests/support/DocumentValues.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -31,9 +32,7 @@ using framework::HeaderValue;
 
 const QDate Today(2026, 12, 17);
 
-HeaderValue text(const char* field, const QString& value) {
-    return {QString::fromLatin1(field), QString::fromLatin1(field) + ":", iTDB::TextValue, false, value};
-}
+using document_values::text;
 
 DocumentLine line(qint64 id, QList<framework::LineCell> cells) {
     DocumentLine l;

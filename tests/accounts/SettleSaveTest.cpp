@@ -5,6 +5,7 @@
 #include "platform/Connection.h"
 #include "platform/iTDB.h"
 #include "stock/DocumentSave.h"
+#include "tests/support/DocumentValues.h"
 #include "tests/support/TestSupport.h"
 
 #include <array>
@@ -19,9 +20,7 @@ using framework::HeaderValue;
 
 const QDate Today(2026, 12, 17);
 
-HeaderValue text(const char* field, const QString& value) {
-    return {QString::fromLatin1(field), QString::fromLatin1(field) + ":", iTDB::TextValue, false, value};
-}
+using document_values::text;
 
 HeaderValue number(const QString& field, const QString& value) {
     return {field, field + ":", iTDB::NumberValue, false, value};

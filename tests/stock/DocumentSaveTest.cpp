@@ -9,6 +9,7 @@
 #include "stock/DocumentSave.h"
 #include "stock/StockCheck.h"
 #include "tests/stock/StockFixture.h"
+#include "tests/support/DocumentValues.h"
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
@@ -28,9 +29,7 @@ using framework::LineCell;
 
 const QDate Today(2026, 12, 17);
 
-HeaderValue text(const char* field, const QString& value, bool required = false) {
-    return {QString::fromLatin1(field), QString::fromLatin1(field) + ":", iTDB::TextValue, required, value};
-}
+using document_values::text;
 HeaderValue numberBox(const char* field, const QString& value) {
     return {QString::fromLatin1(field), QStringLiteral("总金额:"), iTDB::NumberValue, false, value};
 }
