@@ -117,19 +117,21 @@ std::vector<Line> readLines(platform::Connection& conn, const QString& table, qi
     return lines;
 }
 
-// A line's rolls, each with its quantity as its length times its pieces: the
-// figure the save stored, whatever an older save or another program left in
-// the row, so each posting and its undoing move the same.
+// A line's rolls, each with the quantity stored with it: the figure every
+// posting moves, so a posting and its undoing move the same whatever an older
+// save left beside the roll's length and pieces. A roll with neither pieces nor
+// a quantity (a length typed alone) holds nothing: no posting looks at it.
 class FineCodeReader {
 public:
     FineCodeReader(platform::Connection& conn, const QString& table)
-        : s_(conn, QStringLiteral("Select SMNum, nNum From %1 Where RsMxID=? Order by ID").arg(table)) {}
+        : s_(conn, QStringLiteral("Select SMNum, nNum, SMSum From %1 Where RsMxID=? Order by ID").arg(table)) {}
     std::vector<FineCode> of(qint64 lineId) {
         s_.bind({lineId});
         std::vector<FineCode> rows;
         while (s_.next()) {
-            const double length = roundQty(s_.number(0)), pieces = roundQty(s_.number(1));
-            rows.push_back({length, pieces, rollQuantity(length, pieces)});
+            const FineCode fc{roundQty(s_.number(0)), roundQty(s_.number(1)), roundQty(s_.number(2))};
+            if (fc.pieces == 0 && fc.quantity == 0) continue;
+            rows.push_back(fc);
         }
         return rows;
     }
@@ -350,10 +352,9 @@ PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& t
                 const double left = roundQty(row->nNum - fc.pieces);
                 if (left < 0)
                     throw Refusal{StockShortText(line.fabric, switches, fc.fineCode, *row, fc.pieces, fc.quantity)};
-                // The roll's quantity goes, the figure its un-audit brings back. A row
-                // whose last piece leaves holds nothing: a rest that an older rounding
-                // left beside its pieces goes with it.
-                ledger.setOut(row->id, line.fabric.Unit, left, left == 0 ? 0 : row->mNum - fc.quantity, today);
+                // The row holds what its pieces left hold, each its fine code long:
+                // a quantity a count stored at two decimals comes right here.
+                ledger.setOut(row->id, line.fabric.Unit, left, roundQty(left * row->SMNum), today);
             }
         }
         ledger.cleanUpZeroRows();
