@@ -119,18 +119,20 @@ std::vector<Line> readLines(platform::Connection& conn, const QString& table, qi
 
 // A line's rolls, each with the quantity stored with it: the figure every
 // posting moves, so a posting and its undoing move the same whatever an older
-// save left beside the roll's length and pieces. A roll with neither pieces nor
-// a quantity (a length typed alone) holds nothing: no posting looks at it.
+// save left beside the roll's length and pieces. A roll that holds nothing the
+// ledger counts (no pieces in fine-code stock, no quantity in merged stock: a
+// length typed alone) is passed over by every posting, in and back out.
 class FineCodeReader {
 public:
-    FineCodeReader(platform::Connection& conn, const QString& table)
-        : s_(conn, QStringLiteral("Select SMNum, nNum, SMSum From %1 Where RsMxID=? Order by ID").arg(table)) {}
+    FineCodeReader(platform::Connection& conn, const QString& table, const Switches& switches)
+        : s_(conn, QStringLiteral("Select SMNum, nNum, SMSum From %1 Where RsMxID=? Order by ID").arg(table)),
+          merged_(switches.smIsTotal) {}
     std::vector<FineCode> of(qint64 lineId) {
         s_.bind({lineId});
         std::vector<FineCode> rows;
         while (s_.next()) {
             const FineCode fc{roundQty(s_.number(0)), roundQty(s_.number(1)), roundQty(s_.number(2))};
-            if (fc.pieces == 0 && fc.quantity == 0) continue;
+            if ((merged_ ? fc.quantity : fc.pieces) == 0) continue;
             rows.push_back(fc);
         }
         return rows;
@@ -138,6 +140,7 @@ public:
 
 private:
     Statement s_;
+    bool merged_;
 };
 
 QStringList fabricLines(const QString& title, const Fabric& f, const Switches& switches, double fineCode) {
@@ -275,7 +278,7 @@ PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& to
                                          "Where ID=? and mState='IN'"),
                     {nonNull(userName), today, docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"));
+        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"), switches);
         for (const Line& line : readLines(conn, QStringLiteral("IN_StockMx"), docId, false)) {
             const std::optional<QString> sort = ledger.materialSort(line.fabric.mName, line.fabric.mSpec);
             for (const FineCode& fc : fineCodes.of(line.id)) {
@@ -308,7 +311,7 @@ PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switche
                                          "and Round(mConvertSum,2)<=0"),
                     {docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"));
+        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"), switches);
         for (const Line& line : readLines(conn, QStringLiteral("IN_StockMx"), docId, false)) {
             for (const FineCode& fc : fineCodes.of(line.id)) {
                 const std::optional<StockRow> row = ledger.find(line.fabric, fc.fineCode);
@@ -335,7 +338,7 @@ PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& t
                                          "Where ID=? and mState='IN'"),
                     {nonNull(userName), today, docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"));
+        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"), switches);
         for (const Line& line : readLines(conn, QStringLiteral("OUT_StockMx"), docId, true)) {
             if (switches.smIsTotal) {
                 // Merged stock moves the line's quantity at once, even a quantity of 0.
@@ -376,7 +379,7 @@ PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate&
                                          "and Round(mConvertSum,2)<=0"),
                     {docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"));
+        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"), switches);
         for (const Line& line : readLines(conn, QStringLiteral("OUT_StockMx"), docId, true)) {
             StockLedger::In in;
             in.sort = ledger.materialSort(line.fabric.mName, line.fabric.mSpec);

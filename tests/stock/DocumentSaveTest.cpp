@@ -655,10 +655,10 @@ TEST_F(RollFigures, EachPostingMovesTheQuantityStoredWithTheRoll) {
          {12345.678, 11, 135802.458}},
         {"50 x 2 stored by an earlier version as 7", {50, 2, 7}, 100, 7.0, 1,
          {50, 6, 207}, {50, 4, 200}, {50, 2, 100}, {50, 4, 107}},
-        // The delivery audit counts pieces, so it takes nothing; its un-audit
-        // puts back what the roll holds.
+        // Fine-code stock counts pieces: a roll without any moves nothing either
+        // way, whatever quantity an earlier version stored with it.
         {"50 without pieces stored by an earlier version as 100", {50, 0, 100}, 0, 100.0, 1,
-         {50, 4, 300}, {50, 4, 200}, {50, 4, 200}, {50, 4, 300}},
+         {50, 4, 200}, {50, 4, 200}, {50, 4, 200}, {50, 4, 200}},
     };
     for (const bool delivery : {false, true}) {
         const stock::DocSpec& spec = specOf(delivery);
