@@ -31,8 +31,8 @@ double roundPrice(double value);
 double roundAmount(double value);
 
 // A roll's quantity: its length times its pieces, each at the stored decimals,
-// the product at the stored decimals too. The one figure the save stores and
-// every posting moves, in and back out, so an audit and its un-audit cancel.
+// the product at the stored decimals too. The figure a save stores as the
+// roll's quantity; the postings move what is stored.
 double rollQuantity(double length, double pieces);
 
 // What a posting knows of the fabric it moves: the key fields and the

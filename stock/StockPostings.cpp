@@ -117,25 +117,30 @@ std::vector<Line> readLines(platform::Connection& conn, const QString& table, qi
     return lines;
 }
 
-// A line's rolls, each with its quantity as its length times its pieces: the
-// figure the save stored, whatever an older save or another program left in
-// the row, so each posting and its undoing move the same.
+// A line's rolls, each with the quantity stored with it: the figure every
+// posting moves, so a posting and its undoing move the same whatever an older
+// save left beside the roll's length and pieces. A roll that holds nothing the
+// ledger counts (no pieces in fine-code stock, no quantity in merged stock: a
+// length typed alone) is passed over by every posting, in and back out.
 class FineCodeReader {
 public:
-    FineCodeReader(platform::Connection& conn, const QString& table)
-        : s_(conn, QStringLiteral("Select SMNum, nNum From %1 Where RsMxID=? Order by ID").arg(table)) {}
+    FineCodeReader(platform::Connection& conn, const QString& table, const Switches& switches)
+        : s_(conn, QStringLiteral("Select SMNum, nNum, SMSum From %1 Where RsMxID=? Order by ID").arg(table)),
+          merged_(switches.smIsTotal) {}
     std::vector<FineCode> of(qint64 lineId) {
         s_.bind({lineId});
         std::vector<FineCode> rows;
         while (s_.next()) {
-            const double length = roundQty(s_.number(0)), pieces = roundQty(s_.number(1));
-            rows.push_back({length, pieces, rollQuantity(length, pieces)});
+            const FineCode fc{roundQty(s_.number(0)), roundQty(s_.number(1)), roundQty(s_.number(2))};
+            if ((merged_ ? fc.quantity : fc.pieces) == 0) continue;
+            rows.push_back(fc);
         }
         return rows;
     }
 
 private:
     Statement s_;
+    bool merged_;
 };
 
 QStringList fabricLines(const QString& title, const Fabric& f, const Switches& switches, double fineCode) {
@@ -273,7 +278,7 @@ PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& to
                                          "Where ID=? and mState='IN'"),
                     {nonNull(userName), today, docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"));
+        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"), switches);
         for (const Line& line : readLines(conn, QStringLiteral("IN_StockMx"), docId, false)) {
             const std::optional<QString> sort = ledger.materialSort(line.fabric.mName, line.fabric.mSpec);
             for (const FineCode& fc : fineCodes.of(line.id)) {
@@ -306,7 +311,7 @@ PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switche
                                          "and Round(mConvertSum,2)<=0"),
                     {docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"));
+        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"), switches);
         for (const Line& line : readLines(conn, QStringLiteral("IN_StockMx"), docId, false)) {
             for (const FineCode& fc : fineCodes.of(line.id)) {
                 const std::optional<StockRow> row = ledger.find(line.fabric, fc.fineCode);
@@ -333,7 +338,7 @@ PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& t
                                          "Where ID=? and mState='IN'"),
                     {nonNull(userName), today, docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"));
+        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"), switches);
         for (const Line& line : readLines(conn, QStringLiteral("OUT_StockMx"), docId, true)) {
             if (switches.smIsTotal) {
                 // Merged stock moves the line's quantity at once, even a quantity of 0.
@@ -350,10 +355,9 @@ PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& t
                 const double left = roundQty(row->nNum - fc.pieces);
                 if (left < 0)
                     throw Refusal{StockShortText(line.fabric, switches, fc.fineCode, *row, fc.pieces, fc.quantity)};
-                // The roll's quantity goes, the figure its un-audit brings back. A row
-                // whose last piece leaves holds nothing: a rest that an older rounding
-                // left beside its pieces goes with it.
-                ledger.setOut(row->id, line.fabric.Unit, left, left == 0 ? 0 : row->mNum - fc.quantity, today);
+                // The row holds what its pieces left hold, each its fine code long:
+                // a quantity a count stored at two decimals comes right here.
+                ledger.setOut(row->id, line.fabric.Unit, left, roundQty(left * row->SMNum), today);
             }
         }
         ledger.cleanUpZeroRows();
@@ -375,7 +379,7 @@ PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate&
                                          "and Round(mConvertSum,2)<=0"),
                     {docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"));
+        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"), switches);
         for (const Line& line : readLines(conn, QStringLiteral("OUT_StockMx"), docId, true)) {
             StockLedger::In in;
             in.sort = ledger.materialSort(line.fabric.mName, line.fabric.mSpec);

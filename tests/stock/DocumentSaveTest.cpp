@@ -13,7 +13,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
-#include <tuple>
+#include <initializer_list>
+#include <ostream>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -46,11 +47,13 @@ DocumentLine line(qint64 id, int row, const QString& name, const QString& pieces
     return l;
 }
 
-// Every row of the document tables, as text: what a refused save must leave as it was.
-QString storedRows() {
+// Every row of the tables (by default the document tables), as text: what a
+// refused save must leave as it was.
+QString storedRows(std::initializer_list<const char*> tables = {"IN_Stock", "IN_StockMx", "IN_StockMxSM",
+                                                                 "OUT_Stock", "OUT_StockMx", "SH_Check",
+                                                                 "SH_CheckMx", "SH_Stock"}) {
     QString all;
-    for (const char* table : {"IN_Stock", "IN_StockMx", "IN_StockMxSM", "OUT_Stock", "OUT_StockMx", "SH_Check",
-                              "SH_CheckMx", "SH_Stock"}) {
+    for (const char* table : tables) {
         platform::Recordset rs;
         rs.open(QStringLiteral("Select * from %1 Order by ID").arg(QString::fromLatin1(table)), Conn);
         all += QString::fromLatin1(table) + u'\n';
@@ -578,69 +581,173 @@ protected:
     static stock::PostResult unaudit(bool delivery, qint64 id, const stock::Switches& sw) {
         return delivery ? stock::UnpostStockOut(Conn, id, stock_test::Today, sw) : stock::UnpostStockIn(Conn, id, sw);
     }
-    // Every stock row to the last bit: ID, fine code, pieces, quantity.
-    static std::vector<std::tuple<qint64, double, double, double>> exactRows() {
-        std::vector<std::tuple<qint64, double, double, double>> out;
-        for (const stock_test::Row& r : rows()) out.emplace_back(r.id, r.fineCode, r.pieces, r.quantity);
+    // Every stock row's fine code, pieces and quantity, at the stored decimals.
+    struct Figures {
+        double fineCode, pieces, quantity;
+        bool operator==(const Figures&) const = default;
+        friend void PrintTo(const Figures& f, std::ostream* os) {
+            *os << '{' << stock::plainNumber(f.fineCode).toStdString() << ", "
+                << stock::plainNumber(f.pieces).toStdString() << ", " << stock::plainNumber(f.quantity).toStdString()
+                << '}';
+        }
+    };
+    static std::vector<Figures> stockFigures() {
+        std::vector<Figures> out;
+        for (const stock_test::Row& r : rows())
+            out.push_back({stock::roundQty(r.fineCode), stock::roundQty(r.pieces), stock::roundQty(r.quantity)});
         return out;
+    }
+    // A stock row counted through a saved and audited check: pieces and the
+    // quantity as the check shows and stores it, at two decimals.
+    static void count(qint64 stockId, const QString& fineCode, const QString& pieces, const QString& quantity) {
+        DocumentValue check;
+        check.header = {text("mState", "IN")};
+        DocumentLine counted;
+        counted.row = 1;
+        counted.cells = {{"shID", u'n', "", QString::number(stockId)},
+                         {"mName", u'c', "品名", "全棉布"},
+                         {"CSMNum", u'n', "盘点细码", fineCode},
+                         {"CnNum", u'n', "盘点件数", pieces},
+                         {"CmNum", u'n', "盘点数量", quantity},
+                         {"CPrice", u'n', "盘点单价", "8"}};
+        check.lines = {counted};
+        const stock::SaveResult saved = stock::SaveCheck(Conn, check);
+        ASSERT_TRUE(saved.done()) << saved.message.toStdString();
+        ASSERT_TRUE(stock::ApplyCountToStock(Conn, saved.id, stock_test::Today, stock::Switches{}, "CAROL").done());
+    }
+    // A document as an earlier version stored it: each roll with the quantity
+    // given, its line with their sum.
+    static void storedEarlier(bool delivery, qint64 id, double rollQuantity) {
+        const stock::DocSpec& spec = specOf(delivery);
+        Conn.execute(QStringLiteral("Update %1 Set SMSum=? Where RsID=?").arg(spec.fineCodes), {rollQuantity, id});
+        Conn.execute(QStringLiteral("Update %1 Set mNum=? Where RsID=?").arg(spec.lines), {rollQuantity, id});
     }
     static void clear(bool delivery) {
         const stock::DocSpec& spec = specOf(delivery);
-        for (const QString& table : {QStringLiteral("SH_Stock"), spec.scratch, spec.fineCodes, spec.lines, spec.header})
+        for (const QString& table : {QStringLiteral("SH_Stock"), QStringLiteral("SH_CheckMx"),
+                                     QStringLiteral("SH_Check"), spec.scratch, spec.fineCodes, spec.lines, spec.header})
             Conn.execute("Delete From " + table);
     }
 };
 
 // Whatever quantity the caller's roll holds, the save stores its length times
-// its pieces at three decimals, and each audit and its un-audit move that one
-// figure: the stock rows come back exactly as they were. So do they for rolls
-// an older save stored with another quantity.
-TEST_F(RollFigures, ARollMovesItsLengthTimesItsPiecesInAndBackOut) {
+// its pieces at three decimals. Every posting moves the quantity stored with
+// the roll, but for the delivery audit of fine-code stock, which leaves a row
+// what its pieces left hold: pieces times fine code. On rolls saved now the two
+// agree, and an audit and its un-audit leave each row as it was; a row a count
+// stored at two decimals comes back at pieces times fine code, and rolls an
+// earlier version stored with another quantity move that quantity.
+TEST_F(RollFigures, EachPostingMovesTheQuantityStoredWithTheRoll) {
     const struct {
         const char* name;
         Roll roll;
-        const char* linePieces;
-        const char* lineQuantity;
-        double stored;
-        QStringList afterPurchase, afterDelivery;
+        double stored;     // what the save stores as the roll's quantity
+        QVariant earlier;  // the quantity an earlier version stored instead (null: none)
+        size_t row;        // the stock row the roll moves
+        Figures purchased, purchaseUndone, delivered, deliveryUndone;
     } cases[] = {
-        {"33.333 x 3 as the form showed it with two decimals", {33.333, 3, 100}, "3", "99.999", 99.999,
-         {"红G1/33.333:13,433.329", "红G1/50:4,200"}, {"红G1/33.333:7,233.331", "红G1/50:4,200"}},
-        {"50 without pieces holding 100", {50, 0, 100}, "0", "0", 0,
-         {"红G1/33.333:10,333.33", "红G1/50:4,200"}, {"红G1/33.333:10,333.33", "红G1/50:4,200"}},
-        {"50 x 2 holding 7", {50, 2, 7}, "2", "100", 100,
-         {"红G1/33.333:10,333.33", "红G1/50:6,300"}, {"红G1/33.333:10,333.33", "红G1/50:2,100"}},
+        {"33.333 x 3 as the form showed it with two decimals", {33.333, 3, 100}, 99.999, QVariant(), 0,
+         {33.333, 13, 433.329}, {33.333, 10, 333.33}, {33.333, 7, 233.331}, {33.333, 10, 333.33}},
+        {"33.333 x 3 stored by an earlier version as 100", {33.333, 3, 100}, 99.999, 100.0, 0,
+         {33.333, 13, 433.33}, {33.333, 10, 333.33}, {33.333, 7, 233.331}, {33.333, 10, 333.331}},
+        {"one piece of the row counted as 11 x 12345.678 = 135802.46", {12345.678, 1, QVariant()}, 12345.678,
+         QVariant(), 2, {12345.678, 12, 148148.138}, {12345.678, 11, 135802.46}, {12345.678, 10, 123456.78},
+         {12345.678, 11, 135802.458}},
+        {"50 x 2 stored by an earlier version as 7", {50, 2, 7}, 100, 7.0, 1,
+         {50, 6, 207}, {50, 4, 200}, {50, 2, 100}, {50, 4, 107}},
+        // Fine-code stock counts pieces: a roll without any moves nothing either
+        // way, whatever quantity an earlier version stored with it.
+        {"50 without pieces stored by an earlier version as 100", {50, 0, 100}, 0, 100.0, 1,
+         {50, 4, 200}, {50, 4, 200}, {50, 4, 200}, {50, 4, 200}},
     };
     for (const bool delivery : {false, true}) {
         const stock::DocSpec& spec = specOf(delivery);
-        for (const bool olderSave : {false, true}) {
-            for (const auto& c : cases) {
-                const std::string name = std::string(c.name) + (delivery ? " (delivery" : " (purchase") +
-                                         (olderSave ? ", stored by an older save)" : ")");
-                clear(delivery);
-                stockRow(stock_test::line({}), 33.333, 10, 333.33);
-                stockRow(stock_test::line({}), 50, 4, 200);
-                const auto before = exactRows();
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.name) + (delivery ? " (delivery)" : " (purchase)");
+            clear(delivery);
+            stockRow(stock_test::line({}), 33.333, 10, 333.33);
+            stockRow(stock_test::line({}), 50, 4, 200);
+            const qint64 counted = stockRow(stock_test::line({}), 12345.678, 10, 123456.78);
+            count(counted, "12345.678", "11", "135802.46");
+            std::vector<Figures> expected = stockFigures();
+            ASSERT_EQ(expected[2], (Figures{12345.678, 11, 135802.46})) << name;
 
-                const stock::SaveResult saved = save(
-                    delivery, document(delivery, {goods(delivery, 1, "全棉布", c.linePieces, c.lineQuantity, {c.roll})}));
-                ASSERT_TRUE(saved.done()) << name << " " << saved.message.toStdString();
-                const QString stored = QStringLiteral("Select SMSum From %1 Where RsID=?").arg(spec.fineCodes);
-                EXPECT_EQ(Conn.scalar(stored, {saved.id}).toDouble(), c.stored) << name;
-                EXPECT_EQ(Conn.scalar(QStringLiteral("Select mNum From %1 Where RsID=?").arg(spec.lines), {saved.id})
-                              .toDouble(),
-                          c.stored)
-                    << name;
-                if (olderSave)
-                    Conn.execute(QStringLiteral("Update %1 Set SMSum=? Where RsID=?").arg(spec.fineCodes),
-                                 {c.roll.quantity, saved.id});
+            const stock::SaveResult saved =
+                save(delivery, document(delivery, {goods(delivery, 1, "全棉布", QVariant(), QVariant(), {c.roll})}));
+            ASSERT_TRUE(saved.done()) << name << " " << saved.message.toStdString();
+            const QString stored = QStringLiteral("Select %2 From %1 Where RsID=?");
+            EXPECT_EQ(Conn.scalar(stored.arg(spec.fineCodes, "SMSum"), {saved.id}).toDouble(), c.stored) << name;
+            EXPECT_EQ(Conn.scalar(stored.arg(spec.lines, "mNum"), {saved.id}).toDouble(), c.stored) << name;
+            if (!c.earlier.isNull()) storedEarlier(delivery, saved.id, c.earlier.toDouble());
 
-                ASSERT_TRUE(audit(delivery, saved.id, fineCodeStock).done()) << name;
-                EXPECT_EQ(ledger(), delivery ? c.afterDelivery : c.afterPurchase) << name;
-                ASSERT_TRUE(unaudit(delivery, saved.id, fineCodeStock).done()) << name;
-                EXPECT_EQ(exactRows(), before) << name;
-            }
+            ASSERT_TRUE(audit(delivery, saved.id, fineCodeStock).done()) << name;
+            expected[c.row] = delivery ? c.delivered : c.purchased;
+            EXPECT_EQ(stockFigures(), expected) << name;
+            ASSERT_TRUE(unaudit(delivery, saved.id, fineCodeStock).done()) << name;
+            expected[c.row] = delivery ? c.deliveryUndone : c.purchaseUndone;
+            EXPECT_EQ(stockFigures(), expected) << name;
         }
+    }
+}
+
+// Merged stock: a purchase moves each roll's stored quantity, a delivery its
+// line's quantity, in and back out.
+TEST_F(RollFigures, MergedStockMovesTheStoredQuantities) {
+    const struct {
+        const char* name;
+        QVariant earlier;
+        double purchased, delivered;
+    } cases[] = {
+        {"33.333 x 3 saved now", QVariant(), 1099.999, 900.001},
+        {"33.333 x 3 stored by an earlier version as 100", 100.0, 1100, 900},
+    };
+    for (const bool delivery : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.name) + (delivery ? " (delivery)" : " (purchase)");
+            clear(delivery);
+            stockRow(stock_test::line({}), 0, 0, 1000);
+            const DocumentLine roll = goods(delivery, 1, "全棉布", QVariant(), QVariant(), {{33.333, 3, 100}});
+            const stock::SaveResult saved = save(delivery, document(delivery, {roll}));
+            ASSERT_TRUE(saved.done()) << name << " " << saved.message.toStdString();
+            if (!c.earlier.isNull()) storedEarlier(delivery, saved.id, c.earlier.toDouble());
+            ASSERT_TRUE(audit(delivery, saved.id, mergedStock).done()) << name;
+            EXPECT_EQ(stockFigures(), (std::vector<Figures>{{0, 0, delivery ? c.delivered : c.purchased}})) << name;
+            ASSERT_TRUE(unaudit(delivery, saved.id, mergedStock).done()) << name;
+            EXPECT_EQ(stockFigures(), (std::vector<Figures>{{0, 0, 1000}})) << name;
+        }
+    }
+}
+
+// A roll with a length and no pieces holds nothing: no audit or un-audit
+// adds a row for it, refuses for want of one, or writes a price, a date or a
+// unit into the row of its key.
+TEST_F(RollFigures, ALengthWithoutPiecesMovesNothingAndTouchesNothing) {
+    const struct {
+        bool delivery;
+        stock::Switches switches;
+    } cases[] = {
+        {false, fineCodeStock},
+        {true, fineCodeStock},
+        // A merged delivery moves its line's quantity, whatever its rolls: not here.
+        {false, mergedStock},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.delivery ? "delivery" : "purchase") +
+                                 (c.switches.smIsTotal ? ", merged stock" : ", fine-code stock");
+        clear(c.delivery);
+        // The row of fine code 20; none of 30.
+        stockRow(stock_test::line({}), c.switches.smIsTotal ? 0 : 20, c.switches.smIsTotal ? 0 : 5, 100, 12.35);
+        Conn.execute("Update SH_Stock Set Unit='码'");
+        const std::string before = storedRows({"SH_Stock"}).toStdString();
+        const DocumentLine lengthsOnly =
+            goods(c.delivery, 1, "全棉布", QVariant(), QVariant(), {{20, 0, 0}, {30, 0, QVariant()}});
+        const stock::SaveResult saved = save(c.delivery, document(c.delivery, {lengthsOnly}));
+        ASSERT_TRUE(saved.done()) << name << " " << saved.message.toStdString();
+        const stock::PostResult audited = audit(c.delivery, saved.id, c.switches);
+        ASSERT_TRUE(audited.done()) << name << " " << audited.message.toStdString();
+        EXPECT_EQ(storedRows({"SH_Stock"}).toStdString(), before) << name;
+        ASSERT_TRUE(unaudit(c.delivery, saved.id, c.switches).done()) << name;
+        EXPECT_EQ(storedRows({"SH_Stock"}).toStdString(), before) << name;
     }
 }
 

@@ -16,6 +16,8 @@ inline const QDate Today(2026, 12, 17);
 struct Piece {
     double fineCode;
     double pieces;
+    double quantity = -1;  // the roll's stored quantity; -1: fine code times pieces
+    double stored() const { return quantity >= 0 ? quantity : fineCode * pieces; }
 };
 
 struct LineSpec {
@@ -55,7 +57,7 @@ protected:
         const bool delivery = QString(head) == QLatin1String("OUT_Stock");
         for (const LineSpec& l : specs) {
             double sum = 0;
-            for (const Piece& p : l.pieces) sum += p.fineCode * p.pieces;
+            for (const Piece& p : l.pieces) sum += p.stored();
             const double quantity = l.quantity >= 0 ? l.quantity : sum;
             conn.execute(QStringLiteral("Insert into %1 (RsID, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, Unit, "
                                         "InUnit, Price, mNum%2) values (?,?,?,?,?,?,?,?,'米','码',?,?%3)")
@@ -69,7 +71,7 @@ protected:
             for (const Piece& p : l.pieces)
                 conn.execute(QStringLiteral("Insert into %1 (RsID, RsMxID, SMNum, nNum, SMSum) values (?,?,?,?,?)")
                                  .arg(fine),
-                             {doc, line, p.fineCode, p.pieces, p.fineCode * p.pieces});
+                             {doc, line, p.fineCode, p.pieces, p.stored()});
         }
         return doc;
     }

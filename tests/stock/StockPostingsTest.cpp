@@ -138,12 +138,26 @@ TEST_F(StockTest, PurchaseUnauditWithTheRowGoneIsRefused) {
     EXPECT_EQ(stock::UnpostStockIn(Conn, in, fineCodeStock).message, "材料已出库不能反审!");
 }
 
-TEST_F(StockTest, PurchaseOfZeroPiecesLeavesAZeroRowUntilTheNextCleanUp) {
-    ASSERT_TRUE(stock::PostStockIn(Conn, purchase({line({{50, 0}})}), Today, fineCodeStock, "ANN").done());
-    EXPECT_EQ(ledger(), QStringList({"红G1/50:0,0"}));
+TEST_F(StockTest, PurchaseOfNoQuantityLeavesAZeroRowUntilTheNextCleanUp) {
+    ASSERT_TRUE(stock::PostStockIn(Conn, purchase({line({{0, 2}})}), Today, fineCodeStock, "ANN").done());
+    EXPECT_EQ(ledger(), QStringList({"红G1/0:2,0"}));
     stockRow(line({}, "G9"), 10, 1, 10);
     ASSERT_TRUE(stock::PostStockOut(Conn, delivery({line({{10, 1}}, "G9")}), Today, fineCodeStock, "BOB").done());
     EXPECT_EQ(ledger(), QStringList());
+}
+
+// A purchase an earlier version stored and audited, its roll holding another
+// quantity than length times pieces: the un-audit takes back what the roll
+// holds, so the row that audit made goes.
+TEST_F(StockTest, APurchaseAuditedByAnEarlierVersionIsTakenBackWhole) {
+    for (const stock::Switches& sw : {fineCodeStock, mergedStock}) {
+        Conn.execute("Delete From SH_Stock");
+        const qint64 in = purchase({line({{33.333, 3, 100}})});
+        Conn.execute("Update IN_Stock Set mState='AO' Where ID=?", {in});
+        stockRow(line({}), sw.smIsTotal ? 0 : 33.333, sw.smIsTotal ? 0 : 3, 100);
+        ASSERT_TRUE(stock::UnpostStockIn(Conn, in, sw).done()) << sw.smIsTotal;
+        EXPECT_EQ(ledger(), QStringList()) << sw.smIsTotal;
+    }
 }
 
 // --- deliveries -------------------------------------------------------------
