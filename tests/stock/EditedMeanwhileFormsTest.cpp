@@ -144,7 +144,7 @@ protected:
 // 210; A adds roll 113 and saves, B adds roll 213 and saves. B is refused with
 // nothing stored and keeps what it typed; A's roll stays. B's 取消 shows the
 // purchase as stored now, and its edit from there saves, again and again, also
-// after its own audit and un-audit.
+// after its own audit and un-audit. A's next 编缉 begins from what B stored.
 TEST_F(TwoWorkstationsOneDocument, TheLaterSaveIsRefusedAndTheEarlierOnesRollStays) {
     const qint64 id = enteredPurchase();
     ASSERT_EQ(ask(QStringLiteral("open %1").arg(id)), "ok");
@@ -200,11 +200,13 @@ TEST_F(TwoWorkstationsOneDocument, TheLaterSaveIsRefusedAndTheEarlierOnesRollSta
     EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(Conn.scalar("Select Remark From IN_Stock Where ID=?", {id}).toString(), "审后再改");
 
-    // A still shows what it saved: its next edit is refused in turn.
+    // A still shows what it saved; its next edit begins from the purchase as
+    // stored now, B's roll with it, and its save keeps that roll.
     ASSERT_EQ(ask("edit"), "ok");
+    EXPECT_EQ(ask("rolls"), "110,210,113,213");
     ASSERT_EQ(ask("roll 5"), "ok");
-    EXPECT_EQ(ask("save"), stock::MsgDocChanged);
-    EXPECT_EQ(storedRolls(id), "110.0,113.0,210.0,213.0");
+    EXPECT_EQ(ask("save"), "saved");
+    EXPECT_EQ(storedRolls(id), "5.0,110.0,113.0,210.0,213.0");
 }
 
 // The initial stock stores each cell as it is typed: a row another workstation
