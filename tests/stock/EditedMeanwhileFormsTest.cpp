@@ -14,6 +14,7 @@
 #include "stock/DocumentSave.h"
 #include "stock/FineCodeTemp.h"
 #include "stock/FrmINStock.h"
+#include "stock/FrmOUTStock.h"
 #include "stock/FrmSHInit.h"
 #include "stock/InitStock.h"
 #include "stock/StockPostings.h"
@@ -21,6 +22,8 @@
 #include "tests/support/GridDriving.h"
 
 #include <QProcess>
+
+#include <memory>
 
 namespace {
 
@@ -321,42 +324,57 @@ TEST_F(EditedMeanwhile, EditStartsFromThePurchaseAsStoredNow) {
     EXPECT_FALSE(form.clsBar.Edited());
 }
 
-// A purchase an earlier version stored: its line says 100 over a roll of
-// 33.333 x 3 that holds 100 too. Opened with 编缉, the line shows what its roll
-// makes (99.999), its pricing quantity and amount follow, and a save of the
-// remark alone goes through, storing the line in step with its roll.
+// A purchase or delivery an earlier version stored: its line says 100 over a
+// roll of 33.333 x 3 that holds 100 too. Opened with 编缉, the line shows what
+// its roll makes (99.999), its pricing quantity and amount follow, and a save
+// of the remark alone goes through, storing the line in step with its roll.
 TEST_F(EditedMeanwhile, AnEarlierVersionsLineOutOfStepWithItsRollSavesAfterARemarkAlone) {
-    Conn.execute("insert into IN_Stock (mPNo, Supplier, mState, MakeDate, mTotal) values ('RK1','华纺','IN',?,1000)",
-                 {QDate::currentDate()});
-    const qint64 id = Conn.lastInsertId();
-    Conn.execute("insert into IN_StockMx (RsID, mName, mSpec, mWide, Unit, InUnit, TotalSM, mNum, InNum, Price, mSum) "
-                 "values (?,'全棉布','40S',150,'米','米',3,100,100,10,1000)",
-                 {id});
-    Conn.execute("insert into IN_StockMxSM (RsID, RsMxID, SMNum, nNum, SMSum, SMWSum) values (?,?,33.333,3,100,100)",
-                 {id, Conn.lastInsertId()});
-    FrmINStock form;
-    testing_support::ShowForm(form);
-    form.LoadDB(QStringLiteral("ID=%1").arg(id));
-    testing_support::PressButton(form, "edit");
-    ASSERT_TRUE(form.clsBar.Edited());
-    const auto cell = [&form](const char* key) { return form.clsGridMx.TextMatrix(1, form.clsGridMx.KeyToCol(key)); };
-    EXPECT_EQ(cell("TotalSM"), "3");
-    EXPECT_EQ(cell("mNum"), "99.999");
-    EXPECT_EQ(Module1::Val(cell("InNum")), 99.999);
-    EXPECT_EQ(Module1::Val(cell("mSum")), 999.99);
-    EXPECT_EQ(Module1::Val(form.Box("mTotal")->Text()), 999.99);
-    testing_support::ClickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol("mName"));
-    EXPECT_EQ(Module1::Val(form.clsGridMxSM.TextMatrix(1, colSM(form, "SMSum"))), 99.999);
+    for (const stock::DocKind kind : {stock::DocKind::Purchase, stock::DocKind::Delivery}) {
+        const stock::DocSpec& spec = stock::Spec(kind);
+        SCOPED_TRACE(spec.header.toStdString());
+        Conn.execute(QStringLiteral("insert into %1 (mPNo, %2, mState, MakeDate, mTotal) "
+                                    "values ('X1','华纺','IN',?,1000)")
+                         .arg(spec.header, spec.partyField),
+                     {QDate::currentDate()});
+        const qint64 id = Conn.lastInsertId();
+        Conn.execute(QStringLiteral("insert into %1 (RsID, mName, mSpec, mWide, Unit, InUnit, TotalSM, mNum, %2, "
+                                    "Price, mSum) values (?,'全棉布','40S',150,'米','米',3,100,100,10,1000)")
+                         .arg(spec.lines, spec.pricingKey),
+                     {id});
+        Conn.execute(QStringLiteral("insert into %1 (RsID, RsMxID, SMNum, nNum, SMSum, SMWSum) "
+                                    "values (?,?,33.333,3,100,100)")
+                         .arg(spec.fineCodes),
+                     {id, Conn.lastInsertId()});
+        std::unique_ptr<StockDocForm> shown(kind == stock::DocKind::Purchase
+                                                ? static_cast<StockDocForm*>(new FrmINStock)
+                                                : new FrmOUTStock);
+        StockDocForm& form = *shown;
+        testing_support::ShowForm(form);
+        form.LoadDB(QStringLiteral("ID=%1").arg(id));
+        testing_support::PressButton(form, "edit");
+        ASSERT_TRUE(form.clsBar.Edited());
+        const auto cell = [&form](const QString& key) {
+            return form.clsGridMx.TextMatrix(1, form.clsGridMx.KeyToCol(key));
+        };
+        EXPECT_EQ(cell("TotalSM"), "3");
+        EXPECT_EQ(cell("mNum"), "99.999");
+        EXPECT_EQ(Module1::Val(cell(spec.pricingKey)), 99.999);
+        EXPECT_EQ(Module1::Val(cell("mSum")), 999.99);
+        EXPECT_EQ(Module1::Val(form.Box("mTotal")->Text()), 999.99);
+        testing_support::ClickCell(form.VsGridMx, 1, form.clsGridMx.KeyToCol("mName"));
+        EXPECT_EQ(Module1::Val(form.clsGridMxSM.TextMatrix(1, form.clsGridMxSM.KeyToCol("SMSum"))), 99.999);
 
-    form.Box("Remark")->setText("只改备注");
-    messages.clear();
-    testing_support::PressButton(form, "save");
-    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
-    EXPECT_EQ(Conn.scalar("Select Remark From IN_Stock Where ID=?", {id}).toString(), "只改备注");
-    EXPECT_EQ(Conn.scalar("Select mNum From IN_StockMx Where RsID=?", {id}).toDouble(), 99.999);
-    EXPECT_EQ(Conn.scalar("Select mSum From IN_StockMx Where RsID=?", {id}).toDouble(), 999.99);
-    EXPECT_EQ(Conn.scalar("Select mTotal From IN_Stock Where ID=?", {id}).toDouble(), 999.99);
-    EXPECT_EQ(Conn.scalar("Select SMSum From IN_StockMxSM Where RsID=?", {id}).toDouble(), 99.999);
+        form.Box("Remark")->setText("只改备注");
+        messages.clear();
+        testing_support::PressButton(form, "save");
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+        const auto stored = [&id](const QString& sql) { return Conn.scalar(sql, {id}); };
+        EXPECT_EQ(stored(QStringLiteral("Select Remark From %1 Where ID=?").arg(spec.header)).toString(), "只改备注");
+        EXPECT_EQ(stored(QStringLiteral("Select mNum From %1 Where RsID=?").arg(spec.lines)).toDouble(), 99.999);
+        EXPECT_EQ(stored(QStringLiteral("Select mSum From %1 Where RsID=?").arg(spec.lines)).toDouble(), 999.99);
+        EXPECT_EQ(stored(QStringLiteral("Select mTotal From %1 Where ID=?").arg(spec.header)).toDouble(), 999.99);
+        EXPECT_EQ(stored(QStringLiteral("Select SMSum From %1 Where RsID=?").arg(spec.fineCodes)).toDouble(), 99.999);
+    }
 }
 
 }  // namespace
