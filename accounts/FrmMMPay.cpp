@@ -495,7 +495,7 @@ void SettleDocForm::OnButton(const QString& key) {
     if (k == QLatin1String("new")) {
         newDoc();
     } else if (k == QLatin1String("edit")) {
-        clsBar.EnabledToolBar(1);
+        editDoc();
     } else if (k == QLatin1String("selitem")) {
         pickLines();
     } else if (k == QLatin1String("save")) {
@@ -579,6 +579,19 @@ void SettleDocForm::newDoc() {
     SumLines();
 }
 
+void SettleDocForm::editDoc() {
+    const qint64 id = clsBar.EditID();
+    // The edit begins from the document as stored now, with the stamp the save compares.
+    showAgain(id);
+    if (clsBar.EditID() != id) {
+        Notice(stock::MsgDocMissing);
+    } else if (Box(QStringLiteral("mState"))->Text().trimmed().compare(QLatin1String("IN"), Qt::CaseInsensitive) != 0) {
+        Notice(stock::MsgOnlyEntered);
+    } else {
+        clsBar.EnabledToolBar(1);
+    }
+}
+
 void SettleDocForm::pickLines() {
     const accounts::SettleNames& n = accounts::Names(kind_);
     const std::vector<qint64> listed = accounts::WholeIds(clsGrid.GetColValues(2, QString(), 0));
@@ -620,8 +633,8 @@ void SettleDocForm::applyOrUnapply(bool isApply) {
     if (!Confirm(question)) return;
     try {
         const accounts::SettleResult r =
-            isApply ? accounts::ApplySettlement(Conn, kind_, id, QDate::currentDate(), CurUserName)
-                    : accounts::UnapplySettlement(Conn, kind_, id);
+            isApply ? accounts::ApplySettlement(Conn, kind_, id, QDate::currentDate(), CurUserName, editStamp_)
+                    : accounts::UnapplySettlement(Conn, kind_, id, editStamp_);
         if (!r) {
             Notice(r.message);
         } else {

@@ -90,6 +90,7 @@ private:
     void applyOrUnapply(bool isApply);
     void showAgain(qint64 id);
     void newDoc();
+    void editDoc();
     void deleteDoc();
     void pickLines();
     QString owedField() const;

@@ -4,6 +4,7 @@
 #include "platform/Connection.h"
 #include "platform/DecimalText.h"
 #include "platform/Recordset.h"
+#include "stock/EditStamp.h"
 
 #include <QRegularExpression>
 
@@ -217,9 +218,12 @@ QString MismatchedLines(const std::vector<LineCells>& lines) {
 }
 
 SettleResult ApplySettlement(platform::Connection& conn, SettleKind kind, qint64 id, const QDate& today,
-                             const QString& auditor) {
+                             const QString& auditor, std::optional<qint64> shownStamp) {
     const SettleNames& n = Names(kind);
     platform::Transaction tx(conn);
+    // Stored again since the caller showed it: the lines would post figures it never saw.
+    const QString changed = stock::ChangedSinceRead(conn, n.header, id, shownStamp);
+    if (!changed.isEmpty()) return {false, changed};
     // Taking the state first claims the document: a second workstation waits for
     // this transaction and then finds it audited.
     const int claimed = conn.execute(
@@ -232,9 +236,12 @@ SettleResult ApplySettlement(platform::Connection& conn, SettleKind kind, qint64
     return {true, {}};
 }
 
-SettleResult UnapplySettlement(platform::Connection& conn, SettleKind kind, qint64 id) {
+SettleResult UnapplySettlement(platform::Connection& conn, SettleKind kind, qint64 id,
+                               std::optional<qint64> shownStamp) {
     const SettleNames& n = Names(kind);
     platform::Transaction tx(conn);
+    const QString changed = stock::ChangedSinceRead(conn, n.header, id, shownStamp);
+    if (!changed.isEmpty()) return {false, changed};
     const int claimed = conn.execute(
         QStringLiteral("Update %1 Set mState='IN',ApplyDate=Null,ApplyMan='' Where ID=? And mState='AO'").arg(n.header),
         {id});

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -78,15 +79,20 @@ struct SettleResult {
 // line names a document that is gone, not audited, no longer the one picked, or
 // named twice, when a line settles more than is still open on it, or when a
 // line's stored amount is a text that is no number (a blank one is 0).
+// `shownStamp` is the edit stamp of the document as the caller shows it: one
+// stored again since is refused with stock::MsgDocChanged before anything is
+// written (none given: not compared).
 // Database failures throw platform::DbError after the rollback.
 SettleResult ApplySettlement(platform::Connection& conn, SettleKind kind, qint64 id, const QDate& today,
-                             const QString& auditor);
+                             const QString& auditor, std::optional<qint64> shownStamp = std::nullopt);
 // Takes an audit back: "AO" to "IN", the auditor and date emptied, and every
 // line's amounts subtracted from its document again, whose state follows its
 // sums. Refused, with nothing changed, when the document is not "AO", a
 // settled document is gone, back to "IN" or no longer the one that was settled,
-// or a line's stored amount is a text that is no number.
-SettleResult UnapplySettlement(platform::Connection& conn, SettleKind kind, qint64 id);
+// or a line's stored amount is a text that is no number; and, as the audit, when
+// the document was stored again since the caller showed it (`shownStamp`).
+SettleResult UnapplySettlement(platform::Connection& conn, SettleKind kind, qint64 id,
+                               std::optional<qint64> shownStamp = std::nullopt);
 
 // Deletes a document in "IN" with its lines, in one transaction.
 SettleResult DeleteSettleDoc(platform::Connection& conn, SettleKind kind, qint64 id);

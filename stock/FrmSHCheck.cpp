@@ -367,9 +367,26 @@ void FrmSHCheck::showStored(int id) {
     showCheck(id);
 }
 
+void FrmSHCheck::editCheck() {
+    const int id = clsBar.EditID();
+    // The edit begins from the check as stored now, with the stamp the save compares.
+    showStored(id);
+    if (clsBar.EditID() != id) inform(stock::MsgDocMissing);
+    else if (txtState->Text().trimmed().compare(QLatin1String("IN"), Qt::CaseInsensitive) != 0)
+        inform(stock::MsgCheckAudited);
+    else clsBar.EnabledToolBar(1);
+}
+
 bool FrmSHCheck::ApplyCountToStock() {
     const qint64 id = clsBar.EditID();
     try {
+        // The question below reads the check's stored lines: asked only while
+        // they are the lines shown (the audit compares again as it posts).
+        const QString stale = stock::ChangedSinceRead(Conn, QStringLiteral("SH_Check"), id, editStamp_);
+        if (!stale.isEmpty()) {
+            inform(stale);
+            return false;
+        }
         const QStringList changed = stock::ChangedCheckLines(Conn, id, switches_);
         if (!changed.isEmpty() &&
             platform::msgBox(stock::ChangedCheckLinesQuestion(changed), platform::MsgIcon::Question,
@@ -380,7 +397,7 @@ bool FrmSHCheck::ApplyCountToStock() {
         return false;
     }
     const stock::PostResult result =
-        stock::ApplyCountToStock(Conn, id, QDate::currentDate(), switches_, CurUserName);
+        stock::ApplyCountToStock(Conn, id, QDate::currentDate(), switches_, CurUserName, editStamp_);
     if (result.refused()) inform(result.message);
     else if (result.failed()) Module1::ShowErr(result.message);
     else if (!result.merges.empty()) inform(stock::CountMergesText(result.merges, switches_));
@@ -413,7 +430,7 @@ void FrmSHCheck::clsBar_ButtonClick(const QString& key, int) {
         txtYDSort->setText(today.toString(QStringLiteral("yyyy")));
         txtMakeMan->setText(CurUserName);
     } else if (key == QLatin1String("edit")) {
-        clsBar.EnabledToolBar(1);
+        editCheck();
     } else if (key == QLatin1String("save")) {
         if (!SaveDoc(clsBar.EditID() == 0)) return;
     } else if (key == QLatin1String("cancel")) {

@@ -66,6 +66,7 @@ private:
     void showCheck(int nID);
     // The check as stored now (after a refusal because it changed elsewhere).
     void showStored(int id);
+    void editCheck();
     bool SaveDoc(bool isNew);
     void ShowDocState();
     bool ApplyCountToStock();

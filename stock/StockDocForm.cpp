@@ -87,8 +87,9 @@ struct StockFormKind {
     bool partyRequired;  // the party box may not stay empty
     const char* typedKeys;      // line columns typed
     const char* keysUnderSPJg;  // line columns typed only when colour and dye lot are not kept
-    stock::PostResult (*post)(platform::Connection&, qint64 id, const stock::Switches&);
-    stock::PostResult (*unpost)(platform::Connection&, qint64 id, const stock::Switches&);
+    // Each posts the document as the form shows it (`shown`: its edit stamp).
+    stock::PostResult (*post)(platform::Connection&, qint64 id, const stock::Switches&, qint64 shown);
+    stock::PostResult (*unpost)(platform::Connection&, qint64 id, const stock::Switches&, qint64 shown);
     bool unpostRefusalInAppTitle;
 };
 
@@ -132,10 +133,12 @@ const StockFormKind& formKind(stock::DocKind kind) {
         {0, 1}, "mColor,GHNo", true, false,
         "mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo",
         "",
-        [](platform::Connection& c, qint64 id, const stock::Switches& s) {
-            return stock::PostStockIn(c, id, QDate::currentDate(), s, CurUserName);
+        [](platform::Connection& c, qint64 id, const stock::Switches& s, qint64 shown) {
+            return stock::PostStockIn(c, id, QDate::currentDate(), s, CurUserName, shown);
         },
-        [](platform::Connection& c, qint64 id, const stock::Switches& s) { return stock::UnpostStockIn(c, id, s); },
+        [](platform::Connection& c, qint64 id, const stock::Switches& s, qint64 shown) {
+            return stock::UnpostStockIn(c, id, s, shown);
+        },
         true};
     static const StockFormKind delivery{
         buttonsWith(true),
@@ -163,11 +166,11 @@ const StockFormKind& formKind(stock::DocKind kind) {
         "n,c,n,,n,c,c,c,n,c,c,c,n,n,c,n,c,n,n",
         {0, 1, 2, 4}, "", false, true,
         "", "mColor,GHNo",
-        [](platform::Connection& c, qint64 id, const stock::Switches& s) {
-            return stock::PostStockOut(c, id, QDate::currentDate(), s, CurUserName);
+        [](platform::Connection& c, qint64 id, const stock::Switches& s, qint64 shown) {
+            return stock::PostStockOut(c, id, QDate::currentDate(), s, CurUserName, shown);
         },
-        [](platform::Connection& c, qint64 id, const stock::Switches& s) {
-            return stock::UnpostStockOut(c, id, QDate::currentDate(), s);
+        [](platform::Connection& c, qint64 id, const stock::Switches& s, qint64 shown) {
+            return stock::UnpostStockOut(c, id, QDate::currentDate(), s, shown);
         },
         false};
     return kind == stock::DocKind::Purchase ? purchase : delivery;
@@ -542,9 +545,24 @@ void StockDocForm::newDoc() {
 }
 
 void StockDocForm::editDoc() {
+    const int id = clsBar.EditID();
+    // The edit begins from the document as stored now, never from what the list
+    // read earlier: header, lines and rolls read again, with the stamp the save
+    // compares.
+    showStored(id);
+    QString refusal;
+    if (clsBar.EditID() != id)
+        refusal = stock::MsgDocMissing;
+    else if (headerRs_.text(QStringLiteral("mState")).trimmed().compare(QLatin1String("IN"), Qt::CaseInsensitive) != 0)
+        refusal = stock::MsgOnlyEntered;
+    if (!refusal.isEmpty()) {
+        platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok, QStringLiteral("提示"));
+        return;
+    }
     refreshLists();
     try {
-        prepareScratch(false, clsBar.EditID());
+        prepareScratch(false, id);
+        linesInStepWithRolls();
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
         LoadData();
@@ -552,6 +570,36 @@ void StockDocForm::editDoc() {
     }
     clsBar.EnabledToolBar(1, false, false, false);
     clsGridMx_ItemClick(clsGridMx.Row(), clsGridMx.Col(), 0);
+}
+
+void StockDocForm::linesInStepWithRolls() {
+    QList<ModSub::RollLine> codes;
+    for (const ModSub::LineCode& line : lineCodes()) codes.append({line.code, static_cast<int>(codes.size()) + 1});
+    const ModSub::RollsRead read =
+        ModSub::ReadRolls(Conn, spec_.scratch, spec_.fineCodes, clsBar.EditID(), ModStart::ScratchTag(), codes);
+    if (!read.refusal.isEmpty()) return;  // the save names the roll to put right
+    bool changed = false;
+    for (const ModSub::RollLine& line : codes) {
+        const ModSub::RollTotals totals = ModSub::TotalsOf(read.rolls, line.code);
+        const int row = line.row;
+        if (totals.rolls == 0 ||
+            (stock::roundQty(num(clsGridMx.TextMatrix(row, colMx("TotalSM")))) == totals.pieces &&
+             stock::roundQty(num(clsGridMx.TextMatrix(row, colMx("mNum")))) == totals.quantity))
+            continue;
+        clsGridMx.TextMatrix(row, colMx("TotalSM"), plainSum(totals.pieces));
+        lineQuantity(row, totals.quantity);
+        lineAmount(row);
+        changed = true;
+    }
+    if (!changed) return;
+    // The rolls show the quantity the save stores for them, too.
+    platform::Transaction transaction(Conn);
+    for (const ModSub::Roll& roll : read.rolls)
+        if (roll.storedId != 0)
+            Conn.execute(QStringLiteral("Update %1 Set SMSum=? Where UserID=? and TID=?").arg(spec_.scratch),
+                         {roll.quantity, ModStart::ScratchTag(), roll.storedId});
+    transaction.commit();
+    requeryScratch();
 }
 
 void StockDocForm::deleteDoc() {
@@ -721,7 +769,7 @@ void StockDocForm::auditDoc() {
                          QStringLiteral("提示")) != platform::MsgResult::Ok)
         return;
     const stock::Switches switches = stock::Switches::current();
-    const stock::PostResult result = kind_.post(Conn, id, switches);
+    const stock::PostResult result = kind_.post(Conn, id, switches, editStamp_);
     showPosting(result, id, platform::MsgIcon::None, QStringLiteral("提示"));
 }
 
@@ -732,7 +780,7 @@ void StockDocForm::unauditDoc() {
                          QStringLiteral("提示")) != platform::MsgResult::Ok)
         return;
     const stock::Switches switches = stock::Switches::current();
-    const stock::PostResult result = kind_.unpost(Conn, id, switches);
+    const stock::PostResult result = kind_.unpost(Conn, id, switches, editStamp_);
     showPosting(result, id, platform::MsgIcon::Information,
                 kind_.unpostRefusalInAppTitle ? AppTitle : QStringLiteral("提示"));
 }
@@ -881,8 +929,9 @@ void StockDocForm::checkMaterialLater(int row, const QString& name, const QStrin
     });
 }
 
-void StockDocForm::CalcLineAmount() {
-    const int row = clsGridMx.Row();
+void StockDocForm::CalcLineAmount() { lineAmount(clsGridMx.Row()); }
+
+void StockDocForm::lineAmount(int row) {
     if (row < 1) return;
     const double amount = num(clsGridMx.TextMatrix(row, colMx("Price"))) *
                           num(clsGridMx.TextMatrix(row, clsGridMx.KeyToCol(spec_.pricingKey)));
@@ -967,9 +1016,12 @@ void StockDocForm::clsGridMxSM_editQx(bool& Edit) {
 }
 
 void StockDocForm::lineTotalsFromFineCodes(int line) {
+    lineQuantity(line, clsGridMxSM.TotalRow(colSM("SMSum"), -1, 1).toDouble());
+}
+
+void StockDocForm::lineQuantity(int line, double quantity) {
     const QString name = clsGridMx.TextMatrix(line, colMx("mName"));
     const QString spec = clsGridMx.TextMatrix(line, colMx("mSpec"));
-    const double quantity = clsGridMxSM.TotalRow(colSM("SMSum"), -1, 1).toDouble();
     clsGridMx.TextMatrix(line, colMx("mNum"), plainSum(quantity));
     clsGridMx.TextMatrix(line, clsGridMx.KeyToCol(spec_.pricingKey),
                          Module1::FormatNum(ModSub::ToPricingQty(Conn, name, spec, stock::roundQty(quantity)), 4));

@@ -149,6 +149,15 @@ private:
     void showStored(qint64 id);
     bool isStaleRefusal(const stock::SaveResult& result) const;
     void lineTotalsFromFineCodes(int line);
+    // A line's quantity, and its pricing quantity from it.
+    void lineQuantity(int line, double quantity);
+    // A line's amount from its price and pricing quantity, and the document's total.
+    void lineAmount(int row);
+    // As an edit begins: each line with rolls shows their sums, the figures the
+    // save stores (a document an earlier version stored may hold a line whose
+    // quantity is not the sum of its rolls' length times pieces); its pricing
+    // quantity and amount follow as after a fine-code edit.
+    void linesInStepWithRolls();
     void checkMaterialLater(int row, const QString& name, const QString& spec);
     bool editing() const { return clsBar.Edited(); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "stock/EditStamp.h"
 #include "stock/StockDocuments.h"
 
 #include <algorithm>
@@ -74,6 +75,14 @@ void changeState(platform::Connection& conn, const QString& sql, std::initialize
     Statement s(conn, sql);
     s.bind(values);
     if (s.run() != 1) throw Refusal{MsgDocChanged};
+}
+
+// Stored again since the caller showed it: what the caller shows is not what
+// would be posted.
+void refuseChangedSinceShown(platform::Connection& conn, const QString& table, qint64 id,
+                             std::optional<qint64> shownStamp) {
+    const QString changed = ChangedSinceRead(conn, table, id, shownStamp);
+    if (!changed.isEmpty()) throw Refusal{changed};
 }
 
 void requireState(const Header& header, const char* expected) {
@@ -271,9 +280,10 @@ QString StockShortText(const Fabric& line, const Switches& switches, double fine
 }
 
 PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
-                       const QString& userName) {
+                       const QString& userName, std::optional<qint64> shownStamp) {
     return inTransaction(conn, [&] {
         requireState(readHeader(conn, QStringLiteral("Select mState From IN_Stock Where ID=?"), docId), "IN");
+        refuseChangedSinceShown(conn, QStringLiteral("IN_Stock"), docId, shownStamp);
         changeState(conn, QStringLiteral("Update IN_Stock Set mState='AO', AuditingMan=?, AuditingDate=? "
                                          "Where ID=? and mState='IN'"),
                     {nonNull(userName), today, docId});
@@ -297,10 +307,12 @@ PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& to
     });
 }
 
-PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches) {
+PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches,
+                         std::optional<qint64> shownStamp) {
     return inTransaction(conn, [&] {
         const Header header = readHeader(
             conn, QStringLiteral("Select mState, mPaySum, mConvertSum From IN_Stock Where ID=?"), docId);
+        refuseChangedSinceShown(conn, QStringLiteral("IN_Stock"), docId, shownStamp);
         // A settlement line of any sign ties the document to its audit: un-audited, the
         // document could be deleted under the line, and the payment never taken back.
         refuseSettlementLines(conn, Spec(DocKind::Purchase), docId);
@@ -331,9 +343,10 @@ PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switche
 }
 
 PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
-                        const QString& userName) {
+                        const QString& userName, std::optional<qint64> shownStamp) {
     return inTransaction(conn, [&] {
         requireState(readHeader(conn, QStringLiteral("Select mState From OUT_Stock Where ID=?"), docId), "IN");
+        refuseChangedSinceShown(conn, QStringLiteral("OUT_Stock"), docId, shownStamp);
         changeState(conn, QStringLiteral("Update OUT_Stock Set mState='AO', ApplyMan=?, ApplyDate=? "
                                          "Where ID=? and mState='IN'"),
                     {nonNull(userName), today, docId});
@@ -365,10 +378,12 @@ PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& t
     });
 }
 
-PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches) {
+PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
+                          std::optional<qint64> shownStamp) {
     return inTransaction(conn, [&] {
         const Header header = readHeader(
             conn, QStringLiteral("Select mState, mRecSum, mConvertSum From OUT_Stock Where ID=?"), docId);
+        refuseChangedSinceShown(conn, QStringLiteral("OUT_Stock"), docId, shownStamp);
         // A settlement line of any sign ties the document to its audit: un-audited, the
         // document could be deleted under the line, and the payment never taken back.
         refuseSettlementLines(conn, Spec(DocKind::Delivery), docId);
@@ -467,9 +482,10 @@ PostResult CloseInitStock(platform::Connection& conn) {
 }
 
 PostResult ApplyCountToStock(platform::Connection& conn, qint64 checkId, const QDate& today,
-                             const Switches& switches, const QString& userName) {
+                             const Switches& switches, const QString& userName, std::optional<qint64> shownStamp) {
     return inTransaction(conn, [&] {
         requireState(readHeader(conn, QStringLiteral("Select mState From SH_Check Where ID=?"), checkId), "IN");
+        refuseChangedSinceShown(conn, QStringLiteral("SH_Check"), checkId, shownStamp);
         changeState(conn, QStringLiteral("Update SH_Check Set mState='AO', CheckMan=?, CheckDate=? "
                                          "Where ID=? and mState='IN'"),
                     {nonNull(userName), today, checkId});

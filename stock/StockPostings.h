@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -54,26 +55,34 @@ inline const QString MsgInitClosed = QStringLiteral("初始化库存已结束,�
 // cleans up emptied stock rows where the posting does, and changes the
 // document's state only from the state it expects. Any refusal or failure
 // rolls all of it back. None shows a window.
+//
+// `shownStamp` is the edit stamp of the document as the caller shows it (read
+// with what it shows, or taken from its last save): a document stored again
+// since is refused with MsgDocChanged before anything is written, so a user
+// never posts figures the screen did not show. A caller that gives none (one
+// that shows nothing) is not compared.
 
 // Purchase audit: IN -> AO, AuditingMan = user, AuditingDate = today; every
 // fine code is posted into the row of its stock key (added when missing).
 PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
-                       const QString& userName);
+                       const QString& userName, std::optional<qint64> shownStamp = std::nullopt);
 // Purchase un-audit: AO -> IN, auditor and audit date cleared; refused while
 // any payment or discount settles the document or any audited payment has a
 // line on it (SettlementRefusal, whatever its sign), and with MsgGoodsLeft when a
 // stock row is missing or holds less than the fine code brought in.
-PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches);
+PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches,
+                         std::optional<qint64> shownStamp = std::nullopt);
 
 // Delivery audit: IN -> AO, ApplyMan = user, ApplyDate = today; refused with
 // the not-found or short-stock message naming the fabric.
 PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
-                        const QString& userName);
+                        const QString& userName, std::optional<qint64> shownStamp = std::nullopt);
 // Delivery un-audit: AO -> IN, ApplyMan and ApplyDate cleared; the goods go
 // back at the cost they were picked at (the line's inPrice). Refused while any
 // receipt or discount settles the document or any audited receipt has a line
 // on it.
-PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches);
+PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
+                          std::optional<qint64> shownStamp = std::nullopt);
 
 // Initial stock: posts every SH_Init row not yet posted and marks each posted
 // (isIn, InDate = today, OPMan = user). `rows` tells how many. Refused with
@@ -94,7 +103,8 @@ bool IsInitStockClosed(platform::Connection& conn);
 // joined row takes the check date (it now holds counted goods), the counted row
 // goes. `merges` lists what was joined.
 PostResult ApplyCountToStock(platform::Connection& conn, qint64 checkId, const QDate& today,
-                             const Switches& switches, const QString& userName);
+                             const Switches& switches, const QString& userName,
+                             std::optional<qint64> shownStamp = std::nullopt);
 
 // The message that tells which lines of a check were joined to which rows,
 // each row named as the stock list shows it (name, spec, colour, dye lot and

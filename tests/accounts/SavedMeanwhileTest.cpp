@@ -2,7 +2,9 @@
 // stored document: a save over a document the other stored since this one read
 // it is refused and stores nothing, whatever the kind; a save with nothing in
 // between is stored; a caller that does not say when its edit began is not
-// refused. An older database without the edit stamp opens and saves.
+// refused. An audit or un-audit from a workstation that shows an older version
+// than the one stored is refused in the same way. An older database without
+// the edit stamp opens and saves.
 #include "accounts/SettleDocs.h"
 #include "core/Globals.h"
 #include "core/ModStart.h"
@@ -76,15 +78,25 @@ qint64 shownStamp(platform::Connection& conn, const QString& table, qint64 id) {
     return stock::EditStampOf(rs);
 }
 
+// An audit or un-audit from a workstation showing the document at `stamp` (or
+// none): "" when done, else what it said.
+using Posting = std::function<QString(platform::Connection&, qint64 id, std::optional<qint64> stamp)>;
+
 // One kind of document: where it is kept, how one is stored to begin with, and
 // its save of a remark typed on a workstation (with the stamp its edit read, or
-// none).
+// none); its audit and un-audit, where it has them.
 struct Kind {
     const char* name;
     QString table;
     std::function<qint64()> create;
     std::function<Saved(platform::Connection&, qint64 id, const QString& typed, std::optional<qint64> stamp)> save;
+    Posting audit = nullptr;
+    Posting unaudit = nullptr;
 };
+
+QString told(const stock::PostResult& r) { return r.done() ? QString() : r.message; }
+QString told(const accounts::SettleResult& r) { return r ? QString() : r.message; }
+const stock::Switches FineCodeStock{false, false};
 
 qint64 lineOf(const QString& table, qint64 id) {
     return Conn.scalar(QStringLiteral("Select ID From %1 Where RsID=? Order by ID").arg(table), {id}).toLongLong();
@@ -101,6 +113,15 @@ DocumentValue goods(const char* party, const QString& typed) {
 
 Kind stockKind(const char* name, stock::DocKind docKind, const char* party) {
     const stock::DocSpec& spec = stock::Spec(docKind);
+    const bool delivery = docKind == stock::DocKind::Delivery;
+    const Posting audit = [delivery](platform::Connection& conn, qint64 id, std::optional<qint64> stamp) {
+        return told(delivery ? stock::PostStockOut(conn, id, Today, FineCodeStock, "A", stamp)
+                             : stock::PostStockIn(conn, id, Today, FineCodeStock, "A", stamp));
+    };
+    const Posting unaudit = [delivery](platform::Connection& conn, qint64 id, std::optional<qint64> stamp) {
+        return told(delivery ? stock::UnpostStockOut(conn, id, Today, FineCodeStock, stamp)
+                             : stock::UnpostStockIn(conn, id, FineCodeStock, stamp));
+    };
     return {name, spec.header,
             [&spec, party] { return stock::SaveDocument(Conn, spec, goods(party, "开单"), Today).id; },
             [&spec, party](platform::Connection& conn, qint64 id, const QString& typed, std::optional<qint64> stamp) {
@@ -111,7 +132,13 @@ Kind stockKind(const char* name, stock::DocKind docKind, const char* party) {
                 v.lines[0].id = lineOf(spec.lines, id);
                 v.editStamp = stamp;
                 return of(stock::SaveDocument(conn, spec, v, Today));
-            }};
+            },
+            audit, unaudit};
+}
+
+// The audited document RK1 of 华纺 that the lines settle: its ID (0 before it is stored).
+qint64 settled(const accounts::SettleNames& n) {
+    return Conn.scalar(QStringLiteral("Select ID From %1 Where mPNo='RK1'").arg(n.docTable)).toLongLong();
 }
 
 DocumentValue settle(accounts::SettleKind kind, const QString& typed) {
@@ -121,14 +148,19 @@ DocumentValue settle(accounts::SettleKind kind, const QString& typed) {
                 {n.partyField, n.partyField, iTDB::TextValue, false, QStringLiteral("华纺")},
                 text("mState", "IN"),
                 text("Remark", typed)};
-    v.lines = {line(0, {{"mPNo", u'c', "单号", "RK1"}, {"ConvertSum", u'n', "折扣金额", "1"},
-                        {"RealSum", u'n', n.paidWord, "5"}})};
+    v.lines = {line(0, {{n.linkField, u'n', "", QString::number(settled(n))}, {"mPNo", u'c', "单号", "RK1"},
+                        {"ConvertSum", u'n', "折扣金额", "1"}, {"RealSum", u'n', n.paidWord, "5"}})};
     return v;
 }
 
 Kind settleKind(const char* name, accounts::SettleKind kind) {
     const accounts::SettleNames& n = accounts::Names(kind);
-    return {name, n.header, [kind] { return accounts::SaveSettleDoc(Conn, kind, settle(kind, "开单"), Today).id; },
+    return {name, n.header,
+            [kind, &n] {
+                Conn.execute(QStringLiteral("Insert into %1 (mPNo, %2, mState, mTotal) values ('RK1','华纺','AO',100)")
+                                 .arg(n.docTable, n.docParty));
+                return accounts::SaveSettleDoc(Conn, kind, settle(kind, "开单"), Today).id;
+            },
             [kind, &n](platform::Connection& conn, qint64 id, const QString& typed, std::optional<qint64> stamp) {
                 DocumentValue v = settle(kind, typed);
                 v.id = id;
@@ -138,6 +170,12 @@ Kind settleKind(const char* name, accounts::SettleKind kind) {
                 v.lines[0].id = lineOf(n.lines, id);
                 v.editStamp = stamp;
                 return of(accounts::SaveSettleDoc(conn, kind, v, Today));
+            },
+            [kind](platform::Connection& conn, qint64 id, std::optional<qint64> stamp) {
+                return told(accounts::ApplySettlement(conn, kind, id, Today, "A", stamp));
+            },
+            [kind](platform::Connection& conn, qint64 id, std::optional<qint64> stamp) {
+                return told(accounts::UnapplySettlement(conn, kind, id, stamp));
             }};
 }
 
@@ -156,6 +194,9 @@ Kind checkKind() {
                 v.lines[0].id = lineOf("SH_CheckMx", id);
                 v.editStamp = stamp;
                 return of(stock::SaveCheck(conn, v));
+            },
+            [](platform::Connection& conn, qint64 id, std::optional<qint64> stamp) {
+                return told(stock::ApplyCountToStock(conn, id, Today, FineCodeStock, "A", stamp));
             }};
 }
 
@@ -233,6 +274,38 @@ TEST_F(SavedMeanwhile, ASaveOverADocumentStoredSinceItsEditBeganIsRefusedAndStor
         ASSERT_TRUE(unsaid.done) << "a caller without an edit stamp: " << unsaid.message.toStdString();
         EXPECT_EQ(shownStamp(Conn, kind.table, id), unsaid.stamp);
         EXPECT_EQ(kind.save(Conn, id, "A第三次", second.stamp).message, stock::MsgDocChanged);
+    }
+}
+
+// A shows a document; B stores it again. A's audit from the older version is
+// refused and posts nothing; shown again, A's audit goes through, and so does
+// one from a caller that shows nothing. Likewise for the un-audit: B un-audits,
+// saves and audits again, and A's un-audit of the version it shows is refused.
+TEST_F(SavedMeanwhile, AnAuditOrUnauditOfAnOlderVersionThanStoredIsRefusedAndPostsNothing) {
+    for (const Kind& kind : kinds()) {
+        if (!kind.audit) continue;
+        SCOPED_TRACE(kind.name);
+        const qint64 id = kind.create();
+        ASSERT_GT(id, 0);
+        const qint64 shownByA = shownStamp(Conn, kind.table, id);
+        ASSERT_TRUE(kind.save(other, id, "B的修改", shownStamp(other, kind.table, id)).done);
+
+        QString before = storedRows(Conn);
+        EXPECT_EQ(kind.audit(Conn, id, shownByA), stock::MsgDocChanged);
+        EXPECT_EQ(storedRows(Conn), before);
+        EXPECT_EQ(kind.audit(Conn, id, shownStamp(Conn, kind.table, id)), QString());
+        EXPECT_EQ(Conn.scalar(QStringLiteral("Select mState From %1 Where ID=?").arg(kind.table), {id}).toString(),
+                  "AO");
+        if (!kind.unaudit) continue;
+
+        const qint64 auditedShownByA = shownStamp(Conn, kind.table, id);
+        ASSERT_EQ(kind.unaudit(other, id, std::nullopt), QString());
+        ASSERT_TRUE(kind.save(other, id, "B再改", std::nullopt).done);
+        ASSERT_EQ(kind.audit(other, id, std::nullopt), QString()) << "a caller that shows nothing is not compared";
+        before = storedRows(Conn);
+        EXPECT_EQ(kind.unaudit(Conn, id, auditedShownByA), stock::MsgDocChanged);
+        EXPECT_EQ(storedRows(Conn), before);
+        EXPECT_EQ(kind.unaudit(Conn, id, shownStamp(Conn, kind.table, id)), QString());
     }
 }
 

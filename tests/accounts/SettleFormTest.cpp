@@ -75,6 +75,26 @@ protected:
         form.VsGridMx->select(row, form.clsGrid.FixedCols(), row, form.clsGrid.Cols() - 1);
         QTest::keyClick(form.VsGridMx->view(), Qt::Key_Delete);
     }
+    // Another workstation's save of a payment of one line (and a remark) over
+    // whatever it holds: what that workstation's form sends.
+    void storeLineElsewhere(platform::Connection& workstation, qint64 pay, const Line& l,
+                            const QString& remark = QString()) {
+        framework::DocumentValue theirs;
+        theirs.id = pay;
+        theirs.header = {{"Supplier", " 供应商:", iTDB::TextValue, false, "华纺"},
+                         {"Remark", "备    注:", iTDB::TextValue, false, remark}};
+        framework::DocumentLine line;
+        line.id = Conn.scalar("Select ID From MM_PayAccountMx Where RsID=?", {pay}).toLongLong();
+        line.row = 1;
+        line.cells = {{"InSkID", u'n', "", QString::number(l.doc)},
+                      {"mPNo", u'c', "进货单号", l.no},
+                      {"TotalSum", u'n', "应付金额", QString::number(l.paid)},
+                      {"ConvertSum", u'n', "折扣金额", QString::number(l.discount)},
+                      {"RealSum", u'n', "实付金额", QString::number(l.paid)}};
+        theirs.lines = {line};
+        const stock::SaveResult saved = accounts::SaveSettleDoc(workstation, Pay, theirs, Today);
+        ASSERT_TRUE(saved.done()) << saved.message.toStdString();
+    }
     // A toolbar button as a user presses it: through the rights gate and questions.
     static void press(SettleDocForm& form, const char* key) { form.clsBar.Button(key)->trigger(); }
     bool enabled(SettleDocForm& form, const char* key) { return form.clsBar.Button(key)->isEnabled(); }
@@ -522,6 +542,75 @@ TEST_F(SettleFormTest, APaymentStoredElsewhereWhileEditedIsNotSavedOver) {
     press(form, "save");
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(Conn.scalar("Select Remark From MM_PayAccount Where ID=?", {id}).toString(), "我的备注");
+}
+
+// A shows a payment of 4000 with no discount; B, on another workstation, saves
+// a discount of 100. A's audit asks its line check from what A shows, then is
+// refused: nothing of B's figures reaches the purchase unseen. Shown again as
+// stored, the audit asks about B's figures and goes through; B's un-audit,
+// save and audit since make A's un-audit refused in turn.
+TEST_F(SettleFormTest, AnAuditOfAPaymentStoredElsewhereSinceItWasShownIsRefused) {
+    const qint64 bill = purchase("RK261201009", 5000);
+    const qint64 pay = settleDoc(Pay, "华纺", {{bill, "RK261201009", 0, 4000}});
+    FrmMMPay form;
+    form.LoadDB("ID=" + QString::number(pay));
+    ASSERT_EQ(form.clsBar.EditID(), pay);
+
+    platform::Connection workstationB;
+    workstationB.open(databaseFile(), ModStart::DatabasePassword());
+    storeLineElsewhere(workstationB, pay, {bill, "RK261201009", 100, 4000});
+
+    messages.clear();
+    press(form, "apply");
+    EXPECT_EQ(messages.texts(), (QStringList{"\r\n是否继续审核!", "确定审核应付款单吗!", stock::MsgDocChanged}));
+    EXPECT_EQ(headerState(Pay, pay), "IN");
+    EXPECT_EQ(doc(Pay, bill), (Doc{0, 0, "AO"}));
+    EXPECT_EQ(form.clsGrid.TextMatrix(1, 5), "100");  // shown as stored now
+
+    messages.clear();
+    press(form, "apply");
+    EXPECT_EQ(messages.texts().value(0),
+              "第1行,入库单:RK261201009:应付:4000;折扣:100;实付:4000 与实付不符\r\n是否继续审核!");
+    EXPECT_EQ(messages.texts().value(2), "审核成功!");
+    EXPECT_EQ(doc(Pay, bill), (Doc{4000, 100, "DO"}));
+
+    ASSERT_TRUE(accounts::UnapplySettlement(workstationB, Pay, pay));
+    storeLineElsewhere(workstationB, pay, {bill, "RK261201009", 50, 4000});
+    ASSERT_TRUE(accounts::ApplySettlement(workstationB, Pay, pay, Today, "B"));
+    messages.clear();
+    press(form, "unapply");
+    EXPECT_EQ(messages.texts(), (QStringList{"确定反审应付款单吗!", stock::MsgDocChanged}));
+    EXPECT_EQ(headerState(Pay, pay), "AO");
+    EXPECT_EQ(doc(Pay, bill), (Doc{4000, 50, "DO"}));
+}
+
+// 编缉 begins from the payment as stored now: a line another workstation changed
+// shows its stored amounts, and the save from there goes through. A payment
+// audited or deleted since it was shown is not opened for editing.
+TEST_F(SettleFormTest, EditStartsFromThePaymentAsStoredNow) {
+    const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 400}});
+    FrmMMPay form;
+    form.LoadDB("ID=" + QString::number(pay));
+    platform::Connection workstationB;
+    workstationB.open(databaseFile(), ModStart::DatabasePassword());
+    storeLineElsewhere(workstationB, pay, {a, "RK261201001", 0, 600}, "B");
+
+    messages.clear();
+    press(form, "edit");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(enabled(form, "save"));
+    EXPECT_EQ(form.clsGrid.TextMatrix(1, 6), "600");
+    EXPECT_EQ(form.Box("Remark")->Text(), "B");
+    form.Box("PayDate")->setText("2026/12/17");
+    press(form, "save");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(Conn.scalar("Select mPaySum From MM_PayAccount Where ID=?", {pay}).toDouble(), 600);
+
+    ASSERT_TRUE(accounts::ApplySettlement(workstationB, Pay, pay, Today, "B"));
+    press(form, "edit");
+    EXPECT_EQ(messages.texts(), QStringList{stock::MsgOnlyEntered});
+    EXPECT_FALSE(enabled(form, "save"));
+    EXPECT_EQ(form.InfoState1->Text(), "已审核");
 }
 
 }  // namespace

@@ -387,4 +387,50 @@ TEST_F(FrmSHCheckGuards, ACheckStoredElsewhereWhileEditedIsNotSavedOver) {
     EXPECT_EQ(Conn.scalar("Select CnNum From SH_CheckMx Where RsID=?", {id}).toDouble(), 1);
 }
 
+// Another workstation stores the check while this form shows it: 编缉 begins
+// from the check as stored now (its save goes through), and an audit of an
+// older version than stored is refused before its questions and overwrites no
+// stock; shown again, the audit posts the count it shows.
+TEST_F(FrmSHCheckGuards, AnAuditOfACheckStoredElsewhereSinceItWasShownIsRefused) {
+    const qint64 row = stockRow("棉类", "全棉布", "40S", "红", "G1", 12, 5, 60, 10);
+    FrmSHCheck f;
+    const qint64 id = newCheck(f, {row}, [&] { edit(f, 1, "CnNum", "5"); });
+    platform::Connection workstationB;
+    workstationB.open(databaseFile(), ModStart::DatabasePassword());
+    const auto saveByB = [&](const QString& remark, const QString& pieces) {
+        framework::DocumentValue theirs;
+        theirs.id = id;
+        theirs.header = {{"Remark", "备注:", iTDB::TextValue, false, remark}};
+        framework::DocumentLine line;
+        line.id = Conn.scalar("Select ID From SH_CheckMx Where RsID=?", {id}).toLongLong();
+        line.row = 1;
+        line.cells = {{"mName", u'c', "品名", "全棉布"},
+                      {"CnNum", u'n', "盘点件数", pieces},
+                      {"CmNum", u'n', "盘点数量", QString::number(12 * pieces.toDouble())}};
+        theirs.lines = {line};
+        ASSERT_TRUE(stock::SaveCheck(workstationB, theirs).done());
+    };
+    saveByB("复盘", "5");
+    messages.clear();
+    press(f, "edit");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(f.clsBar.TBarState(), 1);
+    EXPECT_EQ(f.txtRemark->Text(), "复盘");
+    press(f, "save");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+
+    saveByB("复盘", "1");
+    press(f, "apply");
+    EXPECT_EQ(messages.texts(), (QStringList{"确定审核盘点吗!", stock::MsgDocChanged}));
+    EXPECT_EQ(Conn.scalar("Select mState From SH_Check Where ID=?", {id}).toString(), "IN");
+    EXPECT_EQ(stockOf(row), "12/5/60/10");
+    EXPECT_EQ(cell(f, 1, "CnNum"), "1") << "shown as stored now";
+
+    messages.clear();
+    press(f, "apply");
+    EXPECT_EQ(messages.texts(), QStringList{"确定审核盘点吗!"});
+    EXPECT_EQ(stockOf(row), "12/1/12/10");
+    EXPECT_EQ(Conn.scalar("Select mState From SH_Check Where ID=?", {id}).toString(), "AO");
+}
+
 }  // namespace
