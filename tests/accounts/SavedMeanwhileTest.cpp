@@ -309,7 +309,7 @@ TEST_F(SavedMeanwhile, AnAuditOrUnauditOfAnOlderVersionThanStoredIsRefusedAndPos
     }
 }
 
-// The issue as the shop met it: one entered purchase holding rolls 110 and 210;
+// What a shop met: one entered purchase holding rolls 110 and 210;
 // both workstations press 编辑; A adds roll 113 and saves, B adds roll 213 and
 // saves. B is refused, A's roll stays, B's typed roll waits in its scratch rows.
 TEST_F(SavedMeanwhile, TheSecondOfTwoEditsOfOnePurchaseKeepsTheFirstsRoll) {
