@@ -136,47 +136,12 @@ QByteArray format12(const CharMap& map) {
     return out + groups;
 }
 
-// The basic plane in runs of code points whose glyphs follow on one another;
-// empty when the runs are too many for the subtable's 16-bit length.
-QByteArray format4(const CharMap& map) {
-    struct Segment {
-        quint32 first, last, delta;
-    };
-    std::vector<Segment> segments;
-    for (const auto& [c, glyph] : map) {
-        if (c >= 0xFFFF || glyph > 0xFFFF) continue;
-        const quint32 delta = (glyph - c) & 0xFFFF;
-        if (!segments.empty() && segments.back().last + 1 == c && segments.back().delta == delta)
-            segments.back().last = c;
-        else
-            segments.push_back({c, c, delta});
-    }
-    segments.push_back({0xFFFF, 0xFFFF, 1});
-    const size_t n = segments.size();
-    if (16 + 8 * n > 0xFFFF) return {};
-    int log = 0;
-    while ((2u << log) <= n) ++log;
-    QByteArray out;
-    put16(out, 4);
-    put16(out, static_cast<quint32>(16 + 8 * n));
-    put16(out, 0);
-    put16(out, static_cast<quint32>(2 * n));
-    put16(out, 2u << log);
-    put16(out, static_cast<quint32>(log));
-    put16(out, static_cast<quint32>(2 * n - (2u << log)));
-    for (const Segment& s : segments) put16(out, s.last);
-    put16(out, 0);
-    for (const Segment& s : segments) put16(out, s.first);
-    for (const Segment& s : segments) put16(out, s.delta);
-    for (size_t i = 0; i < n; ++i) put16(out, 0);
-    return out;
-}
-
 QByteArray cmapOf(const CharMap& map, const QByteArray& variations) {
+    // One full-range subtable, which is the one FreeType and fontconfig read
+    // (a basic-plane subtable would need more runs than its 16-bit length holds
+    // for these faces), and the variation sequences as they were.
     std::vector<std::pair<quint32, QByteArray>> subtables;  // platform << 16 | encoding
     if (!variations.isEmpty()) subtables.push_back({5, variations});
-    const QByteArray bmp = format4(map);
-    if (!bmp.isEmpty()) subtables.push_back({(3u << 16) | 1, bmp});
     subtables.push_back({(3u << 16) | 10, format12(map)});
     QByteArray out;
     put16(out, 0);
@@ -314,12 +279,12 @@ bool loadCopy(const QRawFont& face, const QString& family) {
     CharMap map;
     QByteArray variations;
     if (!readCmap(cmap, map, variations)) return false;
-    std::set<quint32> ideographs;
+    std::set<quint32> othersGlyphs;  // the glyphs of code points other than radicals
     for (const auto& [c, glyph] : map)
-        if (!isRadical(c)) ideographs.insert(glyph);
+        if (!isRadical(c)) othersGlyphs.insert(glyph);
     bool shared = false;
     for (auto it = map.begin(); it != map.end();) {
-        if (isRadical(it->first) && ideographs.count(it->second)) {
+        if (isRadical(it->first) && othersGlyphs.count(it->second)) {
             it = map.erase(it);
             shared = true;
         } else {
@@ -338,7 +303,8 @@ bool loadCopy(const QRawFont& face, const QString& family) {
     QString file = family + QLatin1Char('-') + style;
     file.remove(QLatin1Char(' '));
     file += QLatin1Char('-') + QString::fromLatin1(hash.result().toHex().left(16)) + QStringLiteral(".otf");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/faces");
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fabricshop/faces");
     const QString path = folder + QLatin1Char('/') + file;
 
     auto loaded = [&family](int id) {
