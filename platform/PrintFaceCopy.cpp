@@ -172,6 +172,14 @@ QString windowsName(const QByteArray& name, quint32 id) {
     return {};
 }
 
+// "Family-Style" in ASCII letters and figures: a PostScript name, a file name.
+QString asciiName(const QString& family, const QString& style) {
+    QString out;
+    for (const QChar c : family + QLatin1Char('-') + style)
+        if (c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-')) out += c;
+    return out;
+}
+
 // The name table with the copy's own family, style, full and PostScript names
 // in place of the face's; the face's other names (copyright, licence) stay.
 QByteArray nameOf(const QByteArray& name, const QString& family, const QString& style) {
@@ -192,9 +200,7 @@ QByteArray nameOf(const QByteArray& name, const QString& family, const QString& 
         records.push_back(kept);
         records.back().text = name.mid(strings + offset, length);
     }
-    QString postscript;
-    for (const QChar c : family + QLatin1Char('-') + style)
-        if (c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-')) postscript += c;
+    const QString postscript = asciiName(family, style);
     const QString full = style.compare(QLatin1String("Regular"), Qt::CaseInsensitive) == 0
                              ? family
                              : family + QLatin1Char(' ') + style;
@@ -300,12 +306,13 @@ bool loadCopy(const QRawFont& face, const QString& family) {
     hash.addData(face.fontTable("head"));
     hash.addData(cmap);
     hash.addData(name);
-    QString file = family + QLatin1Char('-') + style;
-    file.remove(QLatin1Char(' '));
-    file += QLatin1Char('-') + QString::fromLatin1(hash.result().toHex().left(16)) + QStringLiteral(".otf");
+    // A copy names the face it was made from by a hash, so a face updated since
+    // gets a copy of its own, which replaces the older one.
+    const QString stem = asciiName(family, style) + QLatin1Char('-');
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fabricshop/faces");
-    const QString path = folder + QLatin1Char('/') + file;
+    const QString path = folder + QLatin1Char('/') + stem + QString::fromLatin1(hash.result().toHex().left(16)) +
+                         QStringLiteral(".otf");
 
     auto loaded = [&family](int id) {
         return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive);
@@ -322,8 +329,12 @@ bool loadCopy(const QRawFont& face, const QString& family) {
     const QByteArray font = sfntOf(std::move(tables));
     QSaveFile out(path);
     if (QDir().mkpath(folder) && out.open(QIODevice::WriteOnly) && out.write(font) == font.size() && out.commit() &&
-        loaded(QFontDatabase::addApplicationFont(path)))
+        loaded(QFontDatabase::addApplicationFont(path))) {
+        const QDir dir(folder);
+        for (const QString& older : dir.entryList({stem + QStringLiteral("*.otf")}, QDir::Files))
+            if (dir.filePath(older) != path) QFile::remove(dir.filePath(older));
         return true;
+    }
     return loaded(QFontDatabase::addApplicationFontFromData(font));
 }
 
