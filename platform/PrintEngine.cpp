@@ -1,5 +1,7 @@
 #include "platform/PrintEngine.h"
 
+#include "platform/PrintFaceCopy.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -54,12 +56,16 @@ constexpr double kEmAscent = 0.88;
 
 double twipsOfMm(double mm) { return std::round(mm * TwipsPerMm); }
 
+// Texts are drawn in the face's own glyphs of their characters, unshaped: a
+// PDF's text map knows only those, so glyphs a face substitutes (the Noto CJK
+// faces give figures in a Latin run their tabular forms) would read back as
+// nothing. Chinese, Latin and figures need no shaping.
 QFont fontFor(const QString& name, double points, bool bold, bool italic) {
-    QFont font(PrintEngine::resolveFamily(name));
+    QFont font(readableFamily(PrintEngine::resolveFamily(name)));
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 20))));
     font.setBold(bold);
     font.setItalic(italic);
-    font.setStyleStrategy(QFont::PreferOutline);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferNoShaping));
     return font;
 }
 

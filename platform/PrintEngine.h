@@ -7,7 +7,9 @@
 // Fonts are given in points. The shop's font 宋体 (and any family that is not
 // installed) prints in one chosen face: the first installed of printFaces(), so
 // the paper does not depend on which face the font configuration falls back to,
-// and texts measure on screen exactly as they print.
+// and texts measure on screen exactly as they print. Texts are drawn so that
+// a PDF reads them back as typed: unshaped, and in a copy of a face that
+// needs one (PrintFaceCopy.h).
 //
 // Alignment codes (text and table cells): code % 3 gives the horizontal part,
 // 0 left, 1 centred, 2 right; code / 3 the vertical part, 0 top, 1 and 2 middle.

@@ -13,10 +13,12 @@
 
 namespace printing_tests {
 
-// The text of a PDF as pdftotext reads it, pages separated by form feeds.
-inline QString pdfText(const QString& path) {
+// The text of a PDF as pdftotext reads it, pages separated by form feeds: as
+// laid out on the page, or with `mode` "-raw" in the order it is drawn (the
+// lines of a wrapped text one after another).
+inline QString pdfText(const QString& path, const QString& mode = QStringLiteral("-layout")) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {mode, path, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }

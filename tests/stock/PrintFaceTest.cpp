@@ -17,6 +17,7 @@
 #include "stock/DeliveryNotePrint.h"
 #include "stock/FrmOutStockPrint.h"
 #include "stock/FrmOutStockPrintSel.h"
+#include "tests/printing/PrintFixture.h"
 #include "tests/stock/DeliveryNoteFixture.h"
 
 #include <QCheckBox>
@@ -72,8 +73,9 @@ protected:
         DeliveryNoteTest::TearDown();
     }
 
-    // The note (0 summary, 1 fine codes) as the preview holds it, page by page.
-    std::vector<Page> print(qint64 id, int note, const QString& name) {
+    // The note (0 summary, 1 fine codes) as the preview holds it, page by page;
+    // with `readBack`, also its text as read back from the PDF it writes.
+    std::vector<Page> print(qint64 id, int note, const QString& name, QString* readBack = nullptr) {
         platform::ScriptedDialogs dialogs;
         scriptNoteChoice(dialogs, note);
         std::vector<Page> pages;
@@ -82,6 +84,11 @@ protected:
             for (int i = 0; i < e.pageCount(); ++i)
                 pages.push_back({e.tablesOn(i), e.cellsOn(i), e.textsOn(i), e.textInksOn(i), e.linesOn(i)});
             keepPicture(e, name);
+            if (readBack) {
+                const QString pdf = folder() + "/" + name + ".pdf";
+                EXPECT_EQ(e.writePdf(pdf), QString());
+                *readBack = printing_tests::pdfText(pdf, QStringLiteral("-raw"));
+            }
         });
         EXPECT_TRUE(PrintDeliveryNote(nullptr, id, false));
         return pages;
@@ -207,6 +214,44 @@ TEST_P(PrintFaceTest, BothNotesKeepTheirRowsCellsAndTotalBox) {
                 << where(part).toStdString();
         }
         EXPECT_EQ(inBox, 4);  // 合计人民币, (大    写), the capitals and the figures
+    }
+}
+
+// Both notes written to a PDF read back as they were typed: figures among
+// letters, and ideographs whose glyphs a face also gives to radicals (户 as
+// ⼾ U+2F3E, 长 as ⻓ U+2ED3).
+TEST_P(PrintFaceTest, BothNotesReadBackFromThePdfAsTyped) {
+    NoteHeader head;
+    head.orderNo = QStringLiteral("TK201206180001");
+    head.customer = QStringLiteral("日月金色布行");
+    head.outMan = QStringLiteral("白大户");
+    head.makeMan = QStringLiteral("黄长民");
+    NoteLine cotton = lineOf(QStringLiteral("长绒棉"), 2, 12.5);
+    cotton.spec = QStringLiteral("JC40x40");
+    cotton.color = QStringLiteral("金黄");
+    cotton.composition = QStringLiteral("棉100%");
+    NoteLine silk = lineOf(QStringLiteral("大提花"), 1, 88);
+    silk.spec = QStringLiteral("16mm");
+    silk.color = QStringLiteral("月白");
+    silk.lot = QStringLiteral("G12");
+    const qint64 id = addDelivery(head, {cotton, silk});
+    const QString number = QStringLiteral("NO.:%1").arg(id, 8, 10, QLatin1Char('0'));
+    for (int note : {0, 1}) {
+        SCOPED_TRACE(note == 0 ? "summary note" : "fine-code note");
+        QString text;
+        print(id, note, note == 0 ? "typed-summary" : "typed-fine-codes", &text);
+        // In the order drawn, without the breaks of wrapped cells.
+        const QString read = QString(text).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString& typed : {QStringLiteral("订单号:TK201206180001"), number, QStringLiteral("客户:日月金色布行"),
+                                     QStringLiteral("2026年12月17日"), QStringLiteral("长绒棉JC40x40金黄150"),
+                                     QStringLiteral("大提花16mm月白150"), QStringLiteral("G12"),
+                                     QStringLiteral("合计人民币"), QStringLiteral("送货人：白大户"),
+                                     QStringLiteral("制单：黄长民")})
+            EXPECT_TRUE(read.contains(typed)) << typed.toStdString() << " not in:\n" << text.toStdString();
+        QString radicals;
+        for (const QChar c : text)
+            if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) radicals += c;
+        EXPECT_EQ(radicals, QString());
     }
 }
 
