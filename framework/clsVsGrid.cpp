@@ -1186,10 +1186,7 @@ void clsVsGrid::FitColumns() {
     }
 }
 
-void clsVsGrid::noteWritten(int row, int col) {
-    // Past the bound a fit of every column is already queued: a fill's further
-    // writes have nothing left to note, and cost no look at the grid.
-    if (writtenOverflow_ && fitQueued_) return;
+void clsVsGrid::noteWrittenCell(int row, int col) {
     if (row < FixedRows() || !fitsItself(col)) return;
     if (written_.size() < MostWrittenCells) written_.emplace_back(row, col);
     else writtenOverflow_ = true;
