@@ -181,6 +181,36 @@ TEST_F(GridFitTest, EditedAndComputedCellsWidenTheirColumns) {
     EXPECT_LE(grid->colWidth(supplier), clsVsGrid::FitWidest + grid->twipsPerPixel());
 }
 
+// A fill by the form's code, cell by cell, writes more cells than the grid
+// notes one by one: on the next pass of the event loop every column shows its
+// screen whole. After a fill's own fit, a cell written later widens its column.
+TEST_F(GridFitTest, AFillOfManyCellsShowsItsScreenWholeOnTheNextPass) {
+    using testing_support::ShortenedTexts;
+    clsVsGrid& g = *wrapper;
+    g.Rows(2);
+    g.Cols(4);
+    g.FixedCols(1);
+    g.Caption("ID,客户,金额,备注");
+    g.ColsKey("ID,Customer,mTotal,Remark");
+    g.ColTypeList("n,c,n,c");
+    g.ColHidden(0, true);
+    show();
+    const int rows = 300;
+    g.Rows(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        g.TextMatrix(r, 0, QString::number(r));
+        g.TextMatrix(r, 1, r == 7 ? QStringLiteral("绍兴柯桥恒丰纺织品贸易有限公司") : QStringLiteral("东方"));
+        g.TextMatrix(r, 2, r == 3 ? QStringLiteral("-822345.50") : QStringLiteral("1"));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShortenedTexts(*grid).join(", ").toStdString(), "");
+
+    g.Loaded();
+    g.TextMatrix(5, 3, QStringLiteral("下午三点前送到仓库"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShortenedTexts(*grid).join(", ").toStdString(), "");
+}
+
 // An editor shows the whole text it opens with and what is typed into it,
 // beside its drop arrow or button, however narrow its column.
 TEST_F(GridFitTest, AnEditorShowsItsWholeText) {
