@@ -191,7 +191,9 @@ SettleDocForm::SettleDocForm(SettleKind kind, QWidget* parent)
         sign->setCaption(accounts::BoxCaption(kind, QString::fromLatin1(f)));
         sign->setIsSave(QLatin1String(f) == QLatin1String("MakeMan"));
         sign->setLocked(true);
-        sign->setFixedSize(Px(2055), 24);
+        sign->setFixedHeight(24);
+        sign->setMinimumWidth(Px(2055));
+        framework::MakeRoomForName(sign);
         strip->addWidget(sign);
         strip->addSpacing(Px(2280) - Px(2055));
         boxes_.insert(QString::fromLatin1(f), sign);

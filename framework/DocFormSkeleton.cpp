@@ -9,9 +9,11 @@
 #include "framework/clsTBar.h"
 #include "framework/clsVsGrid.h"
 #include "platform/Recordset.h"
+#include "platform/TextRoom.h"
 #include "platform/iTDB.h"
 
 #include <QBoxLayout>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QTreeWidgetItem>
 
@@ -104,6 +106,12 @@ iTDB* MakeHeaderBox(QWidget* owner, const HeaderBox& spec) {
     if (!spec.editable) box->setLocked(true);
     if (!spec.visible) box->setVisible(false);
     return box;
+}
+
+void MakeRoomForName(iTDB* box) {
+    // Names are mostly Chinese: every character as wide as the widest.
+    if (auto* line = qobject_cast<QLineEdit*>(box->editor()))
+        line->setMinimumWidth(platform::LineEditWidthFor(*line, QString(NameRoom, QChar(0x56FD))));
 }
 
 void LayOutDocForm(QWidget* form, const DocFormWidgets& w, const DocFormSpacing& sp) {

@@ -95,6 +95,10 @@ struct HeaderBox {
     const char* format;   // display format, or nullptr
 };
 iTDB* MakeHeaderBox(QWidget* owner, const HeaderBox& spec);
+// A box that shows who made, audited or counted a document: its entry holds a
+// user's name of NameRoom full-width characters whole.
+constexpr int NameRoom = 12;
+void MakeRoomForName(iTDB* box);
 
 // The widgets of a document form in their places: the toolbar along the top,
 // the tree on the left; on the right the header frame with the list beside it,

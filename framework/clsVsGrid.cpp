@@ -1186,7 +1186,7 @@ void clsVsGrid::FitColumns() {
     }
 }
 
-void clsVsGrid::noteWritten(int row, int col) {
+void clsVsGrid::noteWrittenCell(int row, int col) {
     if (row < FixedRows() || !fitsItself(col)) return;
     if (written_.size() < MostWrittenCells) written_.emplace_back(row, col);
     else writtenOverflow_ = true;

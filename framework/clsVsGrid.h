@@ -273,8 +273,13 @@ private:
     // Whether column c takes the fitted width: shown, and not sized by the user.
     bool fitsItself(int c) const;
     double fittedWidth(int c) const;
-    // Cells written since the columns were last fitted, for fitWritten.
-    void noteWritten(int row, int col);
+    // Cells written since the columns were last fitted, for fitWritten. Past
+    // the bound a fit of every column is already queued: a fill's further
+    // writes have nothing left to note and cost no more than this test.
+    void noteWritten(int row, int col) {
+        if (!(writtenOverflow_ && fitQueued_)) noteWrittenCell(row, col);
+    }
+    void noteWrittenCell(int row, int col);
     // Widens the columns of the written cells to show them whole.
     void fitWritten();
     // Runs fitWritten for every grid with written cells.

@@ -2,6 +2,7 @@
 
 #include "platform/GridModel.h"
 #include "platform/Recordset.h"
+#include "platform/TextRoom.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
 #include <QStaticText>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -101,6 +103,15 @@ public:
         if (onDropDown_) onDropDown_();
         Grid::widenListToEntries(*this);
         QComboBox::showPopup();
+    }
+    // The pixels of a box `size` big that are not its text field: the frame
+    // and the drop arrow, as the style places them.
+    int besideText(QSize size) const {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.rect = QRect(QPoint(0, 0), size);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        return size.width() - field.width();
     }
 
 private:
@@ -199,6 +210,17 @@ public:
             editor = line;
         }
         editor->setFont(grid_->view_->font());
+        // The editor grows with what is typed or chosen in it.
+        const QPersistentModelIndex cell(index);
+        const auto refit = [this, editor, cell] {
+            if (cell.isValid()) editor->setGeometry(placeOver(editor, grid_->view_->visualRect(cell)));
+        };
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            QObject::connect(combo, &QComboBox::currentTextChanged, editor, refit);
+            if (combo->lineEdit()) QObject::connect(combo->lineEdit(), &QLineEdit::textChanged, editor, refit);
+        } else if (QLineEdit* line = lineOf(editor)) {
+            QObject::connect(line, &QLineEdit::textChanged, editor, refit);
+        }
         grid_->editorCreated(row, col, editor, isList);
         return editor;
     }
@@ -237,7 +259,7 @@ public:
     }
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        editor->setGeometry(option.rect);
+        editor->setGeometry(placeOver(editor, option.rect));
     }
 
     bool eventFilter(QObject* object, QEvent* event) override {
@@ -262,6 +284,30 @@ private:
     static QLineEdit* lineOf(QWidget* editor) {
         if (auto* line = qobject_cast<QLineEdit*>(editor)) return line;
         return editor->findChild<QLineEdit*>(QStringLiteral("text"));
+    }
+
+    // The editor's place over its cell: the cell, or wider where the text with
+    // the drop arrow or button beside it needs more, reaching over the cells to
+    // the right (to the left too at the edge of the view), within the view.
+    QRect placeOver(QWidget* editor, const QRect& cell) const {
+        int need = 0;
+        if (auto* combo = dynamic_cast<GridCombo*>(editor)) {
+            // A fixed list draws its text a little in from the field's edges.
+            need = combo->besideText(cell.size()) +
+                   (combo->lineEdit() ? LineEditWidthFor(*combo->lineEdit(), combo->currentText())
+                                      : combo->fontMetrics().horizontalAdvance(combo->currentText()) + 2 * 2);
+        } else if (QLineEdit* line = lineOf(editor)) {
+            need = LineEditWidthFor(*line, line->text());
+            if (line != editor)
+                if (auto* button = editor->findChild<QToolButton*>()) need += button->sizeHint().width();
+        }
+        if (need <= cell.width()) return cell;
+        const QRect room = grid_->view_->viewport()->rect();
+        const int width = std::max(cell.width(), std::min(need, room.width()));
+        QRect place(cell.topLeft(), QSize(width, cell.height()));
+        if (place.right() > room.right())
+            place.moveLeft(std::max(room.left(), std::min(cell.left(), room.right() - width + 1)));
+        return place;
     }
 
     bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* style) const {

@@ -171,6 +171,7 @@ void FrmSHCheck::ArrangeControls() {
     Frame1->setFixedWidth(430);
     VsGrid->setFixedHeight(130);
 
+    for (iTDB* name : {txtMakeMan, txtCheckMan}) framework::MakeRoomForName(name);
     framework::DocFormSpacing spacing;
     spacing.rightMargins = QMargins(0, 0, 3, 0);
     spacing.stripMargins = QMargins(0, 3, 7, 3);

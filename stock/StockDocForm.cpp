@@ -285,6 +285,8 @@ void StockDocForm::buildControls() {
         if (iTDB* box = Box(QString::fromLatin1(field)))
             box->setStyleSheet(QStringLiteral("QLineEdit { background: #C0FFFF; }"));
     for (const BoxRow& s : kind_.strip) strip->addWidget(make(s, PictInfo));
+    for (const char* field : {"MakeMan", "AuditingMan"})
+        if (iTDB* box = Box(QString::fromLatin1(field))) framework::MakeRoomForName(box);
     strip->addStretch(1);
 
     framework::DocFormSpacing spacing;

@@ -22,10 +22,12 @@
 #include "stock/StockPostings.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/accounts/SettlementFixture.h"
+#include "tests/support/GridTexts.h"
 #include "tests/stock/LockProbe.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -459,6 +461,32 @@ TEST_F(SettleFormTest, TheAuditorAndAuditDateShowAtOnce) {
     press(form, "unapply");
     EXPECT_TRUE(form.Box("ApplyMan")->Text().isEmpty());
     EXPECT_TRUE(form.Box("ApplyDate")->Text().isEmpty());
+}
+
+// The maker's and the auditor's boxes show a long user name whole.
+TEST_F(SettleFormTest, TheMakerAndTheAuditorShowALongName) {
+    const QString name = QStringLiteral("欧阳明月诗雨清风霁月长歌");
+    ASSERT_EQ(name.size(), 12);
+    const qint64 pay = settleDoc(Pay, "华纺", {{a, "RK261201001", 0, 10}}, "AO");
+    const qint64 rec = settleDoc(Rec, "李记", {{delivery("TK261202001", 100), "TK261202001", 0, 10}}, "AO");
+    Conn.execute("Update MM_PayAccount Set MakeMan=?, ApplyMan=? Where ID=?", {name, name, pay});
+    Conn.execute("Update MM_RecAccount Set MakeMan=?, ApplyMan=? Where ID=?", {name, name, rec});
+    FrmMMPay payForm;
+    FrmMMRec recForm;
+    for (SettleDocForm* form : {static_cast<SettleDocForm*>(&payForm), static_cast<SettleDocForm*>(&recForm)}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->resize(1100, 620);
+        form->LoadDB("");
+        form->show();
+        QCoreApplication::processEvents();
+        for (const char* field : {"MakeMan", "ApplyMan"}) {
+            SCOPED_TRACE(field);
+            auto* line = qobject_cast<QLineEdit*>(form->Box(field)->editor());
+            ASSERT_NE(line, nullptr);
+            ASSERT_EQ(line->text(), name);
+            EXPECT_EQ(testing_support::HiddenText(*line).toStdString(), "");
+        }
+    }
 }
 
 // Every box a save, audit or delete of a payment shows finds the database free.

@@ -181,6 +181,78 @@ TEST_F(GridFitTest, EditedAndComputedCellsWidenTheirColumns) {
     EXPECT_LE(grid->colWidth(supplier), clsVsGrid::FitWidest + grid->twipsPerPixel());
 }
 
+// A fill by the form's code, cell by cell, writes more cells than the grid
+// notes one by one: on the next pass of the event loop every column shows its
+// screen whole. After a fill's own fit, a cell written later widens its column.
+TEST_F(GridFitTest, AFillOfManyCellsShowsItsScreenWholeOnTheNextPass) {
+    using testing_support::ShortenedTexts;
+    clsVsGrid& g = *wrapper;
+    g.Rows(2);
+    g.Cols(4);
+    g.FixedCols(1);
+    g.Caption("ID,客户,金额,备注");
+    g.ColsKey("ID,Customer,mTotal,Remark");
+    g.ColTypeList("n,c,n,c");
+    g.ColHidden(0, true);
+    show();
+    const int rows = 300;
+    g.Rows(rows + 1);
+    for (int r = 1; r <= rows; ++r) {
+        g.TextMatrix(r, 0, QString::number(r));
+        g.TextMatrix(r, 1, r == 7 ? QStringLiteral("绍兴柯桥恒丰纺织品贸易有限公司") : QStringLiteral("东方"));
+        g.TextMatrix(r, 2, r == 3 ? QStringLiteral("-822345.50") : QStringLiteral("1"));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShortenedTexts(*grid).join(", ").toStdString(), "");
+
+    g.Loaded();
+    g.TextMatrix(5, 3, QStringLiteral("下午三点前送到仓库"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ShortenedTexts(*grid).join(", ").toStdString(), "");
+}
+
+// An editor shows the whole text it opens with and what is typed into it,
+// beside its drop arrow or button, however narrow its column.
+TEST_F(GridFitTest, AnEditorShowsItsWholeText) {
+    using testing_support::EditorHiddenText;
+    clsVsGrid& g = *wrapper;
+    g.Rows(5);
+    g.Cols(5);
+    g.FixedCols(1);
+    g.Caption("ID,品名,规格,颜色,备注");
+    g.ColsKey("ID,mName,mSpec,mColor,Remark");
+    g.ColTypeList("n,c,c,c,c");
+    g.ColHidden(0, true);
+    g.Mode(1);
+    g.TextMatrix(1, 0, "12");
+    QString list;
+    QObject::connect(wrapper.get(), QOverload<int, int, const QString&>::of(&clsVsGrid::ListAdd), wrapper.get(),
+                     [&](int, int, const QString&) { wrapper->ComboList(list); });
+    show();
+    const struct {
+        const char* editor;
+        QString list;
+    } editors[] = {{"a list that takes typing", "|涤纶雪纺|75D"},
+                   {"a list of names and specs", "|#1;涤纶雪纺\t75D|#2;全棉布\t40S"},
+                   {"a box with a button", "..."},
+                   {"a plain box", ""}};
+    for (const auto& e : editors)
+        for (const QString text : {QStringLiteral("75D"), QStringLiteral("涤纶雪纺")}) {
+            SCOPED_TRACE(std::string(e.editor) + ", " + text.toStdString());
+            list = e.list;
+            // The column as wide as its text shows it.
+            g.TextMatrix(1, 2, text);
+            g.FitColumns();
+            ASSERT_EQ(testing_support::ShortenedTexts(*grid, 1, {2}).join(", ").toStdString(), "");
+            click(1, 2);
+            key(Qt::Key_F2);
+            EXPECT_EQ(EditorHiddenText(*grid).toStdString(), "");
+            type(QStringLiteral("JC 60Sx60S 200x120 bleached"));
+            EXPECT_EQ(EditorHiddenText(*grid).toStdString(), "");
+            cancelEdit();
+        }
+}
+
 // Every fill fits the columns again: each caption is measured once for its
 // text and font, not at every fill, and again when its text or the font changes.
 TEST_F(GridFitTest, ACaptionIsMeasuredOncePerTextAndFont) {

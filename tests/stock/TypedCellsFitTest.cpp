@@ -6,6 +6,7 @@
 #include "framework/FrmResult.h"
 #include "platform/Grid.h"
 #include "platform/GridModel.h"
+#include "platform/iTDB.h"
 #include "stock/FrmINStock.h"
 #include "stock/FrmOUTStock.h"
 #include "stock/FrmSHCheck.h"
@@ -14,6 +15,7 @@
 #include "tests/support/GridDriving.h"
 #include "tests/support/GridTexts.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -157,6 +159,49 @@ TEST_F(TypedCellsFitTest, StockCheckShowsWhatIsCountedAndComputed) {
 
     EXPECT_EQ(whole(f.VsGridMx).toStdString(), "");
     EXPECT_EQ(notWider(g, before).join(", ").toStdString(), "");
+}
+
+// A line's 品名 and 规格 open in editors that show the whole text beside their
+// drop arrow; the maker's box of every document form shows a long user name.
+TEST_F(TypedCellsFitTest, EditorsAndTheMakersBoxShowTheirWholeText) {
+    Conn.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit) values ('化纤类','涤纶雪纺','75D',150,'米')");
+    RsMaterial.requery();
+    CurUserName = QStringLiteral("欧阳明月诗雨清风霁月长歌");
+    ASSERT_EQ(CurUserName.size(), 12);
+    {
+        FrmINStock form;
+        ShowForm(form);
+        PressButton(form, "new");
+        const clsVsGrid& lines = form.clsGridMx;
+        ASSERT_TRUE(ChooseCell(form.VsGridMx, 1, lines.KeyToCol("mName"), "涤纶雪纺"));
+        ASSERT_EQ(lines.TextMatrix(1, lines.KeyToCol("mSpec")), "75D");
+        for (const char* key : {"mName", "mSpec"}) {
+            SCOPED_TRACE(key);
+            ClickCell(form.VsGridMx, 1, lines.KeyToCol(key));
+            QTest::keyClick(form.VsGridMx->view(), Qt::Key_F2);
+            EXPECT_EQ(EditorHiddenText(*form.VsGridMx).toStdString(), "");
+            QTest::keyClick(EditTarget(form.VsGridMx->editor()), Qt::Key_Escape);
+        }
+        auto* maker = qobject_cast<QLineEdit*>(form.Box("MakeMan")->editor());
+        ASSERT_EQ(maker->text(), CurUserName);
+        EXPECT_EQ(HiddenText(*maker).toStdString(), "");
+    }
+    {
+        FrmOUTStock form;
+        ShowForm(form);
+        PressButton(form, "new");
+        auto* maker = qobject_cast<QLineEdit*>(form.Box("MakeMan")->editor());
+        ASSERT_EQ(maker->text(), CurUserName);
+        EXPECT_EQ(HiddenText(*maker).toStdString(), "");
+    }
+    {
+        FrmSHCheck form;
+        ShowForm(form);
+        PressButton(form, "new");
+        auto* maker = qobject_cast<QLineEdit*>(form.txtMakeMan->editor());
+        ASSERT_EQ(maker->text(), CurUserName);
+        EXPECT_EQ(HiddenText(*maker).toStdString(), "");
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #pragma once
 // What a grid shows shortened on screen: a caption or a cell text wider than its
-// column, measured as the view draws it (the item's margins in the view's font).
+// column, measured as the view draws it (the item's margins in the view's font);
+// and what an entry being typed in hides of its text.
 #include "platform/Grid.h"
 
 #include <QAbstractItemDelegate>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QStringList>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -36,6 +39,32 @@ inline QStringList ShortenedTexts(const platform::Grid& grid, int rows = 40, con
         }
     }
     return out;
+}
+
+// What a line edit hides of its text: "" when its field shows all of it, else
+// the part it shows. Seen as the field scrolls when the cursor stands after
+// the last character: the first character must still be at its left edge.
+inline QString HiddenText(QLineEdit& line) {
+    line.end(false);
+    line.grab();  // a paint scrolls the field to the cursor
+    const int y = line.height() / 2;
+    const int first = line.cursorPositionAt(QPoint(0, y));
+    const int last = line.cursorPositionAt(QPoint(line.width() - 1, y));
+    if (first == 0 && last == line.text().size()) return {};
+    return QStringLiteral("%1 shows as %2").arg(line.text(), line.text().mid(first, last - first));
+}
+
+// What the grid's open editor hides of its text: "" when it shows it whole
+// within the view.
+inline QString EditorHiddenText(const platform::Grid& grid) {
+    QWidget* editor = grid.editor();
+    if (!editor) return QStringLiteral("no editor");
+    if (!editor->parentWidget()->rect().contains(editor->geometry()))
+        return QStringLiteral("editor beyond the view");
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    QLineEdit* line = combo ? combo->lineEdit()
+                            : qobject_cast<QLineEdit*>(editor->focusProxy() ? editor->focusProxy() : editor);
+    return line ? HiddenText(*line) : QStringLiteral("no text field");
 }
 
 }  // namespace testing_support
