@@ -26,18 +26,20 @@ void SetGridComboList(clsVsGrid& grid, platform::Recordset* source, const QStrin
 
 // What filling a line found.
 struct LineFill {
-    bool looked = false;   // a name or spec edit changed the cell, so a record was looked for
+    bool looked = false;   // a name or spec edit may have moved the line, so a record was looked for
     bool found = false;    // a record was found and copied into the line
     QString name, spec;    // the line's name and spec as typed (for the catalogue check)
 };
 
-// After an edit of the current line's cell: for a name or spec edit that changed
-// the cell's text (an edit that left it as it was fills nothing), finds the
+// After an edit of the current line's cell: for a name or spec edit, finds the
 // record (the entry chosen from the list by its id, else the first row whose
 // name and spec equal the line's, blanks at the ends ignored) and copies its
 // mName, mSpec, Unit, mWide, mColor, mSort and InUnit into the columns the grid
-// has. A width edit, and any other column, looks nothing up: the width is the
-// user's own. A typed name and spec the list lacks but the records hold (added
+// has. An edit that leaves the line on the record it was on fills nothing, so
+// the line keeps its colour: the cell's text left as it was with no entry
+// chosen, or the entry of the line's own record chosen (an entry of another
+// record of the same name fills the line from that record). A width edit, and
+// any other column, looks nothing up: the width is the user's own. A typed name and spec the list lacks but the records hold (added
 // on another workstation) reads the list again first. The grid's chosen entry
 // is read from the grid control.
 LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source);
