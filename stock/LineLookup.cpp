@@ -9,6 +9,8 @@
 #include "platform/MessageService.h"
 #include "platform/Recordset.h"
 
+#include <QScopeGuard>
+
 namespace ModSub {
 namespace {
 
@@ -79,8 +81,12 @@ void SetGridComboList(clsVsGrid& grid, platform::Recordset* source, const QStrin
 }
 
 LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source) {
+    // The entry the grid reports was chosen in the editor whose edit it is telling
+    // now; any other edit (pasted, or a form's own call) names no entry.
     QString chosen;
-    if (platform::Grid* g = grid.VsGrid(); g && g->comboIndex() >= 0) chosen = g->comboItemData();
+    if (platform::Grid* g = grid.VsGrid();
+        g && g->comboIndex() >= 0 && grid.TextBeforeEdit(grid.Row(), grid.Col()).has_value())
+        chosen = g->comboItemData();
     return FillGridMaterial(grid, source, chosen);
 }
 
@@ -187,6 +193,22 @@ bool CkMaterial(const QString& name, const QString& spec, QWidget* parent) {
             return false;
         FrmBMaterialAdd::AddMissingFabric(parent, name, spec);
     }
+}
+
+LineFill OfferMissingFabric(clsVsGrid& grid, platform::Recordset* source, int row, const QString& name,
+                            const QString& spec, QWidget* parent) {
+    if (!CkMaterial(name, spec, parent)) return {};
+    if (cellOf(grid, row, QStringLiteral("mName")) != name || cellOf(grid, row, QStringLiteral("mSpec")) != spec)
+        return {};
+    const int savedRow = grid.Row(), savedCol = grid.Col();
+    const auto restore = qScopeGuard([&] {
+        grid.Row(savedRow);
+        grid.Col(savedCol);
+    });
+    grid.Row(row);
+    grid.Col(columnOf(grid, QStringLiteral("mSpec")));
+    // Whatever entry a drop-down last reported belongs to another edit.
+    return FillGridMaterial(grid, source, QString());
 }
 
 }  // namespace ModSub

@@ -40,8 +40,9 @@ struct LineFill {
 // chosen, or the entry of the line's own record chosen (an entry of another
 // record of the same name fills the line from that record). A width edit, and
 // any other column, looks nothing up: the width is the user's own. A typed name and spec the list lacks but the records hold (added
-// on another workstation) reads the list again first. The grid's chosen entry
-// is read from the grid control.
+// on another workstation) reads the list again first. The chosen entry is the
+// one the grid control reports for the editor's edit the grid is telling; an
+// edit made without an editor (pasted) names none.
 LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source);
 // The same with the chosen entry's item data given ("" when the text was typed).
 LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QString& chosenId);
@@ -60,6 +61,15 @@ void RefreshFabricList();
 // are empty. Never call it from inside a grid's edit event: the dialog must open
 // after the grid's editor has committed (queue it).
 bool CkMaterial(const QString& name, const QString& spec, QWidget* parent = nullptr);
+
+// After an edit left line `row` on a name and spec the fabric records lack: asks
+// to add the fabric (CkMaterial) and, once it is on record, fills the line from
+// that record, found by the name and spec (no drop-down entry counts), unless
+// the user has changed the line's name or spec meanwhile. The grid's current
+// cell stays where it was. Returns what the fill found (`found` false when the
+// line was not filled). Queue it, as CkMaterial.
+LineFill OfferMissingFabric(clsVsGrid& grid, platform::Recordset* source, int row, const QString& name,
+                            const QString& spec, QWidget* parent = nullptr);
 
 // The question CkMaterial asks.
 QString MissingMaterialText(const QString& name, const QString& spec);
