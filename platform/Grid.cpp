@@ -234,8 +234,11 @@ public:
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             const int found = combo->findText(text, Qt::MatchExactly);
             if (combo->isEditable()) {
-                combo->setCurrentIndex(found);
+                // No entry is chosen until the user picks one: the first entry that
+                // shows the cell's text need not be the cell's (entries may share it).
+                combo->setCurrentIndex(-1);
                 combo->setEditText(text);
+                combo->setProperty("gridCellText", index.data(Qt::EditRole).toString());
             } else {
                 combo->setCurrentIndex(found >= 0 ? found : 0);
             }
@@ -248,8 +251,12 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         QString text;
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            const int i = combo->currentIndex();
+            int i = combo->currentIndex();
             text = combo->currentText();
+            // Typing an entry's text chooses the first entry showing it; typing the
+            // cell's own text again, like leaving the list, chooses nothing.
+            if (i < 0 && combo->isEditable() && text != combo->property("gridCellText").toString())
+                i = combo->findText(text, Qt::MatchExactly);
             const bool chosen = i >= 0 && (!combo->isEditable() || text == combo->itemText(i));
             grid_->comboIndex_ = chosen ? i : -1;
         } else if (auto* line = lineOf(editor)) {
@@ -276,7 +283,15 @@ public:
             if (editor && event->type() == QEvent::FocusOut) return QStyledItemDelegate::eventFilter(editor, event);
             return false;
         }
-        return QStyledItemDelegate::eventFilter(object, event);
+        const bool handled = QStyledItemDelegate::eventFilter(object, event);
+        // Enter commits a list's text without the list seeing the key: it would make
+        // the first entry showing the typed text current, a choice the user never made.
+        if (const auto* combo = qobject_cast<QComboBox*>(editor);
+            combo && combo->isEditable() && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        }
+        return handled;
     }
 
 private:

@@ -8,7 +8,6 @@
 #include "platform/DecimalText.h"
 #include "platform/Grid.h"
 #include "platform/MessageService.h"
-#include "masterdata/FabricRecords.h"
 #include "stock/EditStamp.h"
 #include "stock/InitStock.h"
 #include "stock/LineLookup.h"
@@ -140,7 +139,9 @@ void FrmSHInit::clsGrid_ListAdd(int, int Col, const QString&) {
     ModSub::SetGridComboList(clsGrid, &RsMaterial, clsGrid.colKey(Col), false);
 }
 
-void FrmSHInit::clsGrid_EditGrid(const QString& strTxt, int Row, int Col) {
+void FrmSHInit::clsGrid_EditGrid(const QString& strTxt, int Row, int Col) { storeEdit(strTxt, Row, Col, nullptr); }
+
+void FrmSHInit::storeEdit(const QString& strTxt, int Row, int Col, const ModSub::LineFill* filled) {
     qint64 id = static_cast<qint64>(Module1::Val(clsGrid.TextMatrix(Row, 0)));
     if (id <= 0 && strTxt.isEmpty()) return;
     if (Row == clsGrid.Rows() - 1) clsGrid.AddRow();
@@ -151,7 +152,7 @@ void FrmSHInit::clsGrid_EditGrid(const QString& strTxt, int Row, int Col) {
             stamps_.insert(id, 0);
             clsGrid.TextMatrix(Row, 0, QString::number(id));
         }
-        const ModSub::LineFill fill = ModSub::FillGridMaterial(clsGrid, &RsMaterial);
+        const ModSub::LineFill fill = filled ? *filled : ModSub::FillGridMaterial(clsGrid, &RsMaterial);
         const QString field = clsGrid.colKey(Col).toLower();
         const double typed = Module1::Val(strTxt);
         stock::FieldValues values;
@@ -198,13 +199,15 @@ void FrmSHInit::clsGrid_EditGrid(const QString& strTxt, int Row, int Col) {
 }
 
 void FrmSHInit::offerMaterial(int Row, const QString& name, const QString& spec) {
-    if (!ModSub::CkMaterial(name, spec, this)) return;
-    masterdata::RequeryRsMaterial();
-    // The added fabric completes the row it was typed on.
-    if (clsGrid.TextMatrix(Row, ColName) != name || clsGrid.TextMatrix(Row, ColSpec) != spec) return;
-    clsGrid.Row(Row);
-    clsGrid.Col(ColSpec);
-    if (ModSub::FillGridMaterial(clsGrid, &RsMaterial).found) clsGrid_EditGrid(spec, Row, ColSpec);
+    ModSub::LineFill fill;
+    try {
+        fill = ModSub::OfferMissingFabric(clsGrid, &RsMaterial, Row, name, spec, this);
+    } catch (const platform::DbError& e) {
+        Module1::ShowErr(e.message());
+        return;
+    }
+    // The added fabric completes the row it was typed on, and is stored with it.
+    if (fill.found) storeEdit(spec, Row, ColSpec, &fill);
 }
 
 void FrmSHInit::clsGrid_Dels(int nID, bool& Deled) {

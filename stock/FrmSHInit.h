@@ -18,6 +18,9 @@ class QToolBar;
 namespace platform {
 class Grid;
 }
+namespace ModSub {
+struct LineFill;
+}
 
 class FrmSHInit : public QWidget {
     Q_OBJECT
@@ -48,6 +51,9 @@ public:
     platform::Grid* VsGrid = nullptr;
 
 private:
+    // Stores a cell's edit; `filled`: the row was filled from its fabric record
+    // already (a fabric just added), so nothing is looked up again.
+    void storeEdit(const QString& strTxt, int Row, int Col, const ModSub::LineFill* filled);
     void offerMaterial(int Row, const QString& name, const QString& spec);
     void closeForm();
 

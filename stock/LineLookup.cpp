@@ -9,6 +9,8 @@
 #include "platform/MessageService.h"
 #include "platform/Recordset.h"
 
+#include <QScopeGuard>
+
 namespace ModSub {
 namespace {
 
@@ -44,6 +46,13 @@ QString fieldText(const platform::Recordset& rs, const QString& field) {
     return rs.hasField(field) ? Module1::FieldText(rs.value(field)) : QString();
 }
 
+// True when the source's current record is the one a line of that name and
+// spec is on: the record a typed lookup of them finds.
+bool isLinesRecord(const platform::Recordset& source, const LineFill& line) {
+    return fieldText(source, QStringLiteral("mName")) == line.name.trimmed() &&
+           fieldText(source, QStringLiteral("mSpec")) == line.spec.trimmed();
+}
+
 }  // namespace
 
 void SetGridComboList(clsVsGrid& grid, platform::Recordset* source, const QString& columnKey, bool withColour) {
@@ -72,8 +81,12 @@ void SetGridComboList(clsVsGrid& grid, platform::Recordset* source, const QStrin
 }
 
 LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source) {
+    // The entry the grid reports was chosen in the editor whose edit it is telling
+    // now; any other edit (pasted, or a form's own call) names no entry.
     QString chosen;
-    if (platform::Grid* g = grid.VsGrid(); g && g->comboIndex() >= 0) chosen = g->comboItemData();
+    if (platform::Grid* g = grid.VsGrid();
+        g && g->comboIndex() >= 0 && grid.TextBeforeEdit(grid.Row(), grid.Col()).has_value())
+        chosen = g->comboItemData();
     return FillGridMaterial(grid, source, chosen);
 }
 
@@ -85,18 +98,22 @@ LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QS
     if (col < 0 || row < grid.FixedRows()) return fill;
     const QString key = grid.colKey(col);
     if (!is(key, "mName") && !is(key, "mSpec")) return fill;
-    // An edit that leaves the cell as it was, typed or chosen, fills nothing: the
-    // line keeps its colour, width and units (the colour is part of its stock key).
-    if (const std::optional<QString> before = grid.TextBeforeEdit(row, col);
-        before && *before == grid.TextMatrix(row, col))
-        return fill;
-    fill.looked = true;
-    fill.name = cellOf(grid, row, QStringLiteral("mName"));
-    fill.spec = cellOf(grid, row, QStringLiteral("mSpec"));
     bool idOk = false;
     const qint64 id = chosenId.toLongLong(&idOk);
     const bool chosen = !chosenId.isEmpty() && idOk;
+    // An edit that leaves the line on the record it was on fills nothing: the
+    // line keeps its colour, width and units (the colour is part of its stock
+    // key). A typed edit or no choice that leaves the cell as it was is such an
+    // edit; an entry chosen is one only when it is the line's own record, since
+    // records may share a name.
+    const std::optional<QString> before = grid.TextBeforeEdit(row, col);
+    const bool unchanged = before && *before == grid.TextMatrix(row, col);
+    if (unchanged && !chosen) return fill;
+    fill.looked = true;
+    fill.name = cellOf(grid, row, QStringLiteral("mName"));
+    fill.spec = cellOf(grid, row, QStringLiteral("mSpec"));
     bool found = findFabric(*source, chosen, id, fill);
+    if (unchanged && (!found || isLinesRecord(*source, fill))) return LineFill{};
     // Another workstation may have added the fabric since the list was read:
     // the records themselves decide before the name counts as missing.
     if (!found && !chosen && FabricStored(fill.name.trimmed(), fill.spec.trimmed())) {
@@ -138,15 +155,17 @@ bool findFabric(platform::Recordset& source, bool chosen, qint64 id, const LineF
         source.moveFirst();
         found = source.find(QStringLiteral("id=") + QString::number(id));
     } else {
-        FilterScope scope{source};
-        source.setFilter(QStringLiteral("mName=") + Module1::SqlStr(fill.name.trimmed()));
-        if (source.recordCount() > 0) {
-            source.moveFirst();
-            found = source.find(QStringLiteral("mSpec=") + Module1::SqlStr(fill.spec.trimmed()));
+        qint64 foundId = 0;
+        {
+            FilterScope scope{source};
+            source.setFilter(QStringLiteral("mName=") + Module1::SqlStr(fill.name.trimmed()));
+            if (source.recordCount() > 0) {
+                source.moveFirst();
+                found = source.find(QStringLiteral("mSpec=") + Module1::SqlStr(fill.spec.trimmed()));
+            }
+            if (found) foundId = source.value(QStringLiteral("id")).toLongLong();
         }
-        // Keep the found row current once the filter is gone.
-        const qint64 foundId = found ? source.value(QStringLiteral("id")).toLongLong() : 0;
-        source.setFilter(QString());
+        // Removing the filter moves to the first row: find the row again after it.
         if (found) {
             source.moveFirst();
             found = source.find(QStringLiteral("id=") + QString::number(foundId));
@@ -174,6 +193,22 @@ bool CkMaterial(const QString& name, const QString& spec, QWidget* parent) {
             return false;
         FrmBMaterialAdd::AddMissingFabric(parent, name, spec);
     }
+}
+
+LineFill OfferMissingFabric(clsVsGrid& grid, platform::Recordset* source, int row, const QString& name,
+                            const QString& spec, QWidget* parent) {
+    if (!CkMaterial(name, spec, parent)) return {};
+    if (cellOf(grid, row, QStringLiteral("mName")) != name || cellOf(grid, row, QStringLiteral("mSpec")) != spec)
+        return {};
+    const int savedRow = grid.Row(), savedCol = grid.Col();
+    const auto restore = qScopeGuard([&] {
+        grid.Row(savedRow);
+        grid.Col(savedCol);
+    });
+    grid.Row(row);
+    grid.Col(columnOf(grid, QStringLiteral("mSpec")));
+    // Whatever entry a drop-down last reported belongs to another edit.
+    return FillGridMaterial(grid, source, QString());
 }
 
 }  // namespace ModSub

@@ -26,20 +26,23 @@ void SetGridComboList(clsVsGrid& grid, platform::Recordset* source, const QStrin
 
 // What filling a line found.
 struct LineFill {
-    bool looked = false;   // a name or spec edit changed the cell, so a record was looked for
+    bool looked = false;   // a name or spec edit may have moved the line, so a record was looked for
     bool found = false;    // a record was found and copied into the line
     QString name, spec;    // the line's name and spec as typed (for the catalogue check)
 };
 
-// After an edit of the current line's cell: for a name or spec edit that changed
-// the cell's text (an edit that left it as it was fills nothing), finds the
+// After an edit of the current line's cell: for a name or spec edit, finds the
 // record (the entry chosen from the list by its id, else the first row whose
 // name and spec equal the line's, blanks at the ends ignored) and copies its
 // mName, mSpec, Unit, mWide, mColor, mSort and InUnit into the columns the grid
-// has. A width edit, and any other column, looks nothing up: the width is the
-// user's own. A typed name and spec the list lacks but the records hold (added
-// on another workstation) reads the list again first. The grid's chosen entry
-// is read from the grid control.
+// has. An edit that leaves the line on the record it was on fills nothing, so
+// the line keeps its colour: the cell's text left as it was with no entry
+// chosen, or the entry of the line's own record chosen (an entry of another
+// record of the same name fills the line from that record). A width edit, and
+// any other column, looks nothing up: the width is the user's own. A typed name and spec the list lacks but the records hold (added
+// on another workstation) reads the list again first. The chosen entry is the
+// one the grid control reports for the editor's edit the grid is telling; an
+// edit made without an editor (pasted) names none.
 LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source);
 // The same with the chosen entry's item data given ("" when the text was typed).
 LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QString& chosenId);
@@ -58,6 +61,15 @@ void RefreshFabricList();
 // are empty. Never call it from inside a grid's edit event: the dialog must open
 // after the grid's editor has committed (queue it).
 bool CkMaterial(const QString& name, const QString& spec, QWidget* parent = nullptr);
+
+// After an edit left line `row` on a name and spec the fabric records lack: asks
+// to add the fabric (CkMaterial) and, once it is on record, fills the line from
+// that record, found by the name and spec (no drop-down entry counts), unless
+// the user has changed the line's name or spec meanwhile. The grid's current
+// cell stays where it was. Returns what the fill found (`found` false when the
+// line was not filled). Queue it, as CkMaterial.
+LineFill OfferMissingFabric(clsVsGrid& grid, platform::Recordset* source, int row, const QString& name,
+                            const QString& spec, QWidget* parent = nullptr);
 
 // The question CkMaterial asks.
 QString MissingMaterialText(const QString& name, const QString& spec);

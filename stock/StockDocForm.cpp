@@ -913,18 +913,8 @@ void StockDocForm::checkMaterialLater(int row, const QString& name, const QStrin
     QTimer::singleShot(0, this, [self, row, name, spec] {
         if (!self || !self->editing()) return;
         try {
-            if (!ModSub::CkMaterial(name, spec, self)) return;
-            // Added (or found): the line takes the fabric's units and width,
-            // unless the user has changed its name or spec meanwhile.
-            if (self->clsGridMx.TextMatrix(row, self->colMx("mName")) != name ||
-                self->clsGridMx.TextMatrix(row, self->colMx("mSpec")) != spec)
-                return;
-            const int savedRow = self->clsGridMx.Row(), savedCol = self->clsGridMx.Col();
-            self->clsGridMx.Row(row);
-            self->clsGridMx.Col(self->colMx("mSpec"));
-            ModSub::FillGridMaterial(self->clsGridMx, &RsMaterial, QString());
-            self->clsGridMx.Row(savedRow);
-            self->clsGridMx.Col(savedCol);
+            // Added (or found): the line takes the fabric's units and width.
+            ModSub::OfferMissingFabric(self->clsGridMx, &RsMaterial, row, name, spec, self);
         } catch (const platform::DbError& e) {
             Module1::ShowErr(e.message());
         }

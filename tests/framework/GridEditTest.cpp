@@ -357,6 +357,42 @@ TEST_F(EditableGrid, DropDownChoiceWritesTheCellAndReportsTheItemData) {
     EXPECT_EQ(wrapper->TextMatrix(2, 4), "自定规格");
     EXPECT_EQ(grid->comboIndex(), -1);
     EXPECT_EQ(grid->comboItemData(), "");
+
+    // Two entries show the same text. On a cell that shows it, leaving the list or
+    // typing the text again chooses neither; either one picked is that one; an
+    // entry's text typed over another text chooses the first entry showing it.
+    Conn.execute("insert into BS_Material (mName, mSpec) values ('涤纶', '21x21')");
+    rs.requery();
+    const QString thirdId = QString::number(Conn.scalar("Select Max(ID) from BS_Material").toInt());
+    const struct {
+        const char* what;
+        int pick;           // the entry picked, -1 none
+        const char* typed;  // typed instead, nullptr none
+        int index;
+        QString data;
+    } cases[] = {
+        {"left as it was", -1, nullptr, -1, ""},
+        {"its text typed again", -1, "21x21", -1, ""},
+        {"the first entry showing it picked", 1, nullptr, 1, secondId},
+        {"the second entry showing it picked", 2, nullptr, 2, thirdId},
+        {"another entry's text typed", -1, "40x40", 0, Conn.scalar("Select Min(ID) from BS_Material").toString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wrapper->TextMatrix(3, 4, "21x21");
+        click(3, 4);
+        click(3, 4);
+        combo = qobject_cast<QComboBox*>(grid->editor());
+        ASSERT_NE(combo, nullptr);
+        if (c.pick >= 0) combo->setCurrentIndex(c.pick);
+        if (c.typed) {
+            combo->lineEdit()->clear();
+            type(QString::fromUtf8(c.typed));
+        }
+        commitEdit();
+        EXPECT_EQ(grid->comboIndex(), c.index);
+        EXPECT_EQ(grid->comboItemData(), c.data);
+    }
 }
 
 TEST_F(EditableGrid, ColumnListAndEditListTexts) {

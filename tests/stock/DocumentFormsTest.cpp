@@ -304,6 +304,65 @@ TEST_F(DocumentForms, AnEditThatLeavesNameAndSpecAsTheyWereKeepsTheColour) {
     }
 }
 
+// Two fabric records share the name 全棉布. An entry chosen from the 品名 list
+// fills the line from its own record, also when the name cell keeps its text;
+// only an edit that leaves the line on the record it was on keeps its colour.
+TEST_F(DocumentForms, AnEntryChosenFromTheNameListFillsTheLineFromItsRecord) {
+    Conn.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','60S',160,'码','码',1)");
+    enum class Act { OpenAndLeave, Type, Choose };
+    const struct {
+        const char* name;  // the line before
+        const char* spec;
+        Act act;           // on its 品名 cell
+        const char* text;  // typed, or the entry chosen
+        const char* after; // name/spec/colour/unit/width afterwards, as stored
+    } cases[] = {
+        {"全棉布", "40S", Act::Choose, "全棉布 60S", "全棉布/60S//码/160"},
+        {"全棉布", "60S", Act::Choose, "全棉布 40S", "全棉布/40S//米/150"},
+        {"涤纶", "75D", Act::Choose, "全棉布 60S", "全棉布/60S//码/160"},
+        {"全棉布", "60S", Act::Choose, "全棉布 60S", "全棉布/60S/灰/码/160"},
+        {"全棉布", "60S", Act::OpenAndLeave, "", "全棉布/60S/灰/码/160"},
+        {"全棉布", "60S", Act::Type, "全棉布", "全棉布/60S/灰/码/160"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2, %3").arg(c.name, c.spec, c.text).toStdString());
+        FrmINStock form;
+        show(form);
+        press(form, "new");
+        messages.clear();
+        messages.answer(platform::MsgResult::Cancel);  // 涤纶 alone is no fabric on record
+        messages.answer(platform::MsgResult::Cancel);  // nor 涤纶/75D
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mName"), QString::fromUtf8(c.name)));
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mSpec"), QString::fromUtf8(c.spec)));
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mColor"), "灰"));
+        const int col = colMx(form, "mName");
+        switch (c.act) {
+        case Act::OpenAndLeave:
+            clickCell(form.VsGridMx, 1, col);
+            clickCell(form.VsGridMx, 1, col);
+            ASSERT_NE(form.VsGridMx->editor(), nullptr);
+            testing_support::CommitEditor(form.VsGridMx->editor());
+            break;
+        case Act::Type: ASSERT_TRUE(typeCell(form.VsGridMx, 1, col, QString::fromUtf8(c.text))); break;
+        case Act::Choose: ASSERT_TRUE(chooseCell(form.VsGridMx, 1, col, QString::fromUtf8(c.text))); break;
+        }
+        const QString shown = QStringList{line(form, 1, "mName"), line(form, 1, "mSpec"), line(form, 1, "mColor"),
+                                          line(form, 1, "Unit"), line(form, 1, "mWide")}
+                                  .join('/');
+        EXPECT_EQ(shown.toStdString(), c.after);
+        press(form, "save");
+        const qint64 id = form.EditID();
+        ASSERT_GT(id, 0) << messages.texts().join('|').toStdString();
+        const QString stored = Conn.scalar("select mName || '/' || mSpec || '/' || IFNULL(mColor,'') || '/' || Unit || "
+                                           "'/' || printf('%g', mWide) from IN_StockMx where RsID=?",
+                                           {id})
+                                   .toString();
+        EXPECT_EQ(stored.toStdString(), c.after);
+        EXPECT_EQ(count("select count(*) from BS_Material"), 2) << "no fabric added";
+    }
+}
+
 TEST_F(DocumentForms, DeliveryPicksStockRowsAuditsUnauditsAndDeletes) {
     // Stock of one fabric in two fine codes, and one of another fabric.
     Conn.execute("insert into SH_Stock (mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, SMNum, nNum, mNum, Unit, "

@@ -1,7 +1,9 @@
 // The initial stock typed cell by cell (each edit stored at once), posted and
 // closed, driven through the form as a user drives it.
+#include "masterdata/FrmBMaterialAdd.h"
 #include "platform/Grid.h"
 #include "platform/Recordset.h"
+#include "platform/iTDB.h"
 #include "stock/FrmSHInit.h"
 #include "stock/InitStock.h"
 #include "stock/StockPostings.h"
@@ -233,6 +235,65 @@ TEST_F(FrmSHInitTest, AFabricTheRecordsLackIsOfferedOnceTheEditIsOver) {
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("布料档案表里找不到该材料")));
     EXPECT_EQ(stored(idOf(f, 1), "mSpec").toString(), QStringLiteral("60S"));
+}
+
+// A fabric added through the fabric dialog from a new row fills that row from
+// the record just added, shown and stored, whatever an earlier row chose.
+TEST_F(FrmSHInitTest, AFabricAddedFromARowFillsThatRowFromTheNewRecord) {
+    Conn.execute("Insert into BS_Base (cType, Item1) values ('类型', '绒类')");
+    Conn.execute("Insert into BS_Base (cType, Item1) values ('计量单位', '米')");
+    FrmSHInit f;
+    testing_support::ShowForm(f);
+    ASSERT_TRUE(testing_support::ChooseCell(f.VsGrid, 1, FrmSHInit::ColName, "全棉布"));
+    ASSERT_EQ(cell(f, 1, "mSpec"), QStringLiteral("40S"));
+
+    messages.answer(platform::MsgResult::Cancel);  // 绒布 alone: not added
+    ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 2, FrmSHInit::ColName, "绒布"));
+    messages.answer(platform::MsgResult::Ok);  // 绒布/R1: added
+    dialogs.on("FrmBMaterialAdd", [](QDialog& d) {
+        auto& dialog = static_cast<FrmBMaterialAdd&>(d);
+        EXPECT_EQ(dialog.Box("mName")->Text(), QStringLiteral("绒布"));
+        EXPECT_EQ(dialog.Box("mSpec")->Text(), QStringLiteral("R1"));
+        dialog.Box("mSort")->setText("绒类");
+        dialog.Box("unit")->setText("米");
+        dialog.Box("Inunit")->setText("米");
+        dialog.Box("mWide")->setText("145");
+        EXPECT_TRUE(dialog.cmdSave_Click());
+    });
+    ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 2, FrmSHInit::ColSpec, "R1"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.shown(), QStringList{"FrmBMaterialAdd"});
+    ASSERT_EQ(messages.shown().size(), 2u) << messages.texts().join('|').toStdString();
+
+    const QString added = QStringLiteral("绒布/R1/绒类/米/米/145");
+    QStringList shown;
+    for (const char* key : {"mName", "mSpec", "mSort", "Unit", "InUnit", "mWide"}) shown << cell(f, 2, key);
+    EXPECT_EQ(shown.join('/').toStdString(), added.toStdString());
+    const QString stored = Conn.scalar("Select mName || '/' || mSpec || '/' || mSort || '/' || Unit || '/' || InUnit || "
+                                       "'/' || printf('%g', mWide) From SH_Init Where ID=?",
+                                       {idOf(f, 2)})
+                               .toString();
+    EXPECT_EQ(stored.toStdString(), added.toStdString());
+    EXPECT_EQ(cell(f, 1, "mSpec"), QStringLiteral("40S")) << "the earlier row keeps its fabric";
+}
+
+// A name and spec pasted into a row name no drop-down entry: the row takes
+// their record, not the entry an earlier row chose from its list.
+TEST_F(FrmSHInitTest, APastedNameAndSpecFillTheRowFromTheirRecord) {
+    Conn.execute("Insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','卡其','20S',140,'码','码',1)");
+    RsMaterial.requery();
+    FrmSHInit f;
+    testing_support::ShowForm(f);
+    ASSERT_TRUE(testing_support::ChooseCell(f.VsGrid, 1, FrmSHInit::ColName, "全棉布"));
+    ASSERT_EQ(cell(f, 1, "mSpec"), QStringLiteral("40S"));
+    testing_support::ClickCell(f.VsGrid, 2, FrmSHInit::ColName);
+    f.clsGrid.PasteTable(QStringLiteral("卡其\t20S"));
+    EXPECT_EQ(cell(f, 2, "mName"), QStringLiteral("卡其"));
+    EXPECT_EQ(cell(f, 2, "mSpec"), QStringLiteral("20S"));
+    EXPECT_EQ(cell(f, 2, "Unit"), QStringLiteral("码"));
+    EXPECT_EQ(stored(idOf(f, 2), "mWide").toDouble(), 140);
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
 }
 
 // A spec edit that leaves the spec as it was stores the row's colour unchanged;

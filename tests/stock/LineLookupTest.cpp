@@ -148,6 +148,13 @@ TEST_F(LineLookup, TypedNameAndSpecAreFoundWithBlanksAtTheirEnds) {
     EXPECT_EQ(cell("mSpec"), "20S");
     EXPECT_EQ(cell("mWide"), "140");
     EXPECT_TRUE(RsMaterial.filter().isEmpty());
+    // A record further down the list than the first: that record, not the first.
+    type("mName", "府绸");
+    type("mSpec", "40S");
+    EXPECT_TRUE(ModSub::FillGridMaterial(grid, &RsMaterial, QString()).found);
+    EXPECT_EQ(cell("mName"), "府绸");
+    EXPECT_EQ(cell("mWide"), "150");
+    type("mName", "卡其");
 
     // Not there: nothing filled, the typed texts handed back for the check.
     type("mSpec", "99S");

@@ -59,14 +59,22 @@ inline bool TypeCell(platform::Grid* g, int r, int c, const QString& text, bool 
     return true;
 }
 
-// Opens the cell's drop-down and chooses the entry that shows `text`; false
-// when the cell has no drop-down or no such entry.
+// Opens the cell's drop-down and chooses the first entry that shows `text`
+// (an entry of several columns shows them joined by blanks, so "全棉布 60S"
+// picks that record among those of one name); false when the cell has no
+// drop-down or no such entry.
 inline bool ChooseCell(platform::Grid* g, int r, int c, const QString& text) {
     ClickCell(g, r, c);
     QTest::keyClick(g->view(), Qt::Key_F2);
     auto* combo = qobject_cast<QComboBox*>(g->editor());
     if (!combo) return false;
-    const int i = combo->findText(text, Qt::MatchContains);
+    int i = -1;
+    for (int row = 0; row < combo->count() && i < 0; ++row) {
+        QStringList shown;
+        for (int k = 0; k < combo->model()->columnCount(); ++k)
+            shown << combo->model()->index(row, k).data().toString();
+        if (shown.join(u' ').contains(text)) i = row;
+    }
     if (i < 0) return false;
     combo->setCurrentIndex(i);
     CommitEditor(combo);
