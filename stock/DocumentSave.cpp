@@ -27,6 +27,7 @@ using framework::DocumentValue;
 using framework::HeaderValue;
 using framework::LineCell;
 
+using ModSub::RollTotalFields;
 using platform::plainName;
 
 QVariant storedHeaderValue(const HeaderValue& h) {
@@ -102,14 +103,6 @@ SaveResult refused(const QString& text, const QString& field = QString(), int ro
     return r;
 }
 
-// A line's pieces and quantity, and the caption of each, as its rolls carry them.
-const struct {
-    const char* field;
-    const char* caption;
-    double ModSub::RollTotals::*sum;
-} RollTotalFields[] = {{"TotalSM", "总件数", &ModSub::RollTotals::pieces},
-                       {"mNum", "总数量", &ModSub::RollTotals::quantity}};
-
 bool isRollTotal(const QString& field) {
     return std::any_of(std::begin(RollTotalFields), std::end(RollTotalFields), [&field](const auto& f) {
         return field.compare(QLatin1String(f.field), Qt::CaseInsensitive) == 0;
@@ -117,7 +110,7 @@ bool isRollTotal(const QString& field) {
 }
 
 ModSub::RollTotals rollTotals(const ModSub::RollsRead& rolls, const DocumentLine& line) {
-    return ModSub::TotalsOf(rolls.rolls, line.text(QStringLiteral("MxCode")).trimmed());
+    return rolls.totalsOf(line.text(QStringLiteral("MxCode")).trimmed());
 }
 
 // A line with rolls carries their sums as its pieces and quantity: a line that
@@ -175,7 +168,7 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
             for (const DocumentLine& line : value.lines)
                 rollLines.append({line.text(QStringLiteral("MxCode")), line.row});
             rolls = ModSub::ReadRolls(conn, tables.scratch, tables.fineCodes, value.id, value.scratchTag, rollLines);
-            if (!rolls.refusal.isEmpty()) return refused(rolls.refusal, QStringLiteral("TotalSM"), rolls.row);
+            if (!rolls.refusal.isEmpty()) return refused(rolls.refusal, rolls.field, rolls.row);
             const SaveResult lines = lineRollsRefusal(tables, value, rolls);
             if (!lines.done()) return lines;
         }
@@ -260,7 +253,7 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
                          {roundAmount(sum), id});
         }
         if (!tables.fineCodes.isEmpty())
-            ModSub::CommitRolls(conn, tables.fineCodes, id, rolls.rolls, codes);
+            ModSub::CommitRolls(conn, tables.fineCodes, tables.lines, id, rolls.rolls, codes);
         transaction.commit();
         result.id = id;
         return result;

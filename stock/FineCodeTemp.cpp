@@ -84,11 +84,27 @@ int lineNumber(const QString& code) { return code.mid(1).toInt(); }
 
 }  // namespace
 
+RollTotals RollsRead::totalsOf(const QString& code) const {
+    if (code.isEmpty()) return {};
+    return byLine.value(code.toUpper());
+}
+
 RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
                     qint64 docId, const QString& userTag, const QList<RollLine>& lines) {
     requireName(fineCodeTable);
     requireName(scratchTable);
     RollsRead read;
+    const auto refuse = [&read](const QString& refusal, int row, const char* field) {
+        read.refusal = refusal;
+        read.row = row;
+        read.field = QString::fromLatin1(field);
+        read.rolls.clear();
+        read.byLine.clear();
+        return read;
+    };
+    // The lines by their code, once: a large document has hundreds of lines and rolls.
+    QHash<QString, const RollLine*> lineOf;
+    for (const RollLine& l : lines) lineOf.insert(l.code.toUpper(), &l);
     stock::Statement s(conn, QStringLiteral("Select s.TID, IFNULL(s.MxCode,''), typeof(s.SMNum), s.SMNum, "
                                             "typeof(s.nNum), s.nNum, typeof(s.SMWSum), s.SMWSum, "
                                             "(Select count(*) From %2 f Where f.ID=s.TID and f.RsID=?) "
@@ -99,10 +115,9 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
     while (s.next()) {
         const qint64 storedId = s.integer(0);
         const QString code = s.text(1);
-        const int place = ++places[code.toUpper()];
-        const RollLine* line = nullptr;
-        for (const RollLine& l : lines)
-            if (l.code.compare(code, Qt::CaseInsensitive) == 0) line = &l;
+        const QString key = code.toUpper();
+        const int place = ++places[key];
+        const RollLine* line = lineOf.value(key);
         // Only what the commit stores: copies of this document's rows, added rows of its lines.
         if (storedId != 0 ? s.integer(8) == 0 : line == nullptr) continue;
         const int row = line ? line->row : lineNumber(code);
@@ -133,64 +148,77 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
                                       : name + QStringLiteral("必须是数字!");
             if (refusal.isEmpty()) stored[i] = f.round(*f.value);
             if (refusal.isEmpty() && f.aboveZero && stored[i] == 0) refusal = name + QStringLiteral("不能为零!");
-            if (!refusal.isEmpty()) {
-                read.refusal = refusal;
-                read.row = row;
-                read.rolls.clear();
-                return read;
-            }
+            if (!refusal.isEmpty()) return refuse(refusal, row, "TotalSM");
         }
-        // The quantity is the roll's length times its pieces, whatever the row held.
-        read.rolls.push_back(
-            {storedId, code, stored[0], stored[1], stock::rollQuantity(stored[0], stored[1]), stored[2]});
+        // The quantity is the roll's length times its pieces, whatever the row
+        // held, and is held to the bound of a typed quantity like its factors.
+        const double quantity = stock::rollQuantity(stored[0], stored[1]);
+        const QString refusal =
+            TypedNumber::ValueRefusal(quantity, roll + QStringLiteral("数量"), TypedNumber::Quantity);
+        if (!refusal.isEmpty()) return refuse(refusal, row, "mNum");
+        read.rolls.push_back({storedId, code, stored[0], stored[1], quantity, stored[2]});
+        RollTotals& totals = read.byLine[key];
+        ++totals.rolls;
+        totals.pieces = stock::roundQty(totals.pieces + stored[1]);
+        totals.quantity = stock::roundQty(totals.quantity + quantity);
+    }
+    // A line's sums are what it will carry: held to the bound its own cells are.
+    for (const RollLine& l : lines) {
+        const RollTotals totals = read.totalsOf(l.code);
+        if (totals.rolls == 0) continue;
+        for (const RollTotalField& f : RollTotalFields) {
+            const QString refusal = TypedNumber::ValueRefusal(totals.*f.sum, QString::fromUtf8(f.caption),
+                                                              TypedNumber::Quantity, l.row);
+            if (!refusal.isEmpty()) return refuse(refusal, l.row, f.field);
+        }
     }
     return read;
 }
 
-RollTotals TotalsOf(const std::vector<Roll>& rolls, const QString& code) {
-    RollTotals totals;
-    if (code.isEmpty()) return totals;  // a line without a code has no rolls yet
-    for (const Roll& r : rolls) {
-        if (r.code.compare(code, Qt::CaseInsensitive) != 0) continue;
-        ++totals.rolls;
-        totals.pieces = stock::roundQty(totals.pieces + r.pieces);
-        totals.quantity = stock::roundQty(totals.quantity + r.quantity);
-    }
-    return totals;
-}
-
-void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, qint64 docId,
+void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const QString& lineTable, qint64 docId,
                  const std::vector<Roll>& rolls, const QList<LineCode>& lines) {
     requireName(fineCodeTable);
+    requireName(lineTable);
+    // Each roll goes with the stored line of its code; rolls whose code names
+    // no line given are not this save's to write.
+    QHash<QString, qint64> lineOf;
+    for (const LineCode& line : lines)
+        if (line.id > 0) lineOf.insert(line.code.toUpper(), line.id);
     platform::Transaction transaction(conn);
-    stock::Statement(conn, QStringLiteral("Update %1 Set IsUp=0 Where RsID=?").arg(fineCodeTable)).bind({docId}).run();
+    stock::Statement unmark(conn, QStringLiteral("Update %1 Set IsUp=0 Where RsID=? and RsMxID=?").arg(fineCodeTable));
+    for (const qint64 id : lineOf) unmark.bind({docId, id}).run();
     stock::Statement update(conn, QStringLiteral("Update %1 Set SMNum=?, nNum=?, SMSum=?, SMWSum=?, IsUp=-1 "
                                                  "Where ID=? and RsID=?").arg(fineCodeTable));
-    for (const Roll& r : rolls)
-        if (r.storedId != 0) update.bind({r.fineCode, r.pieces, r.quantity, r.pricingQuantity, r.storedId, docId}).run();
     stock::Statement insert(conn, QStringLiteral("Insert into %1 (RsID, RsMxID, SMNum, nNum, SMSum, SMWSum, IsUp) "
                                                  "values (?,?,?,?,?,?,-1)").arg(fineCodeTable));
-    for (const LineCode& line : lines) {
-        if (line.id <= 0) continue;
-        for (const Roll& r : rolls)
-            if (r.storedId == 0 && r.code.compare(line.code, Qt::CaseInsensitive) == 0)
-                insert.bind({docId, line.id, r.fineCode, r.pieces, r.quantity, r.pricingQuantity}).run();
+    for (const Roll& r : rolls) {
+        const qint64 lineId = lineOf.value(r.code.toUpper());
+        if (lineId <= 0) continue;
+        if (r.storedId != 0)
+            update.bind({r.fineCode, r.pieces, r.quantity, r.pricingQuantity, r.storedId, docId}).run();
+        else
+            insert.bind({docId, lineId, r.fineCode, r.pieces, r.quantity, r.pricingQuantity}).run();
     }
-    stock::Statement(conn, QStringLiteral("Delete From %1 Where RsID=? and IsUp=0").arg(fineCodeTable))
-        .bind({docId})
+    // What the lines given no longer hold, and the rolls of lines that are gone.
+    stock::Statement drop(conn,
+                          QStringLiteral("Delete From %1 Where RsID=? and RsMxID=? and IsUp=0").arg(fineCodeTable));
+    for (const qint64 id : lineOf) drop.bind({docId, id}).run();
+    stock::Statement(conn, QStringLiteral("Delete From %1 Where RsID=? and RsMxID Not In "
+                                          "(Select ID From %2 Where RsID=?)").arg(fineCodeTable, lineTable))
+        .bind({docId, docId})
         .run();
     transaction.commit();
 }
 
 void CommitFineCodeTemp(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
-                        qint64 docId, const QString& userTag, const QList<LineCode>& lines) {
+                        const QString& lineTable, qint64 docId, const QString& userTag, const QList<LineCode>& lines) {
     platform::Transaction transaction(conn);
     QList<RollLine> rollLines;
     for (const LineCode& line : lines)
         if (line.id > 0) rollLines.append({line.code, lineNumber(line.code)});
     const RollsRead read = ReadRolls(conn, scratchTable, fineCodeTable, docId, userTag, rollLines);
     if (!read.refusal.isEmpty()) throw platform::DbError(read.refusal);
-    CommitRolls(conn, fineCodeTable, docId, read.rolls, lines);
+    CommitRolls(conn, fineCodeTable, lineTable, docId, read.rolls, lines);
     transaction.commit();
 }
 
