@@ -8,6 +8,7 @@
 #include "stock/StockLedger.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -82,6 +83,9 @@ std::optional<double> cellNumber(const stock::Statement& s, int typeColumn) {
 
 int lineNumber(const QString& code) { return code.mid(1).toInt(); }
 
+// Whether the rule for typed quantities takes the number (its refusal is then "").
+bool withinBound(double value) { return TypedNumber::ValueRefusal(value, QString(), TypedNumber::Quantity).isEmpty(); }
+
 }  // namespace
 
 RollTotals RollsRead::totalsOf(const QString& code) const {
@@ -106,9 +110,9 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
     QHash<QString, const RollLine*> lineOf;
     for (const RollLine& l : lines) lineOf.insert(l.code.toUpper(), &l);
     stock::Statement s(conn, QStringLiteral("Select s.TID, IFNULL(s.MxCode,''), typeof(s.SMNum), s.SMNum, "
-                                            "typeof(s.nNum), s.nNum, typeof(s.SMWSum), s.SMWSum, "
-                                            "(Select count(*) From %2 f Where f.ID=s.TID and f.RsID=?) "
-                                            "From %1 s Where s.UserID=? Order by s.ID")
+                                            "typeof(s.nNum), s.nNum, typeof(s.SMWSum), s.SMWSum, f.ID "
+                                            "From %1 s Left Join %2 f On f.ID=s.TID and f.RsID=? "
+                                            "Where s.UserID=? Order by s.ID")
                                  .arg(scratchTable, fineCodeTable));
     s.bind({docId, userTag});
     QHash<QString, int> places;  // rows seen per line code: the roll's row in the fine-code grid
@@ -119,7 +123,7 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
         const int place = ++places[key];
         const RollLine* line = lineOf.value(key);
         // Only what the commit stores: copies of this document's rows, added rows of its lines.
-        if (storedId != 0 ? s.integer(8) == 0 : line == nullptr) continue;
+        if (storedId != 0 ? s.isNull(8) : line == nullptr) continue;
         const int row = line ? line->row : lineNumber(code);
         const std::optional<double> fineCode = cellNumber(s, 2), pieces = cellNumber(s, 4),
                                     pricing = cellNumber(s, 6);
@@ -131,7 +135,10 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
             return v && std::isfinite(*v) && stock::roundQty(*v) == 0;
         };
         if (nothing(pieces) && nothing(fineCode)) continue;
-        const QString roll = QStringLiteral("第%1行第%2个细码的").arg(row).arg(place);
+        // The roll as a refusal names it, built only for a refusal: a save reads hundreds of rolls.
+        const auto rollName = [row, place](const char* what) {
+            return QStringLiteral("第%1行第%2个细码的").arg(row).arg(place) + QString::fromUtf8(what);
+        };
         const struct {
             std::optional<double> value;
             const char* caption;
@@ -143,19 +150,19 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
         double stored[3] = {};
         for (int i = 0; i < 3; ++i) {
             const auto& f = fields[i];
-            const QString name = roll + QString::fromUtf8(f.caption);
-            QString refusal = f.value ? TypedNumber::ValueRefusal(*f.value, name, TypedNumber::Quantity)
-                                      : name + QStringLiteral("必须是数字!");
-            if (refusal.isEmpty()) stored[i] = f.round(*f.value);
-            if (refusal.isEmpty() && f.aboveZero && stored[i] == 0) refusal = name + QStringLiteral("不能为零!");
-            if (!refusal.isEmpty()) return refuse(refusal, row, "TotalSM");
+            if (!f.value) return refuse(rollName(f.caption) + QStringLiteral("必须是数字!"), row, "TotalSM");
+            if (!withinBound(*f.value))
+                return refuse(TypedNumber::ValueRefusal(*f.value, rollName(f.caption), TypedNumber::Quantity), row,
+                              "TotalSM");
+            stored[i] = f.round(*f.value);
+            if (f.aboveZero && stored[i] == 0)
+                return refuse(rollName(f.caption) + QStringLiteral("不能为零!"), row, "TotalSM");
         }
         // The quantity is the roll's length times its pieces, whatever the row
         // held, and is held to the bound of a typed quantity like its factors.
         const double quantity = stock::rollQuantity(stored[0], stored[1]);
-        const QString refusal =
-            TypedNumber::ValueRefusal(quantity, roll + QStringLiteral("数量"), TypedNumber::Quantity);
-        if (!refusal.isEmpty()) return refuse(refusal, row, "mNum");
+        if (!withinBound(quantity))
+            return refuse(TypedNumber::ValueRefusal(quantity, rollName("数量"), TypedNumber::Quantity), row, "mNum");
         read.rolls.push_back({storedId, code, stored[0], stored[1], quantity, stored[2]});
         RollTotals& totals = read.byLine[key];
         ++totals.rolls;
@@ -185,8 +192,18 @@ void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const
     for (const LineCode& line : lines)
         if (line.id > 0) lineOf.insert(line.code.toUpper(), line.id);
     platform::Transaction transaction(conn);
+    // The lines given that hold stored rolls: only their rolls can be left over.
+    QList<qint64> holding;
+    {
+        stock::Statement lines(conn, QStringLiteral("Select Distinct RsMxID From %1 Where RsID=?").arg(fineCodeTable));
+        lines.bind({docId});
+        QSet<qint64> given;
+        for (const qint64 id : lineOf) given.insert(id);
+        while (lines.next())
+            if (given.contains(lines.integer(0))) holding << lines.integer(0);
+    }
     stock::Statement unmark(conn, QStringLiteral("Update %1 Set IsUp=0 Where RsID=? and RsMxID=?").arg(fineCodeTable));
-    for (const qint64 id : lineOf) unmark.bind({docId, id}).run();
+    for (const qint64 id : holding) unmark.bind({docId, id}).run();
     stock::Statement update(conn, QStringLiteral("Update %1 Set SMNum=?, nNum=?, SMSum=?, SMWSum=?, IsUp=-1 "
                                                  "Where ID=? and RsID=?").arg(fineCodeTable));
     stock::Statement insert(conn, QStringLiteral("Insert into %1 (RsID, RsMxID, SMNum, nNum, SMSum, SMWSum, IsUp) "
@@ -202,7 +219,7 @@ void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const
     // What the lines given no longer hold, and the rolls of lines that are gone.
     stock::Statement drop(conn,
                           QStringLiteral("Delete From %1 Where RsID=? and RsMxID=? and IsUp=0").arg(fineCodeTable));
-    for (const qint64 id : lineOf) drop.bind({docId, id}).run();
+    for (const qint64 id : holding) drop.bind({docId, id}).run();
     stock::Statement(conn, QStringLiteral("Delete From %1 Where RsID=? and RsMxID Not In "
                                           "(Select ID From %2 Where RsID=?)").arg(fineCodeTable, lineTable))
         .bind({docId, docId})
