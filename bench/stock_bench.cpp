@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
@@ -191,6 +192,26 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// Each side's seconds in each round, and their ratio per round (sorted).
+struct Turns {
+    std::vector<double> engine, floor, ratio;
+};
+// Rounds in which the engine and the floor take a turn each; which goes first
+// alternates, so neither always finds the cache the other warmed. `turn` runs
+// one side's turn and gives its seconds.
+Turns inTurns(int rounds, const std::function<double(bool ours)>& turn) {
+    Turns t;
+    for (int round = 0; round < rounds; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            const bool ours = (k == 0) == (round % 2 == 0);
+            (ours ? t.engine : t.floor).push_back(turn(ours));
+        }
+        t.ratio.push_back(t.engine.back() / t.floor.back());
+    }
+    std::sort(t.ratio.begin(), t.ratio.end());
+    return t;
+}
+
 // Rounds of auditing every delivery by both sides, flushing each commit to disk
 // or not (the same for both sides).
 void audits(benchmark::State& state, bool flush) {
@@ -202,35 +223,28 @@ void audits(benchmark::State& state, bool flush) {
     exec(flush ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
     const int rounds = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        std::vector<double> engine, floor, ratio;
         Floor raw;
-        for (int round = 0; round < rounds; ++round) {
-            // Alternate which goes first, so neither always finds the cache the other warmed.
-            for (int turn = 0; turn < 2; ++turn) {
-                const bool ours = (turn == 0) == (round % 2 == 0);
-                exec("Update OUT_Stock Set mState='IN', ApplyMan=Null, ApplyDate=Null");
-                QElapsedTimer t;
-                t.start();
-                for (sqlite3_int64 doc = 1; doc <= Documents; ++doc) {
-                    if (ours) {
-                        if (!stock::PostStockOut(Conn, doc, Today, {false, false}, "BENCH").done()) std::abort();
-                    } else {
-                        raw.audit(doc);
-                    }
+        const Turns t = inTurns(rounds, [&raw](bool ours) {
+            exec("Update OUT_Stock Set mState='IN', ApplyMan=Null, ApplyDate=Null");
+            QElapsedTimer timer;
+            timer.start();
+            for (sqlite3_int64 doc = 1; doc <= Documents; ++doc) {
+                if (ours) {
+                    if (!stock::PostStockOut(Conn, doc, Today, {false, false}, "BENCH").done()) std::abort();
+                } else {
+                    raw.audit(doc);
                 }
-                (ours ? engine : floor).push_back(t.nsecsElapsed() / 1e9);
             }
-            ratio.push_back(engine.back() / floor.back());
-        }
-        std::sort(ratio.begin(), ratio.end());
-        state.counters["engine_s"] = median(engine);
-        state.counters["floor_s"] = median(floor);
-        state.counters["ratio_median"] = median(ratio);
+            return timer.nsecsElapsed() / 1e9;
+        });
+        state.counters["engine_s"] = median(t.engine);
+        state.counters["floor_s"] = median(t.floor);
+        state.counters["ratio_median"] = median(t.ratio);
         std::printf("%s, %d rounds: engine median %.3f s, floor median %.3f s, ratio median %.3f (%.3f-%.3f)\n",
-                    flush ? "flushing each commit" : "no flushing", rounds, median(engine), median(floor),
-                    median(ratio), ratio.front(), ratio.back());
+                    flush ? "flushing each commit" : "no flushing", rounds, median(t.engine), median(t.floor),
+                    median(t.ratio), t.ratio.front(), t.ratio.back());
         if (flush) continue;
-        bench::judge("median engine / floor, no flushing", median(ratio), 1.2);
+        bench::judge("median engine / floor, no flushing", median(t.ratio), 1.2);
     }
 }
 
@@ -395,43 +409,37 @@ void LargePurchaseSave(benchmark::State& state) {
     const framework::DocumentValue value = largePurchase(lines);
     const int rounds = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        std::vector<double> engine, floor, ratio;
         SaveFloor raw;
-        for (int round = 0; round < rounds; ++round) {
-            for (int turn = 0; turn < 2; ++turn) {
-                const bool ours = (turn == 0) == (round % 2 == 0);
-                double seconds = 0;
-                for (int n = 0; n < SavesPerTurn; ++n) {
-                    QElapsedTimer t;
-                    t.start();
-                    sqlite3_int64 doc = 0;
-                    if (ours) {
-                        const stock::SaveResult r =
-                            stock::SaveDocument(Conn, stock::Spec(stock::DocKind::Purchase), value, Today);
-                        if (!r.done()) {
-                            std::fprintf(stderr, "%s\n", qPrintable(r.message));
-                            std::abort();
-                        }
-                        doc = r.id;
-                    } else {
-                        doc = raw.save(lines);
+        const Turns t = inTurns(rounds, [&](bool ours) {
+            double seconds = 0;
+            for (int n = 0; n < SavesPerTurn; ++n) {
+                QElapsedTimer timer;
+                timer.start();
+                sqlite3_int64 doc = 0;
+                if (ours) {
+                    const stock::SaveResult r =
+                        stock::SaveDocument(Conn, stock::Spec(stock::DocKind::Purchase), value, Today);
+                    if (!r.done()) {
+                        std::fprintf(stderr, "%s\n", qPrintable(r.message));
+                        std::abort();
                     }
-                    seconds += t.nsecsElapsed() / 1e9;
-                    deleteSaved(doc);
+                    doc = r.id;
+                } else {
+                    doc = raw.save(lines);
                 }
-                (ours ? engine : floor).push_back(seconds / SavesPerTurn);
+                seconds += timer.nsecsElapsed() / 1e9;
+                deleteSaved(doc);
             }
-            ratio.push_back(engine.back() / floor.back());
-        }
-        std::sort(ratio.begin(), ratio.end());
-        state.counters["engine_ms"] = median(engine) * 1e3;
-        state.counters["floor_ms"] = median(floor) * 1e3;
-        state.counters["ratio_median"] = median(ratio);
+            return seconds / SavesPerTurn;
+        });
+        state.counters["engine_ms"] = median(t.engine) * 1e3;
+        state.counters["floor_ms"] = median(t.floor) * 1e3;
+        state.counters["ratio_median"] = median(t.ratio);
         std::printf("large purchase save (%d lines, 1098 rolls), %d rounds: engine median %.1f ms, floor median "
                     "%.1f ms, ratio median %.3f (%.3f-%.3f); %s\n",
-                    SavedLines, rounds, median(engine) * 1e3, median(floor) * 1e3, median(ratio), ratio.front(),
-                    ratio.back(), bench::loadLine().c_str());
-        bench::judge("median large purchase save / floor, no flushing", median(ratio), 1.5);
+                    SavedLines, rounds, median(t.engine) * 1e3, median(t.floor) * 1e3, median(t.ratio),
+                    t.ratio.front(), t.ratio.back(), bench::loadLine().c_str());
+        bench::judge("median large purchase save / floor, no flushing", median(t.ratio), 1.5);
     }
 }
 
