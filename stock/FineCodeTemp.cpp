@@ -191,7 +191,11 @@ void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const
     QHash<QString, qint64> lineOf;
     for (const LineCode& line : lines)
         if (line.id > 0) lineOf.insert(line.code.toUpper(), line.id);
-    platform::Transaction transaction(conn);
+    // Inside the save's transaction the rolls go straight into it: a failure
+    // throws and the save rolls back whole. A savepoint would copy every page
+    // the rolls touch into a journal of its own, for nothing.
+    std::optional<platform::Transaction> own;
+    if (conn.transactionDepth() == 0) own.emplace(conn);
     // The lines given that hold stored rolls: only their rolls can be left over.
     QList<qint64> holding;
     {
@@ -224,7 +228,7 @@ void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const
                                           "(Select ID From %2 Where RsID=?)").arg(fineCodeTable, lineTable))
         .bind({docId, docId})
         .run();
-    transaction.commit();
+    if (own) own->commit();
 }
 
 void CommitFineCodeTemp(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,

@@ -99,8 +99,8 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
 // no roll kept are deleted. Rolls of lines not given (a line another
 // workstation added meanwhile) stay as they are; those of lines the document
 // no longer has in `lineTable` go with their line. Rows of other documents are
-// never touched. Runs inside the save's transaction (as a savepoint), or as
-// one of its own.
+// never touched. Runs inside the save's transaction (a failure throws, and
+// that transaction is to roll back whole), or as one of its own.
 void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const QString& lineTable, qint64 docId,
                  const std::vector<Roll>& rolls, const QList<LineCode>& lines);
 
