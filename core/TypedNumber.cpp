@@ -1,7 +1,8 @@
 #include "core/TypedNumber.h"
 
-#include <QRegularExpression>
+#include <QVarLengthArray>
 
+#include <charconv>
 #include <cmath>
 
 namespace TypedNumber {
@@ -15,17 +16,49 @@ QString subject(const QString& name, int line) {
 
 QString limitText(double limit) { return QString::number(limit, 'f', 0); }
 
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Written plainly: an optional sign; digits, or one to three digits followed
+// by groups of three each after a comma; then an optional decimal point with
+// digits after it (a bare point after digits too); or a point and digits alone.
+// Scanned by hand: every number a save stores is read here, hundreds a document.
+bool isPlain(QStringView t) {
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    const qsizetype start = i;
+    while (i < n && isDigit(t[i])) ++i;
+    const qsizetype lead = i - start;
+    if (i < n && t[i] == u',') {
+        if (lead < 1 || lead > 3) return false;
+        while (i < n && t[i] == u',') {
+            if (i + 3 >= n || !isDigit(t[i + 1]) || !isDigit(t[i + 2]) || !isDigit(t[i + 3])) return false;
+            i += 4;
+        }
+    }
+    qsizetype decimals = 0;
+    if (i < n && t[i] == u'.') {
+        const qsizetype point = ++i;
+        while (i < n && isDigit(t[i])) ++i;
+        decimals = i - point;
+    }
+    return i == n && (lead > 0 || decimals > 0);
+}
+
 }  // namespace
 
 std::optional<double> Parse(const QString& text) {
-    static const QRegularExpression plain(
-        QStringLiteral("^[+-]?(?:(?:[0-9]+|[0-9]{1,3}(?:,[0-9]{3})+)(?:\\.[0-9]*)?|\\.[0-9]+)$"));
     const QString t = text.trimmed();
     if (t.isEmpty()) return 0.0;
-    if (!plain.match(t).hasMatch()) return std::nullopt;
-    bool ok = false;
-    const double value = QString(t).remove(u',').toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
+    if (!isPlain(t)) return std::nullopt;
+    // Plain ASCII now: read without its group commas and its plus sign, which
+    // std::from_chars takes no more than it takes a locale.
+    QVarLengthArray<char, 64> digits;
+    for (const QChar c : t)
+        if (c != u',' && c != u'+') digits.append(static_cast<char>(c.unicode()));
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.cbegin(), digits.cend(), value);
+    if (error != std::errc() || end != digits.cend() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -814,7 +814,7 @@ double Recordset::number(const QString& name) const {
 
 // ---- changes ----
 
-QVariant Recordset::storedValue(FieldKind kind, const QVariant& v, const QString& name) const {
+QVariant StoredValue(FieldKind kind, const QVariant& v, const QString& name) {
     if (!v.isValid() || v.isNull()) return {};
     const int type = v.typeId();
     const bool isNumber = type == QMetaType::Double || type == QMetaType::Int ||
@@ -873,7 +873,7 @@ void Recordset::setValue(int index, const QVariant& value) {
     }
     const FieldInfo& f = fields_[index];
     // Convert now so that a wrong value fails where it is set, not at update.
-    storedValue(f.kind, value, f.name);
+    StoredValue(f.kind, value, f.name);
     buffer_[index] = value;
     dirty_[index] = true;
 }
@@ -908,7 +908,7 @@ void Recordset::update() {
         if (!dirty_[c] || c == idField_) continue;
         if (f.table.compare(baseTable_, Qt::CaseInsensitive) != 0) continue;
         columns << u'[' + f.column + u']';
-        values << storedValue(f.kind, buffer_[c], f.name);
+        values << StoredValue(f.kind, buffer_[c], f.name);
     }
     if (mode_ == Mode::Adding) {
         QString sql;

@@ -246,7 +246,6 @@ private:
     void fetch();
     Predicate compile(const QString& criteria) const;
     void reloadRow(Row& row, qint64 id);
-    QVariant storedValue(FieldKind kind, const QVariant& v, const QString& name) const;
 
     Connection* conn_ = nullptr;
     QString sql_;
@@ -273,5 +272,10 @@ private:
 
 // The kind of a column from its declared type ("YESNO INTEGER", "DATE TEXT", "REAL" ...).
 FieldKind fieldKindOf(const QString& declaredType);
+
+// A value in the form a column of that kind keeps it, as a recordset writes it
+// (a yes/no as -1 or 0, a date as its stored text, a number from its text);
+// throws DbError, naming the field, for a value the column cannot take.
+QVariant StoredValue(FieldKind kind, const QVariant& v, const QString& name);
 
 }  // namespace platform

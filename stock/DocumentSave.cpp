@@ -10,13 +10,18 @@
 #include "stock/EditStamp.h"
 #include "stock/FineCodeTemp.h"
 #include "stock/StockCheck.h"
+#include "stock/Statement.h"
 #include "stock/StockLedger.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace stock {
 
@@ -27,6 +32,7 @@ using framework::DocumentValue;
 using framework::HeaderValue;
 using framework::LineCell;
 
+using ModSub::RollTotalFields;
 using platform::plainName;
 
 QVariant storedHeaderValue(const HeaderValue& h) {
@@ -53,27 +59,86 @@ QVariant storedCellValue(const LineCell& cell) {
     }
 }
 
-// Writes a row: a new one (id 0, returns its ID) or the stored one with that
-// ID and `extraWhere` (returns 0 when no such row is there). Through a
-// recordset, so each value is stored in the form its column keeps.
-qint64 writeRow(platform::Connection& conn, const QString& table, qint64 id, const QStringList& fields,
-                const QVariantList& values, const QString& extraWhere = QString(),
-                const QVariantList& extraParams = {}) {
-    plainName(table);
-    platform::Recordset rs;
-    if (id <= 0) {
-        rs.open(QStringLiteral("Select * from %1 Where ID=0").arg(table), conn);
-        rs.addNew();
-    } else {
-        rs.open(QStringLiteral("Select * from %1 Where ID=?%2").arg(table, extraWhere), conn,
-                QVariantList{id} + extraParams);
-        if (rs.recordCount() == 0) return 0;
-        rs.moveFirst();
+// Writes rows of one table: a new one (id 0, returns its ID) or the stored one
+// with that ID and `extraWhere` (returns 0 when no such row is there). Each
+// value is stored in the form its column keeps, as a recordset stores it. The
+// statement for each shape of row is prepared once and kept while the writer
+// lives, so the hundreds of lines of a large document cost what their rows cost.
+class RowWriter {
+public:
+    RowWriter(platform::Connection& conn, const QString& table) : conn_(conn), table_(plainName(table)) {
+        stock::Statement columns(conn, QStringLiteral("PRAGMA table_info(%1)").arg(table_));
+        columns.bind({});
+        while (columns.next())
+            columns_.insert(columns.text(1).toUpper(), {columns.text(1), platform::fieldKindOf(columns.text(2))});
+        if (columns_.isEmpty()) throw platform::DbError(QStringLiteral("找不到表“%1”。").arg(table_));
     }
-    for (int i = 0; i < fields.size(); ++i) rs.setValue(plainName(fields[i]), values.value(i));
-    rs.update();
-    return rs.value(QStringLiteral("ID")).toLongLong();
-}
+
+    qint64 write(qint64 id, const QStringList& fields, const QVariantList& values, const QString& extraWhere = QString(),
+                 const QVariantList& extraParams = {}) {
+        const bool adding = id <= 0;
+        Plan& plan = planOf(fields, adding, extraWhere);
+        stock::Statement& statement = *plan.statement;
+        int at = 0;
+        for (int i = 0; i < fields.size(); ++i)
+            statement.bindAt(++at, platform::StoredValue(plan.columns[i].kind, values.value(i), fields[i]));
+        if (adding) {
+            statement.run();
+            return conn_.lastInsertId();
+        }
+        statement.bindAt(++at, id);
+        for (const QVariant& p : extraParams) statement.bindAt(++at, p);
+        if (fields.isEmpty()) {
+            const bool found = statement.next();
+            statement.run();
+            return found ? id : 0;
+        }
+        return statement.run() > 0 ? id : 0;
+    }
+
+private:
+    struct Column {
+        QString name;
+        platform::FieldKind kind;
+    };
+    struct Plan {
+        std::vector<Column> columns;  // of the fields, in their order
+        std::unique_ptr<stock::Statement> statement;
+    };
+
+    Plan& planOf(const QStringList& fields, bool adding, const QString& extraWhere) {
+        const QString key = QString(adding ? u'+' : u'=') + fields.join(u'\t') + u'\n' + extraWhere;
+        const auto known = plans_.find(key);
+        if (known != plans_.end()) return known->second;
+        Plan plan;
+        QStringList names;
+        for (const QString& field : fields) {
+            const auto column = columns_.constFind(plainName(field).toUpper());
+            if (column == columns_.cend())
+                throw platform::DbError(QStringLiteral("在记录集中找不到字段“%1”。").arg(field));
+            plan.columns.push_back(*column);
+            names << column->name;
+        }
+        QString sql;
+        if (adding && names.isEmpty())
+            sql = QStringLiteral("Insert into %1 Default Values").arg(table_);
+        else if (adding)
+            sql = QStringLiteral("Insert into %1 (%2) values (?%3)")
+                      .arg(table_, names.join(u','), QStringLiteral(",?").repeated(names.size() - 1));
+        else if (names.isEmpty())
+            sql = QStringLiteral("Select ID From %1 Where ID=?%2").arg(table_, extraWhere);
+        else
+            sql = QStringLiteral("Update %1 Set %2=? Where ID=?%3")
+                      .arg(table_, names.join(QStringLiteral("=?,")), extraWhere);
+        plan.statement = std::make_unique<stock::Statement>(conn_, sql);
+        return plans_.emplace(key, std::move(plan)).first->second;
+    }
+
+    platform::Connection& conn_;
+    QString table_;
+    QHash<QString, Column> columns_;  // by the column's name in upper case
+    std::unordered_map<QString, Plan> plans_;  // by the shape of row: adding or not, the fields, the condition
+};
 
 void addListValue(platform::Connection& conn, const framework::ListAddition& add) {
     plainName(add.table);
@@ -90,7 +155,7 @@ void addListValue(platform::Connection& conn, const framework::ListAddition& add
     }
     fields << add.keyField;
     values << add.value;
-    writeRow(conn, add.table, 0, fields, values);
+    RowWriter(conn, add.table).write(0, fields, values);
 }
 
 SaveResult refused(const QString& text, const QString& field = QString(), int row = 0) {
@@ -102,14 +167,6 @@ SaveResult refused(const QString& text, const QString& field = QString(), int ro
     return r;
 }
 
-// A line's pieces and quantity, and the caption of each, as its rolls carry them.
-const struct {
-    const char* field;
-    const char* caption;
-    double ModSub::RollTotals::*sum;
-} RollTotalFields[] = {{"TotalSM", "总件数", &ModSub::RollTotals::pieces},
-                       {"mNum", "总数量", &ModSub::RollTotals::quantity}};
-
 bool isRollTotal(const QString& field) {
     return std::any_of(std::begin(RollTotalFields), std::end(RollTotalFields), [&field](const auto& f) {
         return field.compare(QLatin1String(f.field), Qt::CaseInsensitive) == 0;
@@ -117,7 +174,7 @@ bool isRollTotal(const QString& field) {
 }
 
 ModSub::RollTotals rollTotals(const ModSub::RollsRead& rolls, const DocumentLine& line) {
-    return ModSub::TotalsOf(rolls.rolls, line.text(QStringLiteral("MxCode")).trimmed());
+    return rolls.totalsOf(line.text(QStringLiteral("MxCode")).trimmed());
 }
 
 // A line with rolls carries their sums as its pieces and quantity: a line that
@@ -175,7 +232,7 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
             for (const DocumentLine& line : value.lines)
                 rollLines.append({line.text(QStringLiteral("MxCode")), line.row});
             rolls = ModSub::ReadRolls(conn, tables.scratch, tables.fineCodes, value.id, value.scratchTag, rollLines);
-            if (!rolls.refusal.isEmpty()) return refused(rolls.refusal, QStringLiteral("TotalSM"), rolls.row);
+            if (!rolls.refusal.isEmpty()) return refused(rolls.refusal, rolls.field, rolls.row);
             const SaveResult lines = lineRollsRefusal(tables, value, rolls);
             if (!lines.done()) return lines;
         }
@@ -214,7 +271,7 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
             fields << h.field;
             values << storedHeaderValue(h);
         }
-        const qint64 id = writeRow(conn, tables.header, value.id, fields, values);
+        const qint64 id = RowWriter(conn, tables.header).write(value.id, fields, values);
         if (id == 0) return refused(MsgDocMissing);
         result.editStamp = NextEditStamp(conn, tables.header, id);
         for (const framework::ListAddition& add : value.listAdditions) addListValue(conn, add);
@@ -223,6 +280,7 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
         for (const qint64 gone : value.deletedLines)
             conn.execute(QStringLiteral("Delete From %1 Where ID=? and RsID=?").arg(tables.lines), {gone, id});
         QList<ModSub::LineCode> codes;
+        RowWriter lineWriter(conn, tables.lines);
         for (const DocumentLine& line : value.lines) {
             const ModSub::RollTotals totals = rollTotals(rolls, line);
             // A new line of goods with nothing in it, nor in its rolls, is no line: not stored (ID 0).
@@ -244,7 +302,7 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
                     lineValues << totals.*f.sum;
                 }
             const qint64 lineId =
-                writeRow(conn, tables.lines, line.id, lineFields, lineValues, QStringLiteral(" and RsID=?"), {id});
+                lineWriter.write(line.id, lineFields, lineValues, QStringLiteral(" and RsID=?"), {id});
             if (lineId == 0)
                 throw platform::DbError(QStringLiteral("找不到ID为%1的记录，它可能已被删除。").arg(line.id));
             result.lineIds << lineId;
@@ -260,7 +318,7 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
                          {roundAmount(sum), id});
         }
         if (!tables.fineCodes.isEmpty())
-            ModSub::CommitRolls(conn, tables.fineCodes, id, rolls.rolls, codes);
+            ModSub::CommitRolls(conn, tables.fineCodes, tables.lines, id, rolls.rolls, codes);
         transaction.commit();
         result.id = id;
         return result;

@@ -8,6 +8,7 @@
 #include "stock/StockLedger.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -82,29 +83,47 @@ std::optional<double> cellNumber(const stock::Statement& s, int typeColumn) {
 
 int lineNumber(const QString& code) { return code.mid(1).toInt(); }
 
+// Whether the rule for typed quantities takes the number (its refusal is then "").
+bool withinBound(double value) { return TypedNumber::ValueRefusal(value, QString(), TypedNumber::Quantity).isEmpty(); }
+
 }  // namespace
+
+RollTotals RollsRead::totalsOf(const QString& code) const {
+    if (code.isEmpty()) return {};
+    return byLine.value(code.toUpper());
+}
 
 RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
                     qint64 docId, const QString& userTag, const QList<RollLine>& lines) {
     requireName(fineCodeTable);
     requireName(scratchTable);
     RollsRead read;
+    const auto refuse = [&read](const QString& refusal, int row, const char* field) {
+        read.refusal = refusal;
+        read.row = row;
+        read.field = QString::fromLatin1(field);
+        read.rolls.clear();
+        read.byLine.clear();
+        return read;
+    };
+    // The lines by their code, once: a large document has hundreds of lines and rolls.
+    QHash<QString, const RollLine*> lineOf;
+    for (const RollLine& l : lines) lineOf.insert(l.code.toUpper(), &l);
     stock::Statement s(conn, QStringLiteral("Select s.TID, IFNULL(s.MxCode,''), typeof(s.SMNum), s.SMNum, "
-                                            "typeof(s.nNum), s.nNum, typeof(s.SMWSum), s.SMWSum, "
-                                            "(Select count(*) From %2 f Where f.ID=s.TID and f.RsID=?) "
-                                            "From %1 s Where s.UserID=? Order by s.ID")
+                                            "typeof(s.nNum), s.nNum, typeof(s.SMWSum), s.SMWSum, f.ID "
+                                            "From %1 s Left Join %2 f On f.ID=s.TID and f.RsID=? "
+                                            "Where s.UserID=? Order by s.ID")
                                  .arg(scratchTable, fineCodeTable));
     s.bind({docId, userTag});
     QHash<QString, int> places;  // rows seen per line code: the roll's row in the fine-code grid
     while (s.next()) {
         const qint64 storedId = s.integer(0);
         const QString code = s.text(1);
-        const int place = ++places[code.toUpper()];
-        const RollLine* line = nullptr;
-        for (const RollLine& l : lines)
-            if (l.code.compare(code, Qt::CaseInsensitive) == 0) line = &l;
+        const QString key = code.toUpper();
+        const int place = ++places[key];
+        const RollLine* line = lineOf.value(key);
         // Only what the commit stores: copies of this document's rows, added rows of its lines.
-        if (storedId != 0 ? s.integer(8) == 0 : line == nullptr) continue;
+        if (storedId != 0 ? s.isNull(8) : line == nullptr) continue;
         const int row = line ? line->row : lineNumber(code);
         const std::optional<double> fineCode = cellNumber(s, 2), pieces = cellNumber(s, 4),
                                     pricing = cellNumber(s, 6);
@@ -116,7 +135,10 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
             return v && std::isfinite(*v) && stock::roundQty(*v) == 0;
         };
         if (nothing(pieces) && nothing(fineCode)) continue;
-        const QString roll = QStringLiteral("第%1行第%2个细码的").arg(row).arg(place);
+        // The roll as a refusal names it, built only for a refusal: a save reads hundreds of rolls.
+        const auto rollName = [row, place](const char* what) {
+            return QStringLiteral("第%1行第%2个细码的").arg(row).arg(place) + QString::fromUtf8(what);
+        };
         const struct {
             std::optional<double> value;
             const char* caption;
@@ -128,21 +150,34 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
         double stored[3] = {};
         for (int i = 0; i < 3; ++i) {
             const auto& f = fields[i];
-            const QString name = roll + QString::fromUtf8(f.caption);
-            QString refusal = f.value ? TypedNumber::ValueRefusal(*f.value, name, TypedNumber::Quantity)
-                                      : name + QStringLiteral("必须是数字!");
-            if (refusal.isEmpty()) stored[i] = f.round(*f.value);
-            if (refusal.isEmpty() && f.aboveZero && stored[i] == 0) refusal = name + QStringLiteral("不能为零!");
-            if (!refusal.isEmpty()) {
-                read.refusal = refusal;
-                read.row = row;
-                read.rolls.clear();
-                return read;
-            }
+            if (!f.value) return refuse(rollName(f.caption) + QStringLiteral("必须是数字!"), row, "TotalSM");
+            if (!withinBound(*f.value))
+                return refuse(TypedNumber::ValueRefusal(*f.value, rollName(f.caption), TypedNumber::Quantity), row,
+                              "TotalSM");
+            stored[i] = f.round(*f.value);
+            if (f.aboveZero && stored[i] == 0)
+                return refuse(rollName(f.caption) + QStringLiteral("不能为零!"), row, "TotalSM");
         }
-        // The quantity is the roll's length times its pieces, whatever the row held.
-        read.rolls.push_back(
-            {storedId, code, stored[0], stored[1], stock::rollQuantity(stored[0], stored[1]), stored[2]});
+        // The quantity is the roll's length times its pieces, whatever the row
+        // held, and is held to the bound of a typed quantity like its factors.
+        const double quantity = stock::rollQuantity(stored[0], stored[1]);
+        if (!withinBound(quantity))
+            return refuse(TypedNumber::ValueRefusal(quantity, rollName("数量"), TypedNumber::Quantity), row, "mNum");
+        read.rolls.push_back({storedId, code, stored[0], stored[1], quantity, stored[2]});
+        RollTotals& totals = read.byLine[key];
+        ++totals.rolls;
+        totals.pieces = stock::roundQty(totals.pieces + stored[1]);
+        totals.quantity = stock::roundQty(totals.quantity + quantity);
+    }
+    // A line's sums are what it will carry: held to the bound its own cells are.
+    for (const RollLine& l : lines) {
+        const RollTotals totals = read.totalsOf(l.code);
+        if (totals.rolls == 0) continue;
+        for (const RollTotalField& f : RollTotalFields) {
+            const QString refusal = TypedNumber::ValueRefusal(totals.*f.sum, QString::fromUtf8(f.caption),
+                                                              TypedNumber::Quantity, l.row);
+            if (!refusal.isEmpty()) return refuse(refusal, l.row, f.field);
+        }
     }
     return read;
 }
@@ -159,38 +194,64 @@ RollTotals TotalsOf(const std::vector<Roll>& rolls, const QString& code) {
     return totals;
 }
 
-void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, qint64 docId,
+void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const QString& lineTable, qint64 docId,
                  const std::vector<Roll>& rolls, const QList<LineCode>& lines) {
     requireName(fineCodeTable);
-    platform::Transaction transaction(conn);
-    stock::Statement(conn, QStringLiteral("Update %1 Set IsUp=0 Where RsID=?").arg(fineCodeTable)).bind({docId}).run();
+    requireName(lineTable);
+    // Each roll goes with the stored line of its code; rolls whose code names
+    // no line given are not this save's to write.
+    QHash<QString, qint64> lineOf;
+    for (const LineCode& line : lines)
+        if (line.id > 0) lineOf.insert(line.code.toUpper(), line.id);
+    // Inside the save's transaction the rolls go straight into it: a failure
+    // throws and the save rolls back whole. A savepoint would copy every page
+    // the rolls touch into a journal of its own, for nothing.
+    std::optional<platform::Transaction> own;
+    if (conn.transactionDepth() == 0) own.emplace(conn);
+    // The lines given that hold stored rolls: only their rolls can be left over.
+    QList<qint64> holding;
+    {
+        stock::Statement lines(conn, QStringLiteral("Select Distinct RsMxID From %1 Where RsID=?").arg(fineCodeTable));
+        lines.bind({docId});
+        QSet<qint64> given;
+        for (const qint64 id : lineOf) given.insert(id);
+        while (lines.next())
+            if (given.contains(lines.integer(0))) holding << lines.integer(0);
+    }
+    stock::Statement unmark(conn, QStringLiteral("Update %1 Set IsUp=0 Where RsID=? and RsMxID=?").arg(fineCodeTable));
+    for (const qint64 id : holding) unmark.bind({docId, id}).run();
     stock::Statement update(conn, QStringLiteral("Update %1 Set SMNum=?, nNum=?, SMSum=?, SMWSum=?, IsUp=-1 "
                                                  "Where ID=? and RsID=?").arg(fineCodeTable));
-    for (const Roll& r : rolls)
-        if (r.storedId != 0) update.bind({r.fineCode, r.pieces, r.quantity, r.pricingQuantity, r.storedId, docId}).run();
     stock::Statement insert(conn, QStringLiteral("Insert into %1 (RsID, RsMxID, SMNum, nNum, SMSum, SMWSum, IsUp) "
                                                  "values (?,?,?,?,?,?,-1)").arg(fineCodeTable));
-    for (const LineCode& line : lines) {
-        if (line.id <= 0) continue;
-        for (const Roll& r : rolls)
-            if (r.storedId == 0 && r.code.compare(line.code, Qt::CaseInsensitive) == 0)
-                insert.bind({docId, line.id, r.fineCode, r.pieces, r.quantity, r.pricingQuantity}).run();
+    for (const Roll& r : rolls) {
+        const qint64 lineId = lineOf.value(r.code.toUpper());
+        if (lineId <= 0) continue;
+        if (r.storedId != 0)
+            update.bind({r.fineCode, r.pieces, r.quantity, r.pricingQuantity, r.storedId, docId}).run();
+        else
+            insert.bind({docId, lineId, r.fineCode, r.pieces, r.quantity, r.pricingQuantity}).run();
     }
-    stock::Statement(conn, QStringLiteral("Delete From %1 Where RsID=? and IsUp=0").arg(fineCodeTable))
-        .bind({docId})
+    // What the lines given no longer hold, and the rolls of lines that are gone.
+    stock::Statement drop(conn,
+                          QStringLiteral("Delete From %1 Where RsID=? and RsMxID=? and IsUp=0").arg(fineCodeTable));
+    for (const qint64 id : holding) drop.bind({docId, id}).run();
+    stock::Statement(conn, QStringLiteral("Delete From %1 Where RsID=? and RsMxID Not In "
+                                          "(Select ID From %2 Where RsID=?)").arg(fineCodeTable, lineTable))
+        .bind({docId, docId})
         .run();
-    transaction.commit();
+    if (own) own->commit();
 }
 
 void CommitFineCodeTemp(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
-                        qint64 docId, const QString& userTag, const QList<LineCode>& lines) {
+                        const QString& lineTable, qint64 docId, const QString& userTag, const QList<LineCode>& lines) {
     platform::Transaction transaction(conn);
     QList<RollLine> rollLines;
     for (const LineCode& line : lines)
         if (line.id > 0) rollLines.append({line.code, lineNumber(line.code)});
     const RollsRead read = ReadRolls(conn, scratchTable, fineCodeTable, docId, userTag, rollLines);
     if (!read.refusal.isEmpty()) throw platform::DbError(read.refusal);
-    CommitRolls(conn, fineCodeTable, docId, read.rolls, lines);
+    CommitRolls(conn, fineCodeTable, lineTable, docId, read.rolls, lines);
     transaction.commit();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -52,18 +53,34 @@ struct RollTotals {
     int rolls = 0;
     double pieces = 0, quantity = 0;
 };
+// The totals of the rolls of one line code, walking them all: RollsRead::totalsOf
+// gives the same at once for the rolls a read summed.
 RollTotals TotalsOf(const std::vector<Roll>& rolls, const QString& code);
+
+// The line cells that carry their rolls' sums: the field, its caption, the sum.
+struct RollTotalField {
+    const char* field;
+    const char* caption;
+    double RollTotals::*sum;
+};
+inline constexpr RollTotalField RollTotalFields[] = {{"TotalSM", "总件数", &RollTotals::pieces},
+                                                     {"mNum", "总数量", &RollTotals::quantity}};
 
 // A line the save stores, by its code, and the row it shows on (for refusals).
 struct RollLine {
     QString code;
     int row = 0;
 };
-// The rolls of the scratch rows tagged `userTag`, or the first refusal.
+// The rolls of the scratch rows tagged `userTag`, summed by line, or the first refusal.
 struct RollsRead {
     std::vector<Roll> rolls;
     QString refusal;  // "" when every roll is sound
     int row = 0;      // the line of the refused roll
+    QString field;    // the line's cell to put right (one of RollTotalFields)
+    QHash<QString, RollTotals> byLine;  // by line code in upper case
+    // The totals of the rolls of one line code (none for an empty code: a line
+    // without a code has no rolls yet). Codes compare without case.
+    RollTotals totalsOf(const QString& code) const;
 };
 // Reads the scratch rows that a save of document `docId` would store: copies
 // of this document's stored fine codes, and added rows of the lines given. A
@@ -71,25 +88,29 @@ struct RollsRead {
 // one is then deleted at the commit); every other one needs a length above 0,
 // and its pieces and pricing quantity not negative (a length seeded at picking
 // and left without pieces is kept: it moves no stock), all finite and within
-// the quantity bound, else the refusal names the line and the roll
-// ("第2行第1个细码的件数不能为负数!"). The quantity the row holds is not read:
-// the roll's is its length times its pieces. Call it inside the save's
-// transaction, before anything is written.
+// the quantity bound, and so must its quantity and the sums of each line given,
+// else the refusal names the line, and the roll where it is the roll's own
+// ("第2行第1个细码的件数不能为负数!", "第1行的总数量必须小于1000000000!"). The
+// quantity the row holds is not read: the roll's is its length times its
+// pieces. Call it inside the save's transaction, before anything is written.
 RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
                     qint64 docId, const QString& userTag, const QList<RollLine>& lines);
 
-// Writes rolls read by ReadRolls into the document's fine codes: copied rolls
-// update their stored row of this document, added ones (storedId 0) are
-// inserted under the line of their code, and the document's stored rows that
-// no roll kept are deleted. Rows of other documents are never touched. Runs
-// inside the save's transaction (as a savepoint), or as one of its own.
-void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, qint64 docId,
+// Writes rolls read by ReadRolls into the document's fine codes, line by line:
+// for each stored line given, copied rolls of its code update their stored
+// row, added ones (storedId 0) are inserted under it, and its stored rows that
+// no roll kept are deleted. Rolls of lines not given (a line another
+// workstation added meanwhile) stay as they are; those of lines the document
+// no longer has in `lineTable` go with their line. Rows of other documents are
+// never touched. Runs inside the save's transaction (a failure throws, and
+// that transaction is to roll back whole), or as one of its own.
+void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const QString& lineTable, qint64 docId,
                  const std::vector<Roll>& rolls, const QList<LineCode>& lines);
 
 // ReadRolls and CommitRolls in one; a refused roll throws platform::DbError
 // with the refusal and stores nothing.
 void CommitFineCodeTemp(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
-                        qint64 docId, const QString& userTag, const QList<LineCode>& lines);
+                        const QString& lineTable, qint64 docId, const QString& userTag, const QList<LineCode>& lines);
 
 // A quantity in the fabric's unit converted into its pricing unit by the rate of
 // the fabric record with that name and spec, rounded to 4 decimals; unchanged

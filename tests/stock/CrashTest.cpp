@@ -1,5 +1,6 @@
 // A process killed in the middle of audits leaves a sound database whose
-// ledger is exactly what the audited documents say.
+// ledger is exactly what the audited documents say; processes killed while
+// they edit one purchase leave every kept line with exactly its rolls.
 #include "stock/Statement.h"
 #include "tests/stock/StockFixture.h"
 
@@ -88,6 +89,69 @@ TEST_F(CrashTest, KilledAtRandomMomentsTheLedgerAlwaysMatchesTheAuditedDocuments
         // Every audited document carries its auditor: no state without its posting.
         EXPECT_EQ(Conn.scalar("Select count(*) From OUT_Stock Where (mState='AO') <> (ApplyMan='K')").toInt(), 0);
         EXPECT_EQ(Conn.scalar("Select count(*) From IN_Stock Where (mState='AO') <> (AuditingMan='K')").toInt(), 0);
+    }
+}
+
+// Three workstations edit one purchase at once, as callers that give no edit
+// stamp: each adds lines with rolls or deletes its last line, and saves the
+// lines it read, not those the others added meanwhile. Killed at random
+// moments, they leave every kept line carrying exactly its rolls (no roll of a
+// line another one added goes missing), and no roll without its line.
+class KilledEditors : public StockTest {};
+
+TEST_F(KilledEditors, EveryKeptLineKeepsItsRollsAndNoRollOutlivesItsLine) {
+    const qint64 doc = purchase({line({{50, 2}})});
+    Conn.execute("Update IN_StockMx Set TotalSM=2");
+    std::random_device device;
+    const unsigned seed = device();
+    std::mt19937 random(seed);
+    constexpr int Workers = 3;
+    for (int kill = 0; kill < 10; ++kill) {
+        QProcess workers[Workers];
+        for (int w = 0; w < Workers; ++w) {
+            workers[w].start(QStringLiteral(CRASH_CHILD), {databaseFile(), QString::number(random() % 1000000),
+                                                           "edit", QString::number(doc), QStringLiteral("W%1").arg(w)});
+            ASSERT_TRUE(workers[w].waitForStarted(60000));
+        }
+        // Each has saved a few times: their edits have met.
+        for (QProcess& worker : workers) {
+            QByteArray told;
+            while (told.count("saved") < 3) {
+                ASSERT_TRUE(worker.waitForReadyRead(60000)) << worker.readAllStandardError().toStdString();
+                told += worker.readAllStandardOutput();
+            }
+        }
+        QThread::usleep(random() % 20000);
+        for (QProcess& worker : workers) ::kill(static_cast<pid_t>(worker.processId()), SIGKILL);
+        for (QProcess& worker : workers) {
+            ASSERT_TRUE(worker.waitForFinished(60000));
+            ASSERT_EQ(worker.exitStatus(), QProcess::CrashExit) << worker.readAllStandardError().toStdString();
+        }
+
+        EXPECT_EQ(Conn.scalar("PRAGMA integrity_check").toString(), "ok") << "seed " << seed;
+        // "line: its pieces and quantity / its rolls' sums" of every line that disagrees with its rolls.
+        QStringList astray;
+        stock::Statement lines(Conn, "Select Mx.ID, Mx.TotalSM, Mx.mNum, count(SM.ID), total(SM.nNum), total(SM.SMSum) "
+                                     "From IN_StockMx Mx Left Join IN_StockMxSM SM On SM.RsMxID=Mx.ID "
+                                     "Where Mx.RsID=? Group by Mx.ID Order by Mx.ID");
+        lines.bind({doc});
+        while (lines.next())
+            if (lines.integer(3) == 0 || lines.number(1) != lines.number(4) || lines.number(2) != lines.number(5))
+                astray << QStringLiteral("%1: %2, %3 / %4 rolls, %5, %6")
+                              .arg(lines.integer(0))
+                              .arg(lines.number(1))
+                              .arg(lines.number(2))
+                              .arg(lines.integer(3))
+                              .arg(lines.number(4))
+                              .arg(lines.number(5));
+        EXPECT_EQ(astray, QStringList()) << "kill " << kill << ", seed " << seed;
+        EXPECT_EQ(Conn.scalar("Select count(*) From IN_StockMxSM Where RsID=? and RsMxID Not In "
+                              "(Select ID From IN_StockMx Where RsID=?)",
+                              {doc, doc})
+                      .toInt(),
+                  0)
+            << "kill " << kill << ", seed " << seed;
+        if (HasFailure()) return;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Recordset.h"
 #include "platform/iTDB.h"
 #include "stock/DocumentSave.h"
+#include "stock/FineCodeTemp.h"
 #include "stock/StockCheck.h"
 #include "tests/stock/StockFixture.h"
 #include "tests/support/DocumentValues.h"
@@ -788,6 +789,104 @@ TEST_F(RollFigures, ALineThatDisagreesWithItsRollsIsRefused) {
                 EXPECT_EQ(Conn.scalar("Select count(*) From " + spec.fineCodes).toInt(), 0) << name;
             }
         }
+    }
+}
+
+// A roll's quantity and a line's sums of its rolls are held to the bound of a
+// typed quantity, as the line's own cells are, also for a caller that leaves
+// the line's totals out: such a save is refused, naming the line (and the
+// roll, where its own quantity is out of bound), and stores nothing.
+TEST_F(RollFigures, RollsAndTheSumsOfALineAreHeldToTheBoundOfAQuantity) {
+    const struct {
+        const char* name;
+        std::vector<Roll> first, second;  // the rolls of lines 1 and 2
+        QString refusal, field;           // "" stored
+        int row;
+    } cases[] = {
+        {"a roll of 40000 x 40000", {{40000, 40000, 0}}, {}, "第1行第1个细码的数量必须小于1000000000!", "mNum", 1},
+        {"a roll past any double's decimals", {{50, 1, 50}, {999999999.999, 999999999.999, 0}}, {},
+         "第1行第2个细码的数量必须小于1000000000!", "mNum", 1},
+        {"three rolls of 4e8", {{4e8, 1, 4e8}, {4e8, 1, 4e8}, {4e8, 1, 4e8}}, {}, "第1行的总数量必须小于1000000000!",
+         "mNum", 1},
+        {"pieces of the second line", {{50, 1, 50}}, {{1, 5e8, 5e8}, {1, 5e8, 5e8}},
+         "第2行的总件数必须小于1000000000!", "TotalSM", 2},
+        {"just within", {{999999999.999, 1, 0}}, {{4e8, 1, 4e8}, {5e8, 1, 5e8}}, "", "", 0},
+    };
+    for (const bool delivery : {false, true}) {
+        const stock::DocSpec& spec = specOf(delivery);
+        for (const auto& c : cases) {
+            const std::string name = std::string(c.name) + (delivery ? " (delivery)" : " (purchase)");
+            clear(delivery);
+            QList<DocumentLine> lines = {goods(delivery, 1, "全棉布", QVariant(), QVariant(), c.first)};
+            if (!c.second.empty()) lines.append(goods(delivery, 2, "全棉布", QVariant(), QVariant(), c.second));
+            const stock::SaveResult r = save(delivery, document(delivery, lines));
+            if (c.refusal.isEmpty()) {
+                ASSERT_TRUE(r.done()) << name << " " << r.message.toStdString();
+                EXPECT_EQ(Conn.scalar(QStringLiteral("Select group_concat(mNum) From %1").arg(spec.lines)).toString(),
+                          "999999999.999,900000000.0")
+                    << name;
+                continue;
+            }
+            EXPECT_TRUE(r.refused()) << name;
+            EXPECT_EQ(r.message, c.refusal) << name;
+            EXPECT_EQ(r.field, c.field) << name;
+            EXPECT_EQ(r.row, c.row) << name;
+            for (const QString& table : {spec.header, spec.lines, spec.fineCodes})
+                EXPECT_EQ(Conn.scalar("Select count(*) From " + table).toInt(), 0) << name << " " << table.toStdString();
+        }
+    }
+}
+
+// Rolls follow their lines: a save writes the rolls of the lines it saves and
+// removes rolls only with their line. A line another workstation added to the
+// document meanwhile keeps its rolls, also when this save gives no edit stamp.
+TEST_F(RollFigures, ASaveKeepsTheRollsOfTheLinesItDoesNotSave) {
+    for (const bool delivery : {false, true}) {
+        const std::string kind = delivery ? " (delivery)" : " (purchase)";
+        const stock::DocSpec& spec = specOf(delivery);
+        clear(delivery);
+        DocumentValue mine = document(delivery, {goods(delivery, 1, "全棉布", QVariant(), QVariant(), {{50, 2, 100}})});
+        const stock::SaveResult first = save(delivery, mine);
+        ASSERT_TRUE(first.done()) << first.message.toStdString();
+        mine.id = first.id;
+        mine.number = mine.proposedNumber = first.number;
+        mine.lines[0].id = first.lineIds[0];
+        // This workstation begins an edit of it (编辑) ...
+        ModSub::PrepareFineCodeTemp(Conn, false, spec.fineCodes, spec.scratch, first.id, "PC1", first.lineIds);
+
+        // ... while another one adds line 2 with a roll of 45.5 x 3 and saves.
+        platform::Connection other;
+        other.open(databaseFile(), ModStart::DatabasePassword());
+        ModSub::PrepareFineCodeTemp(other, false, spec.fineCodes, spec.scratch, first.id, "PC2", first.lineIds);
+        other.execute(QStringLiteral("Insert into %1 (UserID, MxCode, SMNum, nNum) values ('PC2','A2',45.5,3)")
+                          .arg(spec.scratch));
+        DocumentValue theirs = mine;
+        theirs.scratchTag = "PC2";
+        theirs.lines.append(goods(delivery, 2, "全棉布", QVariant(), QVariant(), {}));
+        const stock::SaveResult added = stock::SaveDocument(other, spec, theirs, stock_test::Today);
+        ASSERT_TRUE(added.done()) << added.message.toStdString();
+        const qint64 lineTwo = added.lineIds[1];
+
+        // This one saves its line 1, its roll now of 4 pieces, saying nothing of when it began.
+        Conn.execute(QStringLiteral("Update %1 Set nNum=4 Where UserID='PC1'").arg(spec.scratch));
+        ASSERT_TRUE(save(delivery, mine).done()) << kind;
+        const QString stored = QStringLiteral("Select group_concat(RsMxID || ':' || SMNum || 'x' || nNum) From "
+                                              "(Select * From %1 Where RsID=? Order by RsMxID, ID)")
+                                   .arg(spec.fineCodes);
+        const QString one = QString::number(first.lineIds[0]) + ':', two = QString::number(lineTwo) + ':';
+        EXPECT_EQ(Conn.scalar(stored, {first.id}).toString(), one + "50.0x4.0," + two + "45.5x3.0") << kind;
+        const QString line = QStringLiteral("Select TotalSM || '/' || mNum From %1 Where ID=?").arg(spec.lines);
+        EXPECT_EQ(Conn.scalar(line, {lineTwo}).toString(), "3.0/136.5") << kind;
+
+        // Its line 1 deleted: that line's rolls go with it, line 2's stay.
+        mine.lines.clear();
+        mine.deletedLines = {first.lineIds[0]};
+        ASSERT_TRUE(save(delivery, mine).done()) << kind;
+        EXPECT_EQ(Conn.scalar(stored, {first.id}).toString(), two + "45.5x3.0") << kind;
+        if (delivery) continue;
+        // The audit moves the roll the line carries.
+        ASSERT_TRUE(audit(false, first.id, fineCodeStock).done());
+        EXPECT_EQ(ledger(), QStringList{"红G1/45.5:3,136.5"});
     }
 }
 

@@ -39,7 +39,7 @@ protected:
                                     isNew ? QList<qint64>() : ids("Select ID From IN_StockMx Where RsID=? Order by ID", id));
     }
     void commit(const QString& user) {
-        ModSub::CommitFineCodeTemp(Conn, "IN_StockMxSMTemp", "IN_StockMxSM", doc, user, codes());
+        ModSub::CommitFineCodeTemp(Conn, "IN_StockMxSMTemp", "IN_StockMxSM", "IN_StockMx", doc, user, codes());
     }
     static QStringList scratch(const QString& user) {
         QStringList out;
@@ -77,9 +77,10 @@ TEST_F(FineCodeTempTest, SaveWritesChangesAdditionsAndDeletionsBack) {
     Conn.execute("Update IN_StockMxSMTemp Set SMNum=55, nNum=3, SMSum=165 Where UserID=? and TID=?", {Ann, before[0]});
     Conn.execute("Delete From IN_StockMxSMTemp Where UserID=? and TID=?", {Ann, before[1]});
     Conn.execute("Insert into IN_StockMxSMTemp (MxCode, UserID, SMNum, nNum, SMSum) values ('A2', ?, 20, 4, 80)", {Ann});
-    // Line 3 was deleted during the edit: its scratch rows went with it.
+    // Line 3 was deleted during the edit: its scratch rows went with it, and the
+    // save deleted the line before it commits the rolls.
     Conn.execute("Delete From IN_StockMxSMTemp Where UserID=? and MxCode='A3'", {Ann});
-    lineIds.removeLast();
+    Conn.execute("Delete From IN_StockMx Where ID=?", {lineIds.takeLast()});
     commit(Ann);
     const QString l1 = QString::number(lineIds[0]), l2 = QString::number(lineIds[1]);
     EXPECT_EQ(stored(doc), QStringList({l1 + ":55x3+", l2 + ":20x4+"}));
