@@ -182,18 +182,6 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
     return read;
 }
 
-RollTotals TotalsOf(const std::vector<Roll>& rolls, const QString& code) {
-    RollTotals totals;
-    if (code.isEmpty()) return totals;  // a line without a code has no rolls yet
-    for (const Roll& r : rolls) {
-        if (r.code.compare(code, Qt::CaseInsensitive) != 0) continue;
-        ++totals.rolls;
-        totals.pieces = stock::roundQty(totals.pieces + r.pieces);
-        totals.quantity = stock::roundQty(totals.quantity + r.quantity);
-    }
-    return totals;
-}
-
 void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const QString& lineTable, qint64 docId,
                  const std::vector<Roll>& rolls, const QList<LineCode>& lines) {
     requireName(fineCodeTable);

@@ -53,10 +53,6 @@ struct RollTotals {
     int rolls = 0;
     double pieces = 0, quantity = 0;
 };
-// The totals of the rolls of one line code, walking them all: RollsRead::totalsOf
-// gives the same at once for the rolls a read summed.
-RollTotals TotalsOf(const std::vector<Roll>& rolls, const QString& code);
-
 // The line cells that carry their rolls' sums: the field, its caption, the sum.
 struct RollTotalField {
     const char* field;

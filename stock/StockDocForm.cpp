@@ -582,7 +582,7 @@ void StockDocForm::linesInStepWithRolls() {
     if (!read.refusal.isEmpty()) return;  // the save names the roll to put right
     bool changed = false;
     for (const ModSub::RollLine& line : codes) {
-        const ModSub::RollTotals totals = ModSub::TotalsOf(read.rolls, line.code);
+        const ModSub::RollTotals totals = read.totalsOf(line.code);
         const int row = line.row;
         if (totals.rolls == 0 ||
             (stock::roundQty(num(clsGridMx.TextMatrix(row, colMx("TotalSM")))) == totals.pieces &&
