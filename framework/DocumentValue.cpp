@@ -11,7 +11,7 @@ namespace framework {
 
 QString DocumentLine::text(const QString& field) const {
     for (const LineCell& cell : cells)
-        if (cell.field.compare(field, Qt::CaseInsensitive) == 0) return cell.text;
+        if (cell.field.size() == field.size() && cell.field.compare(field, Qt::CaseInsensitive) == 0) return cell.text;
     return QString();
 }
 

@@ -102,15 +102,24 @@ private:
         platform::FieldKind kind;
     };
     struct Plan {
+        bool adding = false;
+        QStringList fields;
+        QString extraWhere;
         std::vector<Column> columns;  // of the fields, in their order
         std::unique_ptr<stock::Statement> statement;
     };
 
     Plan& planOf(const QStringList& fields, bool adding, const QString& extraWhere) {
+        // The lines of a document mostly share one shape: the last one is looked at first.
+        if (last_ && last_->adding == adding && last_->fields == fields && last_->extraWhere == extraWhere)
+            return *last_;
         const QString key = QString(adding ? u'+' : u'=') + fields.join(u'\t') + u'\n' + extraWhere;
         const auto known = plans_.find(key);
-        if (known != plans_.end()) return known->second;
+        if (known != plans_.end()) return *(last_ = &known->second);
         Plan plan;
+        plan.adding = adding;
+        plan.fields = fields;
+        plan.extraWhere = extraWhere;
         QStringList names;
         for (const QString& field : fields) {
             const auto column = columns_.constFind(plainName(field).toUpper());
@@ -131,13 +140,14 @@ private:
             sql = QStringLiteral("Update %1 Set %2=? Where ID=?%3")
                       .arg(table_, names.join(QStringLiteral("=?,")), extraWhere);
         plan.statement = std::make_unique<stock::Statement>(conn_, sql);
-        return plans_.emplace(key, std::move(plan)).first->second;
+        return *(last_ = &plans_.emplace(key, std::move(plan)).first->second);
     }
 
     platform::Connection& conn_;
     QString table_;
     QHash<QString, Column> columns_;  // by the column's name in upper case
     std::unordered_map<QString, Plan> plans_;  // by the shape of row: adding or not, the fields, the condition
+    Plan* last_ = nullptr;                     // nodes of the map stay where they are
 };
 
 void addListValue(platform::Connection& conn, const framework::ListAddition& add) {
@@ -167,10 +177,15 @@ SaveResult refused(const QString& text, const QString& field = QString(), int ro
     return r;
 }
 
+// A cell's field is that name, letters compared without case; the sizes are
+// compared first, since a large document asks it for every cell of every line.
+bool isField(const QString& field, QLatin1String name) {
+    return field.size() == name.size() && field.compare(name, Qt::CaseInsensitive) == 0;
+}
+
 bool isRollTotal(const QString& field) {
-    return std::any_of(std::begin(RollTotalFields), std::end(RollTotalFields), [&field](const auto& f) {
-        return field.compare(QLatin1String(f.field), Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(std::begin(RollTotalFields), std::end(RollTotalFields),
+                       [&field](const auto& f) { return isField(field, QLatin1String(f.field)); });
 }
 
 ModSub::RollTotals rollTotals(const ModSub::RollsRead& rolls, const DocumentLine& line) {
@@ -187,10 +202,9 @@ SaveResult lineRollsRefusal(const DocumentTables& tables, const DocumentValue& v
         if (tables.namedLines && line.text(QStringLiteral("mName")).trimmed().isEmpty())
             return refused(framework::NamelessLineText(line.row), QStringLiteral("mName"), line.row);
         for (const auto& f : RollTotalFields) {
-            const QString field = QString::fromLatin1(f.field);
-            const auto cell = std::find_if(line.cells.cbegin(), line.cells.cend(), [&field](const LineCell& c) {
-                return c.field.compare(field, Qt::CaseInsensitive) == 0;
-            });
+            const QLatin1String field(f.field);
+            const auto cell = std::find_if(line.cells.cbegin(), line.cells.cend(),
+                                           [&field](const LineCell& c) { return isField(c.field, field); });
             if (cell == line.cells.cend()) continue;  // not given: the line takes its rolls' sum
             const double given = roundQty(framework::NumberValue(cell->text));
             if (given != totals.*f.sum)
@@ -290,15 +304,17 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
             }
             QStringList lineFields{QStringLiteral("RsID")};
             QVariantList lineValues{id};
+            lineFields.reserve(line.cells.size() + 3);
+            lineValues.reserve(line.cells.size() + 3);
             for (const LineCell& cell : line.cells) {
-                if (cell.field.compare(QLatin1String("RsID"), Qt::CaseInsensitive) == 0) continue;
+                if (isField(cell.field, QLatin1String("RsID"))) continue;
                 if (totals.rolls > 0 && isRollTotal(cell.field)) continue;  // the rolls' sums, below
                 lineFields << cell.field;
                 lineValues << storedCellValue(cell);
             }
             if (totals.rolls > 0)
                 for (const auto& f : RollTotalFields) {
-                    lineFields << QString::fromLatin1(f.field);
+                    lineFields << QLatin1String(f.field);
                     lineValues << totals.*f.sum;
                 }
             const qint64 lineId =

@@ -73,12 +73,14 @@ namespace {
 
 // A scratch cell read as a number: a stored number as it is, a text by the
 // rule for typed numbers (nullopt when it is none).
-std::optional<double> cellNumber(const stock::Statement& s, int typeColumn) {
-    const QString type = s.text(typeColumn);
-    if (type == QLatin1String("real") || type == QLatin1String("integer")) return s.number(typeColumn + 1);
-    if (type == QLatin1String("null")) return 0.0;
-    if (type == QLatin1String("text")) return TypedNumber::Parse(s.text(typeColumn + 1));
-    return std::nullopt;
+std::optional<double> cellNumber(const stock::Statement& s, int column) {
+    switch (s.kind(column)) {
+    case stock::Statement::Kind::Integer:
+    case stock::Statement::Kind::Real: return s.number(column);
+    case stock::Statement::Kind::Null: return 0.0;
+    case stock::Statement::Kind::Text: return TypedNumber::Parse(s.text(column));
+    default: return std::nullopt;
+    }
 }
 
 int lineNumber(const QString& code) { return code.mid(1).toInt(); }
@@ -109,9 +111,8 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
     // The lines by their code, once: a large document has hundreds of lines and rolls.
     QHash<QString, const RollLine*> lineOf;
     for (const RollLine& l : lines) lineOf.insert(l.code.toUpper(), &l);
-    stock::Statement s(conn, QStringLiteral("Select s.TID, IFNULL(s.MxCode,''), typeof(s.SMNum), s.SMNum, "
-                                            "typeof(s.nNum), s.nNum, typeof(s.SMWSum), s.SMWSum, f.ID "
-                                            "From %1 s Left Join %2 f On f.ID=s.TID and f.RsID=? "
+    stock::Statement s(conn, QStringLiteral("Select s.TID, IFNULL(s.MxCode,''), s.SMNum, s.nNum, s.SMWSum, f.ID "
+                                            "From %1 s Left Join %2 f On s.TID<>0 and f.ID=s.TID and f.RsID=? "
                                             "Where s.UserID=? Order by s.ID")
                                  .arg(scratchTable, fineCodeTable));
     s.bind({docId, userTag});
@@ -123,10 +124,10 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
         const int place = ++places[key];
         const RollLine* line = lineOf.value(key);
         // Only what the commit stores: copies of this document's rows, added rows of its lines.
-        if (storedId != 0 ? s.isNull(8) : line == nullptr) continue;
+        if (storedId != 0 ? s.isNull(5) : line == nullptr) continue;
         const int row = line ? line->row : lineNumber(code);
-        const std::optional<double> fineCode = cellNumber(s, 2), pieces = cellNumber(s, 4),
-                                    pricing = cellNumber(s, 6);
+        const std::optional<double> fineCode = cellNumber(s, 2), pieces = cellNumber(s, 3),
+                                    pricing = cellNumber(s, 4);
         // A row with neither a length nor pieces is no roll (a row whose pieces
         // were typed and cleared). A length seeded at picking without pieces
         // stays with its line: it moves no stock. Stored numbers keep three
@@ -196,6 +197,12 @@ void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const
     // the rolls touch into a journal of its own, for nothing.
     std::optional<platform::Transaction> own;
     if (conn.transactionDepth() == 0) own.emplace(conn);
+    // The rolls of lines that are gone go first: the rolls written below all
+    // belong to lines given, so a new document's large commit scans none.
+    stock::Statement(conn, QStringLiteral("Delete From %1 Where RsID=? and RsMxID Not In "
+                                          "(Select ID From %2 Where RsID=?)").arg(fineCodeTable, lineTable))
+        .bind({docId, docId})
+        .run();
     // The lines given that hold stored rolls: only their rolls can be left over.
     QList<qint64> holding;
     {
@@ -220,14 +227,10 @@ void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const
         else
             insert.bind({docId, lineId, r.fineCode, r.pieces, r.quantity, r.pricingQuantity}).run();
     }
-    // What the lines given no longer hold, and the rolls of lines that are gone.
+    // What the lines given no longer hold.
     stock::Statement drop(conn,
                           QStringLiteral("Delete From %1 Where RsID=? and RsMxID=? and IsUp=0").arg(fineCodeTable));
     for (const qint64 id : holding) drop.bind({docId, id}).run();
-    stock::Statement(conn, QStringLiteral("Delete From %1 Where RsID=? and RsMxID Not In "
-                                          "(Select ID From %2 Where RsID=?)").arg(fineCodeTable, lineTable))
-        .bind({docId, docId})
-        .run();
     if (own) own->commit();
 }
 

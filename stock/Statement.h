@@ -35,6 +35,9 @@ public:
     qint64 integer(int column) const;
     QString text(int column) const;
     bool isNull(int column) const;
+    // The storage class of the column's value in the current row.
+    enum class Kind { Integer, Real, Text, Blob, Null };
+    Kind kind(int column) const;
     int columnCount() const;
 
 private:
