@@ -259,6 +259,9 @@ const char* const Tag = "BENCH";
 struct SavedLine {
     QString code, name, spec, color, lot;
     double pieces = 0, quantity = 0, price = 12.5, amount = 0;
+    double width = 150;
+    QString density = QStringLiteral("133x72"), composition = QStringLiteral("棉100%"), unit = QStringLiteral("米"),
+            pricingUnit = QStringLiteral("米");
 };
 
 // The purchase's lines, and its rolls put into the scratch rows as the form
@@ -314,11 +317,11 @@ framework::DocumentValue largePurchase(const std::vector<SavedLine>& lines) {
         line.row = ++row;
         line.cells = {{"MxCode", u'c', "", l.code},       {"mName", u'c', "品名", l.name},
                       {"mSpec", u'c', "规格", l.spec},      {"mColor", u'c', "颜色", l.color},
-                      {"mWide", u'n', "幅宽", "150"},       {"MDNo", u'c', "密度", "133x72"},
-                      {"CFNo", u'c', "成份", "棉100%"},     {"GHNo", u'c', "缸号", l.lot},
+                      {"mWide", u'n', "幅宽", number(l.width)}, {"MDNo", u'c', "密度", l.density},
+                      {"CFNo", u'c', "成份", l.composition}, {"GHNo", u'c', "缸号", l.lot},
                       {"TotalSM", u'n', "总件数", number(l.pieces)}, {"mNum", u'n', "总数量", number(l.quantity)},
-                      {"Unit", u'c', "单位", "米"},         {"InNum", u'n', "计价数量", number(l.quantity)},
-                      {"InUnit", u'c', "计价单位", "米"},   {"Price", u'n', "单价", number(l.price)},
+                      {"Unit", u'c', "单位", l.unit},       {"InNum", u'n', "计价数量", number(l.quantity)},
+                      {"InUnit", u'c', "计价单位", l.pricingUnit}, {"Price", u'n', "单价", number(l.price)},
                       {"mSum", u'n', "金额", number(l.amount)}};
         v.lines.append(line);
     }
@@ -326,15 +329,16 @@ framework::DocumentValue largePurchase(const std::vector<SavedLine>& lines) {
     return v;
 }
 
-// The floor: the same rows written by statements prepared once, in one transaction.
+// The floor: the same rows written by statements prepared once, in one
+// transaction, every value of a line bound as the document gives it.
 struct SaveFloor {
     sqlite3_stmt* rolls = prepare("Select MxCode, SMNum, nNum, SMWSum From IN_StockMxSMTemp Where UserID=? Order by ID");
     sqlite3_stmt* head = prepare("Insert into IN_Stock (mPNo, Supplier, MakeMan, MakeDate, mState, Remark, mTotal, "
                                  "YDSort, MDSort, EditStamp) values (?, '华纺', 'BENCH', '2026-12-17', 'IN', '大单', ?, "
                                  "'2026', '12', 1)");
     sqlite3_stmt* line = prepare("Insert into IN_StockMx (RsID, MxCode, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, "
-                                 "TotalSM, mNum, Unit, InNum, InUnit, Price, mSum) values (?, ?, ?, ?, ?, 150, "
-                                 "'133x72', '棉100%', ?, ?, ?, '米', ?, '米', ?, ?)");
+                                 "TotalSM, mNum, Unit, InNum, InUnit, Price, mSum) values (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "?, ?, ?, ?, ?, ?, ?)");
     sqlite3_stmt* roll = prepare("Insert into IN_StockMxSM (RsID, RsMxID, SMNum, nNum, SMSum, SMWSum, IsUp) "
                                  "values (?, ?, ?, ?, ?, ?, -1)");
     ~SaveFloor() {
@@ -363,12 +367,17 @@ struct SaveFloor {
             bind(line, 3, l.name);
             bind(line, 4, l.spec);
             bind(line, 5, l.color);
-            bind(line, 6, l.lot);
-            sqlite3_bind_double(line, 7, l.pieces);
-            sqlite3_bind_double(line, 8, l.quantity);
-            sqlite3_bind_double(line, 9, l.quantity);
-            sqlite3_bind_double(line, 10, l.price);
-            sqlite3_bind_double(line, 11, l.amount);
+            sqlite3_bind_double(line, 6, l.width);
+            bind(line, 7, l.density);
+            bind(line, 8, l.composition);
+            bind(line, 9, l.lot);
+            sqlite3_bind_double(line, 10, l.pieces);
+            sqlite3_bind_double(line, 11, l.quantity);
+            bind(line, 12, l.unit);
+            sqlite3_bind_double(line, 13, l.quantity);
+            bind(line, 14, l.pricingUnit);
+            sqlite3_bind_double(line, 15, l.price);
+            sqlite3_bind_double(line, 16, l.amount);
             run(line);
             ids[l.code.toUpper()] = sqlite3_last_insert_rowid(Conn.handle());
         }
