@@ -45,7 +45,8 @@ namespace {
 // purchase, delivery and stock check lines and their fine codes. `carried`:
 // the field tells that the line carries goods (pieces or a quantity).
 struct QuantityField {
-    const char* field;
+    constexpr QuantityField(const char* name, bool carries) : field(name), carried(carries) {}
+    QLatin1String field;
     bool carried;
 };
 constexpr QuantityField QuantityFields[] = {
@@ -57,9 +58,10 @@ constexpr QuantityField QuantityFields[] = {
 // A line's amount: money, and goods carried all the same.
 const QLatin1String AmountField("mSum");
 
+// Sizes first: a large document asks this for every number of every line.
 const QuantityField* quantityField(const QString& field) {
     for (const QuantityField& q : QuantityFields)
-        if (field.compare(QLatin1String(q.field), Qt::CaseInsensitive) == 0) return &q;
+        if (field.size() == q.field.size() && field.compare(q.field, Qt::CaseInsensitive) == 0) return &q;
     return nullptr;
 }
 

@@ -108,23 +108,36 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
         read.byLine.clear();
         return read;
     };
-    // The lines by their code, once: a large document has hundreds of lines and rolls.
-    QHash<QString, const RollLine*> lineOf;
-    for (const RollLine& l : lines) lineOf.insert(l.code.toUpper(), &l);
-    stock::Statement s(conn, QStringLiteral("Select s.TID, IFNULL(s.MxCode,''), s.SMNum, s.nNum, s.SMWSum, f.ID "
-                                            "From %1 s Left Join %2 f On s.TID<>0 and f.ID=s.TID and f.RsID=? "
-                                            "Where s.UserID=? Order by s.ID")
-                                 .arg(scratchTable, fineCodeTable));
-    s.bind({docId, userTag});
-    QHash<QString, int> places;  // rows seen per line code: the roll's row in the fine-code grid
+    // What each line code has seen, found once per row: a large document has
+    // hundreds of lines and a thousand rolls. `line` is the line given with the
+    // code, `places` the rows seen (the roll's row in the fine-code grid).
+    struct Seen {
+        const RollLine* line = nullptr;
+        int places = 0;
+        RollTotals totals;
+    };
+    QHash<QString, Seen> seen;
+    seen.reserve(lines.size());
+    for (const RollLine& l : lines) seen[l.code.toUpper()].line = &l;
+    stock::Statement s(conn, QStringLiteral("Select TID, IFNULL(MxCode,''), SMNum, nNum, SMWSum From %1 "
+                                            "Where UserID=? Order by ID")
+                                 .arg(scratchTable));
+    s.bind({userTag});
+    // A copy counts while its stored row is this document's: asked of copies
+    // alone, since rolls added in the edit (all of a new document's) have none.
+    stock::Statement ownRow(conn, QStringLiteral("Select count(*) From %1 Where ID=? and RsID=?").arg(fineCodeTable));
+    const auto storedHere = [&ownRow, docId](qint64 storedId) {
+        ownRow.bind({storedId, docId});
+        return ownRow.next() && ownRow.integer(0) > 0;
+    };
     while (s.next()) {
         const qint64 storedId = s.integer(0);
         const QString code = s.text(1);
-        const QString key = code.toUpper();
-        const int place = ++places[key];
-        const RollLine* line = lineOf.value(key);
+        Seen& ofCode = seen[code.toUpper()];
+        const int place = ++ofCode.places;
+        const RollLine* line = ofCode.line;
         // Only what the commit stores: copies of this document's rows, added rows of its lines.
-        if (storedId != 0 ? s.isNull(5) : line == nullptr) continue;
+        if (storedId != 0 ? !storedHere(storedId) : line == nullptr) continue;
         const int row = line ? line->row : lineNumber(code);
         const std::optional<double> fineCode = cellNumber(s, 2), pieces = cellNumber(s, 3),
                                     pricing = cellNumber(s, 4);
@@ -165,19 +178,23 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
         if (!withinBound(quantity))
             return refuse(TypedNumber::ValueRefusal(quantity, rollName("数量"), TypedNumber::Quantity), row, "mNum");
         read.rolls.push_back({storedId, code, stored[0], stored[1], quantity, stored[2]});
-        RollTotals& totals = read.byLine[key];
+        RollTotals& totals = ofCode.totals;
         ++totals.rolls;
         totals.pieces = stock::roundQty(totals.pieces + stored[1]);
         totals.quantity = stock::roundQty(totals.quantity + quantity);
     }
+    read.byLine.reserve(seen.size());
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it->totals.rolls > 0) read.byLine.insert(it.key(), it->totals);
     // A line's sums are what it will carry: held to the bound its own cells are.
     for (const RollLine& l : lines) {
         const RollTotals totals = read.totalsOf(l.code);
         if (totals.rolls == 0) continue;
         for (const RollTotalField& f : RollTotalFields) {
-            const QString refusal = TypedNumber::ValueRefusal(totals.*f.sum, QString::fromUtf8(f.caption),
-                                                              TypedNumber::Quantity, l.row);
-            if (!refusal.isEmpty()) return refuse(refusal, l.row, f.field);
+            if (withinBound(totals.*f.sum)) continue;
+            return refuse(TypedNumber::ValueRefusal(totals.*f.sum, QString::fromUtf8(f.caption),
+                                                    TypedNumber::Quantity, l.row),
+                          l.row, f.field);
         }
     }
     return read;
@@ -222,10 +239,13 @@ void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const
     for (const Roll& r : rolls) {
         const qint64 lineId = lineOf.value(r.code.toUpper());
         if (lineId <= 0) continue;
-        if (r.storedId != 0)
-            update.bind({r.fineCode, r.pieces, r.quantity, r.pricingQuantity, r.storedId, docId}).run();
-        else
-            insert.bind({docId, lineId, r.fineCode, r.pieces, r.quantity, r.pricingQuantity}).run();
+        if (r.storedId != 0) {
+            update.bindReal(1, r.fineCode).bindReal(2, r.pieces).bindReal(3, r.quantity).bindReal(4, r.pricingQuantity);
+            update.bindInteger(5, r.storedId).bindInteger(6, docId).run();
+        } else {
+            insert.bindInteger(1, docId).bindInteger(2, lineId).bindReal(3, r.fineCode).bindReal(4, r.pieces);
+            insert.bindReal(5, r.quantity).bindReal(6, r.pricingQuantity).run();
+        }
     }
     // What the lines given no longer hold.
     stock::Statement drop(conn,

@@ -30,6 +30,24 @@ Statement& Statement::bindAt(int index, const QVariant& value) {
     return *this;
 }
 
+Statement& Statement::bindReal(int index, double value) {
+    if (stepped_) {
+        sqlite3_reset(stmt_);
+        stepped_ = false;
+    }
+    sqlite3_bind_double(stmt_, index, value);
+    return *this;
+}
+
+Statement& Statement::bindInteger(int index, qint64 value) {
+    if (stepped_) {
+        sqlite3_reset(stmt_);
+        stepped_ = false;
+    }
+    sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+}
+
 bool Statement::next() {
     stepped_ = true;
     const int rc = sqlite3_step(stmt_);

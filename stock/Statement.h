@@ -26,6 +26,10 @@ public:
     // Resets the statement and binds the values to its "?" in order.
     Statement& bind(std::initializer_list<QVariant> values);
     Statement& bindAt(int index, const QVariant& value);
+    // The same for a number, without a QVariant: for statements run once per
+    // row of a large document.
+    Statement& bindReal(int index, double value);
+    Statement& bindInteger(int index, qint64 value);
     // Steps once: true while a row is there.
     bool next();
     // Runs to the end; the rows changed.
