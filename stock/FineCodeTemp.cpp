@@ -123,6 +123,13 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
                                             "Where UserID=? Order by ID")
                                  .arg(scratchTable));
     s.bind({userTag});
+    // Room for every row at once: a vector doubling past the allocator's
+    // mapping threshold would map and unmap fresh pages at every large save.
+    {
+        stock::Statement count(conn, QStringLiteral("Select count(*) From %1 Where UserID=?").arg(scratchTable));
+        count.bind({userTag});
+        if (count.next()) read.rolls.reserve(static_cast<size_t>(count.integer(0)));
+    }
     // A copy counts while its stored row is this document's: asked of copies
     // alone, since rolls added in the edit (all of a new document's) have none.
     stock::Statement ownRow(conn, QStringLiteral("Select count(*) From %1 Where ID=? and RsID=?").arg(fineCodeTable));
