@@ -46,11 +46,23 @@ QString fieldText(const platform::Recordset& rs, const QString& field) {
     return rs.hasField(field) ? Module1::FieldText(rs.value(field)) : QString();
 }
 
-// True when the source's current record is the one a line of that name and
-// spec is on: the record a typed lookup of them finds.
-bool isLinesRecord(const platform::Recordset& source, const LineFill& line) {
-    return fieldText(source, QStringLiteral("mName")) == line.name.trimmed() &&
-           fieldText(source, QStringLiteral("mSpec")) == line.spec.trimmed();
+// True when the source's current record is the one the line was on before
+// the edit of column `edited` (whose earlier text is `before`): records may
+// share a name and spec, so the units and category the record gave the line
+// count too, and the colour where the record has one (stock rows). The width
+// and a colour the record lacks are the line's own.
+bool isLinesRecord(const platform::Recordset& source, const clsVsGrid& grid, int row, int edited,
+                   const QString& before) {
+    for (const char* field : {"mName", "mSpec", "Unit", "InUnit", "mSort", "mColor"}) {
+        const QString name = QString::fromLatin1(field);
+        const int c = columnOf(grid, name);
+        if (c < 0) continue;
+        const QString record = fieldText(source, name);
+        if (name == QLatin1String("mColor") && record.isEmpty()) continue;
+        const QString shown = c == edited ? before : grid.TextMatrix(row, c);
+        if (record != shown.trimmed()) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -101,11 +113,9 @@ LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QS
     bool idOk = false;
     const qint64 id = chosenId.toLongLong(&idOk);
     const bool chosen = !chosenId.isEmpty() && idOk;
-    // An edit that leaves the line on the record it was on fills nothing: the
-    // line keeps its colour, width and units (the colour is part of its stock
-    // key). A typed edit or no choice that leaves the cell as it was is such an
-    // edit; an entry chosen is one only when it is the line's own record, since
-    // records may share a name.
+    // Entering a cell and leaving it as it was, without choosing an entry, is
+    // no edit: filling the line then would silently put back the record's
+    // width and empty the colour typed on the line.
     const std::optional<QString> before = grid.TextBeforeEdit(row, col);
     const bool unchanged = before && *before == grid.TextMatrix(row, col);
     if (unchanged && !chosen) return fill;
@@ -113,7 +123,12 @@ LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QS
     fill.name = cellOf(grid, row, QStringLiteral("mName"));
     fill.spec = cellOf(grid, row, QStringLiteral("mSpec"));
     bool found = findFabric(*source, chosen, id, fill);
-    if (unchanged && (!found || isLinesRecord(*source, fill))) return LineFill{};
+    // The line's own entry chosen again (it names no record: nothing to ask).
+    if (unchanged && !found) return LineFill{};
+    // An edit that leaves the line on the record it was on keeps the colour
+    // typed on the line: the colour is part of the line's stock key, and
+    // fabric records carry none to give it.
+    const bool sameRecord = found && before && isLinesRecord(*source, grid, row, col, *before);
     // Another workstation may have added the fabric since the list was read:
     // the records themselves decide before the name counts as missing.
     if (!found && !chosen && FabricStored(fill.name.trimmed(), fill.spec.trimmed())) {
@@ -125,7 +140,7 @@ LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QS
     for (const char* field : {"mName", "mSpec", "Unit", "mWide", "mColor", "mSort", "InUnit"}) {
         const QString name = QString::fromLatin1(field);
         const int c = columnOf(grid, name);
-        if (c < 0) continue;
+        if (c < 0 || (sameRecord && name == QLatin1String("mColor"))) continue;
         grid.TextMatrix(row, c, fieldText(*source, name));
     }
     fill.found = true;

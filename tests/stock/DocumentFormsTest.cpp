@@ -62,9 +62,10 @@ protected:
     static bool typeCell(platform::Grid* g, int r, int c, const QString& text) {
         return testing_support::TypeCell(g, r, c, text);
     }
-    // Opens the cell's drop-down and chooses the entry that shows `text`.
-    static bool chooseCell(platform::Grid* g, int r, int c, const QString& text) {
-        return testing_support::ChooseCell(g, r, c, text);
+    // Opens the cell's drop-down and chooses the entry that shows `text` (the
+    // `nth` of several that show it).
+    static bool chooseCell(platform::Grid* g, int r, int c, const QString& text, int nth = 0) {
+        return testing_support::ChooseCell(g, r, c, text, nth);
     }
     static void press(StockDocForm& form, const char* key) { testing_support::PressButton(form, key); }
     static QStringList enabledButtons(StockDocForm& form) {
@@ -360,6 +361,51 @@ TEST_F(DocumentForms, AnEntryChosenFromTheNameListFillsTheLineFromItsRecord) {
                                    .toString();
         EXPECT_EQ(stored.toStdString(), c.after);
         EXPECT_EQ(count("select count(*) from BS_Material"), 2) << "no fabric added";
+    }
+}
+
+// Records that share a name and spec: an entry chosen is the line's own
+// record when it holds the line's units and category (and colour, where the
+// record has one). Choosing it keeps the colour typed on the line and resets
+// what the record gives; choosing another fills the line from that one, as a
+// fabric of another name would. A choice that changes nothing on screen asks
+// nothing and stores the line as it was.
+TEST_F(DocumentForms, AnEntryOfTheLinesNameAndSpecFillsFromTheRecordChosen) {
+    Conn.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','60S',160,'码','码',1), ('棉类','全棉布','60S',170,'米','米',1)");
+    const struct {
+        const char* name;
+        int nth;            // which 全棉布 60S entry is chosen
+        const char* width;  // typed on the line before (empty: the record's)
+        const char* after;  // name/spec/colour/unit/width afterwards, as stored
+    } cases[] = {
+        {"its own record", 0, "", "全棉布/60S/灰/码/160"},
+        {"its own record over a width typed", 0, "155", "全棉布/60S/灰/码/160"},
+        {"the other record of that name and spec", 1, "", "全棉布/60S//米/170"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrmINStock form;
+        show(form);
+        press(form, "new");
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mName"), "全棉布"));
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mSpec"), "60S"));
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mColor"), "灰"));
+        if (*c.width) ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mWide"), QString::fromUtf8(c.width)));
+        messages.clear();
+        ASSERT_TRUE(chooseCell(form.VsGridMx, 1, colMx(form, "mName"), "全棉布 60S", c.nth));
+        const QString shown = QStringList{line(form, 1, "mName"), line(form, 1, "mSpec"), line(form, 1, "mColor"),
+                                          line(form, 1, "Unit"), line(form, 1, "mWide")}
+                                  .join('/');
+        EXPECT_EQ(shown.toStdString(), c.after);
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+        press(form, "save");
+        ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
+        const QString stored = Conn.scalar("select mName || '/' || mSpec || '/' || IFNULL(mColor,'') || '/' || Unit || "
+                                           "'/' || printf('%g', mWide) from IN_StockMx where RsID=?",
+                                           {form.EditID()})
+                                   .toString();
+        EXPECT_EQ(stored.toStdString(), c.after);
     }
 }
 

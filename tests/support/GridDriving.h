@@ -63,7 +63,7 @@ inline bool TypeCell(platform::Grid* g, int r, int c, const QString& text, bool 
 // (an entry of several columns shows them joined by blanks, so "全棉布 60S"
 // picks that record among those of one name); false when the cell has no
 // drop-down or no such entry.
-inline bool ChooseCell(platform::Grid* g, int r, int c, const QString& text) {
+inline bool ChooseCell(platform::Grid* g, int r, int c, const QString& text, int nth = 0) {
     ClickCell(g, r, c);
     QTest::keyClick(g->view(), Qt::Key_F2);
     auto* combo = qobject_cast<QComboBox*>(g->editor());
@@ -73,7 +73,7 @@ inline bool ChooseCell(platform::Grid* g, int r, int c, const QString& text) {
         QStringList shown;
         for (int k = 0; k < combo->model()->columnCount(); ++k)
             shown << combo->model()->index(row, k).data().toString();
-        if (shown.join(u' ').contains(text)) i = row;
+        if (shown.join(u' ').contains(text) && nth-- == 0) i = row;
     }
     if (i < 0) return false;
     combo->setCurrentIndex(i);
