@@ -636,7 +636,7 @@ void SettleDocForm::applyOrUnapply(bool isApply) {
     try {
         const accounts::SettleResult r =
             isApply ? accounts::ApplySettlement(Conn, kind_, id, QDate::currentDate(), CurUserName, editStamp_)
-                    : accounts::UnapplySettlement(Conn, kind_, id, editStamp_);
+                    : accounts::UnapplySettlement(Conn, kind_, id);
         if (!r) {
             Notice(r.message);
         } else {

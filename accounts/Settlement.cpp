@@ -236,12 +236,9 @@ SettleResult ApplySettlement(platform::Connection& conn, SettleKind kind, qint64
     return {true, {}};
 }
 
-SettleResult UnapplySettlement(platform::Connection& conn, SettleKind kind, qint64 id,
-                               std::optional<qint64> shownStamp) {
+SettleResult UnapplySettlement(platform::Connection& conn, SettleKind kind, qint64 id) {
     const SettleNames& n = Names(kind);
     platform::Transaction tx(conn);
-    const QString changed = stock::ChangedSinceRead(conn, n.header, id, shownStamp);
-    if (!changed.isEmpty()) return {false, changed};
     const int claimed = conn.execute(
         QStringLiteral("Update %1 Set mState='IN',ApplyDate=Null,ApplyMan='' Where ID=? And mState='AO'").arg(n.header),
         {id});

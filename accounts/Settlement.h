@@ -89,10 +89,9 @@ SettleResult ApplySettlement(platform::Connection& conn, SettleKind kind, qint64
 // line's amounts subtracted from its document again, whose state follows its
 // sums. Refused, with nothing changed, when the document is not "AO", a
 // settled document is gone, back to "IN" or no longer the one that was settled,
-// or a line's stored amount is a text that is no number; and, as the audit, when
-// the document was stored again since the caller showed it (`shownStamp`).
-SettleResult UnapplySettlement(platform::Connection& conn, SettleKind kind, qint64 id,
-                               std::optional<qint64> shownStamp = std::nullopt);
+// or a line's stored amount is a text that is no number. It takes back what
+// the audit posted, whatever the caller shows.
+SettleResult UnapplySettlement(platform::Connection& conn, SettleKind kind, qint64 id);
 
 // Deletes a document in "IN" with its lines, in one transaction.
 SettleResult DeleteSettleDoc(platform::Connection& conn, SettleKind kind, qint64 id);

@@ -87,9 +87,10 @@ struct StockFormKind {
     bool partyRequired;  // the party box may not stay empty
     const char* typedKeys;      // line columns typed
     const char* keysUnderSPJg;  // line columns typed only when colour and dye lot are not kept
-    // Each posts the document as the form shows it (`shown`: its edit stamp).
+    // The audit posts the document as the form shows it (`shown`: its edit
+    // stamp); the un-audit takes back what the audit posted.
     stock::PostResult (*post)(platform::Connection&, qint64 id, const stock::Switches&, qint64 shown);
-    stock::PostResult (*unpost)(platform::Connection&, qint64 id, const stock::Switches&, qint64 shown);
+    stock::PostResult (*unpost)(platform::Connection&, qint64 id, const stock::Switches&);
     bool unpostRefusalInAppTitle;
 };
 
@@ -136,9 +137,7 @@ const StockFormKind& formKind(stock::DocKind kind) {
         [](platform::Connection& c, qint64 id, const stock::Switches& s, qint64 shown) {
             return stock::PostStockIn(c, id, QDate::currentDate(), s, CurUserName, shown);
         },
-        [](platform::Connection& c, qint64 id, const stock::Switches& s, qint64 shown) {
-            return stock::UnpostStockIn(c, id, s, shown);
-        },
+        [](platform::Connection& c, qint64 id, const stock::Switches& s) { return stock::UnpostStockIn(c, id, s); },
         true};
     static const StockFormKind delivery{
         buttonsWith(true),
@@ -169,8 +168,8 @@ const StockFormKind& formKind(stock::DocKind kind) {
         [](platform::Connection& c, qint64 id, const stock::Switches& s, qint64 shown) {
             return stock::PostStockOut(c, id, QDate::currentDate(), s, CurUserName, shown);
         },
-        [](platform::Connection& c, qint64 id, const stock::Switches& s, qint64 shown) {
-            return stock::UnpostStockOut(c, id, QDate::currentDate(), s, shown);
+        [](platform::Connection& c, qint64 id, const stock::Switches& s) {
+            return stock::UnpostStockOut(c, id, QDate::currentDate(), s);
         },
         false};
     return kind == stock::DocKind::Purchase ? purchase : delivery;
@@ -782,7 +781,7 @@ void StockDocForm::unauditDoc() {
                          QStringLiteral("提示")) != platform::MsgResult::Ok)
         return;
     const stock::Switches switches = stock::Switches::current();
-    const stock::PostResult result = kind_.unpost(Conn, id, switches, editStamp_);
+    const stock::PostResult result = kind_.unpost(Conn, id, switches);
     showPosting(result, id, platform::MsgIcon::Information,
                 kind_.unpostRefusalInAppTitle ? AppTitle : QStringLiteral("提示"));
 }

@@ -307,12 +307,10 @@ PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& to
     });
 }
 
-PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches,
-                         std::optional<qint64> shownStamp) {
+PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches) {
     return inTransaction(conn, [&] {
         const Header header = readHeader(
             conn, QStringLiteral("Select mState, mPaySum, mConvertSum From IN_Stock Where ID=?"), docId);
-        refuseChangedSinceShown(conn, QStringLiteral("IN_Stock"), docId, shownStamp);
         // A settlement line of any sign ties the document to its audit: un-audited, the
         // document could be deleted under the line, and the payment never taken back.
         refuseSettlementLines(conn, Spec(DocKind::Purchase), docId);
@@ -378,12 +376,10 @@ PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& t
     });
 }
 
-PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
-                          std::optional<qint64> shownStamp) {
+PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches) {
     return inTransaction(conn, [&] {
         const Header header = readHeader(
             conn, QStringLiteral("Select mState, mRecSum, mConvertSum From OUT_Stock Where ID=?"), docId);
-        refuseChangedSinceShown(conn, QStringLiteral("OUT_Stock"), docId, shownStamp);
         // A settlement line of any sign ties the document to its audit: un-audited, the
         // document could be deleted under the line, and the payment never taken back.
         refuseSettlementLines(conn, Spec(DocKind::Delivery), docId);

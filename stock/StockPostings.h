@@ -60,7 +60,8 @@ inline const QString MsgInitClosed = QStringLiteral("初始化库存已结束,�
 // with what it shows, or taken from its last save): a document stored again
 // since is refused with MsgDocChanged before anything is written, so a user
 // never posts figures the screen did not show. A caller that gives none (one
-// that shows nothing) is not compared.
+// that shows nothing) is not compared. The un-audits take none: they take back
+// what the document's audit posted, whatever the screen shows.
 
 // Purchase audit: IN -> AO, AuditingMan = user, AuditingDate = today; every
 // fine code is posted into the row of its stock key (added when missing).
@@ -70,8 +71,7 @@ PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& to
 // any payment or discount settles the document or any audited payment has a
 // line on it (SettlementRefusal, whatever its sign), and with MsgGoodsLeft when a
 // stock row is missing or holds less than the fine code brought in.
-PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches,
-                         std::optional<qint64> shownStamp = std::nullopt);
+PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switches& switches);
 
 // Delivery audit: IN -> AO, ApplyMan = user, ApplyDate = today; refused with
 // the not-found or short-stock message naming the fabric.
@@ -81,8 +81,7 @@ PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& t
 // back at the cost they were picked at (the line's inPrice). Refused while any
 // receipt or discount settles the document or any audited receipt has a line
 // on it.
-PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches,
-                          std::optional<qint64> shownStamp = std::nullopt);
+PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate& today, const Switches& switches);
 
 // Initial stock: posts every SH_Init row not yet posted and marks each posted
 // (isIn, InDate = today, OPMan = user). `rows` tells how many. Refused with

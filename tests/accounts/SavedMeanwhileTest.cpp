@@ -78,9 +78,11 @@ qint64 shownStamp(platform::Connection& conn, const QString& table, qint64 id) {
     return stock::EditStampOf(rs);
 }
 
-// An audit or un-audit from a workstation showing the document at `stamp` (or
-// none): "" when done, else what it said.
+// An audit from a workstation showing the document at `stamp` (or none): ""
+// when done, else what it said.
 using Posting = std::function<QString(platform::Connection&, qint64 id, std::optional<qint64> stamp)>;
+// An un-audit: it takes back what the audit posted, whatever a screen shows.
+using Unposting = std::function<QString(platform::Connection&, qint64 id)>;
 
 // One kind of document: where it is kept, how one is stored to begin with, and
 // its save of a remark typed on a workstation (with the stamp its edit read, or
@@ -91,7 +93,7 @@ struct Kind {
     std::function<qint64()> create;
     std::function<Saved(platform::Connection&, qint64 id, const QString& typed, std::optional<qint64> stamp)> save;
     Posting audit = nullptr;
-    Posting unaudit = nullptr;
+    Unposting unaudit = nullptr;
 };
 
 QString told(const stock::PostResult& r) { return r.done() ? QString() : r.message; }
@@ -118,9 +120,9 @@ Kind stockKind(const char* name, stock::DocKind docKind, const char* party) {
         return told(delivery ? stock::PostStockOut(conn, id, Today, FineCodeStock, "A", stamp)
                              : stock::PostStockIn(conn, id, Today, FineCodeStock, "A", stamp));
     };
-    const Posting unaudit = [delivery](platform::Connection& conn, qint64 id, std::optional<qint64> stamp) {
-        return told(delivery ? stock::UnpostStockOut(conn, id, Today, FineCodeStock, stamp)
-                             : stock::UnpostStockIn(conn, id, FineCodeStock, stamp));
+    const Unposting unaudit = [delivery](platform::Connection& conn, qint64 id) {
+        return told(delivery ? stock::UnpostStockOut(conn, id, Today, FineCodeStock)
+                             : stock::UnpostStockIn(conn, id, FineCodeStock));
     };
     return {name, spec.header,
             [&spec, party] { return stock::SaveDocument(Conn, spec, goods(party, "开单"), Today).id; },
@@ -174,9 +176,7 @@ Kind settleKind(const char* name, accounts::SettleKind kind) {
             [kind](platform::Connection& conn, qint64 id, std::optional<qint64> stamp) {
                 return told(accounts::ApplySettlement(conn, kind, id, Today, "A", stamp));
             },
-            [kind](platform::Connection& conn, qint64 id, std::optional<qint64> stamp) {
-                return told(accounts::UnapplySettlement(conn, kind, id, stamp));
-            }};
+            [kind](platform::Connection& conn, qint64 id) { return told(accounts::UnapplySettlement(conn, kind, id)); }};
 }
 
 DocumentValue counted(const QString& typed) {
@@ -281,7 +281,7 @@ TEST_F(SavedMeanwhile, ASaveOverADocumentStoredSinceItsEditBeganIsRefusedAndStor
 // refused and posts nothing; shown again, A's audit goes through, and so does
 // one from a caller that shows nothing. Likewise for the un-audit: B un-audits,
 // saves and audits again, and A's un-audit of the version it shows is refused.
-TEST_F(SavedMeanwhile, AnAuditOrUnauditOfAnOlderVersionThanStoredIsRefusedAndPostsNothing) {
+TEST_F(SavedMeanwhile, AnAuditOfAnOlderVersionThanStoredIsRefusedAndPostsNothing) {
     for (const Kind& kind : kinds()) {
         if (!kind.audit) continue;
         SCOPED_TRACE(kind.name);
@@ -298,14 +298,19 @@ TEST_F(SavedMeanwhile, AnAuditOrUnauditOfAnOlderVersionThanStoredIsRefusedAndPos
                   "AO");
         if (!kind.unaudit) continue;
 
-        const qint64 auditedShownByA = shownStamp(Conn, kind.table, id);
-        ASSERT_EQ(kind.unaudit(other, id, std::nullopt), QString());
+        // B takes the audit back, changes the document and audits it again. A
+        // screen that still shows the first version takes back what B's audit
+        // posted: the stored document, so stock and settlements come out even.
+        ASSERT_EQ(kind.unaudit(other, id), QString());
+        before = storedRows(Conn);
         ASSERT_TRUE(kind.save(other, id, "B再改", std::nullopt).done);
         ASSERT_EQ(kind.audit(other, id, std::nullopt), QString()) << "a caller that shows nothing is not compared";
-        before = storedRows(Conn);
-        EXPECT_EQ(kind.unaudit(Conn, id, auditedShownByA), stock::MsgDocChanged);
-        EXPECT_EQ(storedRows(Conn), before);
-        EXPECT_EQ(kind.unaudit(Conn, id, shownStamp(Conn, kind.table, id)), QString());
+        EXPECT_EQ(kind.unaudit(Conn, id), QString());
+        const QString remarkOf = QStringLiteral("Select Remark From %1 Where ID=?").arg(kind.table);
+        EXPECT_EQ(Conn.scalar(remarkOf, {id}).toString(), "B再改");
+        Conn.execute(QStringLiteral("Update %1 Set Remark='B的修改', EditStamp=EditStamp-1 Where ID=?").arg(kind.table),
+                     {id});
+        EXPECT_EQ(storedRows(Conn), before) << "the un-audit leaves what the un-audit before B's change left";
     }
 }
 

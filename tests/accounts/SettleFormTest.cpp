@@ -575,8 +575,8 @@ TEST_F(SettleFormTest, APaymentStoredElsewhereWhileEditedIsNotSavedOver) {
 // A shows a payment of 4000 with no discount; B, on another workstation, saves
 // a discount of 100. A's audit asks its line check from what A shows, then is
 // refused: nothing of B's figures reaches the purchase unseen. Shown again as
-// stored, the audit asks about B's figures and goes through; B's un-audit,
-// save and audit since make A's un-audit refused in turn.
+// stored, the audit asks about B's figures and goes through. After B's
+// un-audit, save and audit, A's un-audit takes back what B's audit settled.
 TEST_F(SettleFormTest, AnAuditOfAPaymentStoredElsewhereSinceItWasShownIsRefused) {
     const qint64 bill = purchase("RK261201009", 5000);
     const qint64 pay = settleDoc(Pay, "华纺", {{bill, "RK261201009", 0, 4000}});
@@ -605,11 +605,12 @@ TEST_F(SettleFormTest, AnAuditOfAPaymentStoredElsewhereSinceItWasShownIsRefused)
     ASSERT_TRUE(accounts::UnapplySettlement(workstationB, Pay, pay));
     storeLineElsewhere(workstationB, pay, {bill, "RK261201009", 50, 4000});
     ASSERT_TRUE(accounts::ApplySettlement(workstationB, Pay, pay, Today, "B"));
+    ASSERT_EQ(doc(Pay, bill), (Doc{4000, 50, "DO"}));
     messages.clear();
     press(form, "unapply");
-    EXPECT_EQ(messages.texts(), (QStringList{"确定反审应付款单吗!", stock::MsgDocChanged}));
-    EXPECT_EQ(headerState(Pay, pay), "AO");
-    EXPECT_EQ(doc(Pay, bill), (Doc{4000, 50, "DO"}));
+    EXPECT_EQ(messages.texts().value(0), "确定反审应付款单吗!");
+    EXPECT_EQ(headerState(Pay, pay), "IN");
+    EXPECT_EQ(doc(Pay, bill), (Doc{0, 0, "AO"}));
 }
 
 // 编缉 begins from the payment as stored now: a line another workstation changed

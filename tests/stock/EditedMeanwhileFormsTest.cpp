@@ -246,8 +246,8 @@ TEST_F(EditedMeanwhile, AnInitialStockCellOverARowStoredElsewhereIsRefused) {
 
 // A shows the purchase at 单价 8; a clerk on C saves it at 9. A's 审核 is
 // refused and posts nothing; the form then shows the purchase as stored, and
-// its audit from there posts what it shows. C's un-audit, save at 10 and audit
-// since make A's 反审 refused in turn.
+// its audit from there posts what it shows. After C's un-audit, save at 10 and
+// audit, A's 反审 takes back what C's audit posted, and the form shows it.
 TEST_F(EditedMeanwhile, AnAuditFromAFormShowingAnOlderVersionIsRefusedAndPostsNothing) {
     const qint64 id = enteredPurchase();
     platform::Connection workstationC;
@@ -275,11 +275,13 @@ TEST_F(EditedMeanwhile, AnAuditFromAFormShowingAnOlderVersionIsRefusedAndPostsNo
     ASSERT_TRUE(stock::UnpostStockIn(workstationC, id, {}).done());
     storeElsewhere(workstationC, id, 10);
     ASSERT_TRUE(stock::PostStockIn(workstationC, id, QDate::currentDate(), {}, "C").done());
+    ASSERT_EQ(Conn.scalar("Select group_concat(Price) From SH_Stock").toString(), "10.0,10.0");
     messages.clear();
     testing_support::PressButton(form, "unapply");
-    EXPECT_EQ(messages.texts(), (QStringList{in.unauditQuestion, stock::MsgDocChanged}));
-    EXPECT_EQ(Conn.scalar("Select mState From IN_Stock Where ID=?", {id}).toString(), "AO");
-    EXPECT_EQ(Conn.scalar("Select group_concat(Price) From SH_Stock").toString(), "10.0,10.0");
+    EXPECT_EQ(messages.texts().value(0), in.unauditQuestion);
+    EXPECT_EQ(Conn.scalar("Select mState From IN_Stock Where ID=?", {id}).toString(), "IN");
+    EXPECT_EQ(Conn.scalar("Select count(*) From SH_Stock").toInt(), 0) << "the rows C's audit made are taken back";
+    EXPECT_EQ(Module1::Val(form.Box("mTotal")->Text()), 3200) << "shown as stored now";
 }
 
 // 编缉 begins from the purchase as stored now: after C added a roll, the line
