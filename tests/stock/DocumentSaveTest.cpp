@@ -721,7 +721,12 @@ TEST_F(RollFigures, MergedStockMovesTheStoredQuantities) {
 
 // A roll with a length and no pieces holds nothing: no audit or un-audit
 // adds a row for it, refuses for want of one, or writes a price, a date or a
-// unit into the row of its key.
+// unit into the row of its key. Were the purchase audit to add the empty row
+// of its fine code, any clean-up in between (here: the next posting's) would
+// take that row away, and the un-audit would be refused for good with
+// 材料已出库不能反审! though no goods left; were the delivery audit to look its
+// fine code up, it would be refused with 库存未找到 for a roll that takes
+// nothing.
 TEST_F(RollFigures, ALengthWithoutPiecesMovesNothingAndTouchesNothing) {
     const struct {
         bool delivery;
@@ -747,7 +752,9 @@ TEST_F(RollFigures, ALengthWithoutPiecesMovesNothingAndTouchesNothing) {
         const stock::PostResult audited = audit(c.delivery, saved.id, c.switches);
         ASSERT_TRUE(audited.done()) << name << " " << audited.message.toStdString();
         EXPECT_EQ(storedRows({"SH_Stock"}).toStdString(), before) << name;
-        ASSERT_TRUE(unaudit(c.delivery, saved.id, c.switches).done()) << name;
+        stock::StockLedger(Conn, c.switches).cleanUpZeroRows();
+        const stock::PostResult undone = unaudit(c.delivery, saved.id, c.switches);
+        ASSERT_TRUE(undone.done()) << name << " " << undone.message.toStdString();
         EXPECT_EQ(storedRows({"SH_Stock"}).toStdString(), before) << name;
     }
 }
