@@ -334,7 +334,7 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
                          {roundAmount(sum), id});
         }
         if (!tables.fineCodes.isEmpty())
-            ModSub::CommitRolls(conn, tables.fineCodes, tables.lines, id, rolls.rolls, codes);
+            ModSub::CommitRolls(conn, tables.fineCodes, id, rolls.rolls, codes, value.deletedLines);
         transaction.commit();
         result.id = id;
         return result;

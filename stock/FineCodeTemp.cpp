@@ -207,10 +207,9 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
     return read;
 }
 
-void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const QString& lineTable, qint64 docId,
-                 const std::vector<Roll>& rolls, const QList<LineCode>& lines) {
+void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, qint64 docId,
+                 const std::vector<Roll>& rolls, const QList<LineCode>& lines, const QList<qint64>& goneLines) {
     requireName(fineCodeTable);
-    requireName(lineTable);
     // Each roll goes with the stored line of its code; rolls whose code names
     // no line given are not this save's to write.
     QHash<QString, qint64> lineOf;
@@ -221,12 +220,9 @@ void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const
     // the rolls touch into a journal of its own, for nothing.
     std::optional<platform::Transaction> own;
     if (conn.transactionDepth() == 0) own.emplace(conn);
-    // The rolls of lines that are gone go first: the rolls written below all
-    // belong to lines given, so a new document's large commit scans none.
-    stock::Statement(conn, QStringLiteral("Delete From %1 Where RsID=? and RsMxID Not In "
-                                          "(Select ID From %2 Where RsID=?)").arg(fineCodeTable, lineTable))
-        .bind({docId, docId})
-        .run();
+    // The rolls of the lines this save removed go with them.
+    stock::Statement dropLine(conn, QStringLiteral("Delete From %1 Where RsID=? and RsMxID=?").arg(fineCodeTable));
+    for (const qint64 gone : goneLines) dropLine.bind({docId, gone}).run();
     // The lines given that hold stored rolls: only their rolls can be left over.
     QList<qint64> holding;
     {
@@ -262,14 +258,15 @@ void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const
 }
 
 void CommitFineCodeTemp(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
-                        const QString& lineTable, qint64 docId, const QString& userTag, const QList<LineCode>& lines) {
+                        qint64 docId, const QString& userTag, const QList<LineCode>& lines,
+                        const QList<qint64>& goneLines) {
     platform::Transaction transaction(conn);
     QList<RollLine> rollLines;
     for (const LineCode& line : lines)
         if (line.id > 0) rollLines.append({line.code, lineNumber(line.code)});
     const RollsRead read = ReadRolls(conn, scratchTable, fineCodeTable, docId, userTag, rollLines);
     if (!read.refusal.isEmpty()) throw platform::DbError(read.refusal);
-    CommitRolls(conn, fineCodeTable, lineTable, docId, read.rolls, lines);
+    CommitRolls(conn, fineCodeTable, docId, read.rolls, lines, goneLines);
     transaction.commit();
 }
 

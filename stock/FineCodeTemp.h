@@ -97,16 +97,18 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
 // row, added ones (storedId 0) are inserted under it, and its stored rows that
 // no roll kept are deleted. Rolls of lines not given (a line another
 // workstation added meanwhile) stay as they are; those of lines the document
-// no longer has in `lineTable` go with their line. Rows of other documents are
-// never touched. Runs inside the save's transaction (a failure throws, and
-// that transaction is to roll back whole), or as one of its own.
-void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, const QString& lineTable, qint64 docId,
-                 const std::vector<Roll>& rolls, const QList<LineCode>& lines);
+// the save removes (`goneLines`) go with their line. A roll stored under no
+// line of its document stays as it is. Rows of other documents are never
+// touched. Runs inside the save's transaction (a failure throws, and that
+// transaction is to roll back whole), or as one of its own.
+void CommitRolls(platform::Connection& conn, const QString& fineCodeTable, qint64 docId,
+                 const std::vector<Roll>& rolls, const QList<LineCode>& lines, const QList<qint64>& goneLines);
 
 // ReadRolls and CommitRolls in one; a refused roll throws platform::DbError
 // with the refusal and stores nothing.
 void CommitFineCodeTemp(platform::Connection& conn, const QString& scratchTable, const QString& fineCodeTable,
-                        const QString& lineTable, qint64 docId, const QString& userTag, const QList<LineCode>& lines);
+                        qint64 docId, const QString& userTag, const QList<LineCode>& lines,
+                        const QList<qint64>& goneLines);
 
 // A quantity in the fabric's unit converted into its pricing unit by the rate of
 // the fabric record with that name and spec, rounded to 4 decimals; unchanged

@@ -38,8 +38,8 @@ protected:
         ModSub::PrepareFineCodeTemp(Conn, isNew, "IN_StockMxSM", "IN_StockMxSMTemp", id, user,
                                     isNew ? QList<qint64>() : ids("Select ID From IN_StockMx Where RsID=? Order by ID", id));
     }
-    void commit(const QString& user) {
-        ModSub::CommitFineCodeTemp(Conn, "IN_StockMxSMTemp", "IN_StockMxSM", "IN_StockMx", doc, user, codes());
+    void commit(const QString& user, const QList<qint64>& goneLines = {}) {
+        ModSub::CommitFineCodeTemp(Conn, "IN_StockMxSMTemp", "IN_StockMxSM", doc, user, codes(), goneLines);
     }
     static QStringList scratch(const QString& user) {
         QStringList out;
@@ -80,14 +80,30 @@ TEST_F(FineCodeTempTest, SaveWritesChangesAdditionsAndDeletionsBack) {
     // Line 3 was deleted during the edit: its scratch rows went with it, and the
     // save deleted the line before it commits the rolls.
     Conn.execute("Delete From IN_StockMxSMTemp Where UserID=? and MxCode='A3'", {Ann});
-    Conn.execute("Delete From IN_StockMx Where ID=?", {lineIds.takeLast()});
-    commit(Ann);
+    const qint64 line3 = lineIds.takeLast();
+    Conn.execute("Delete From IN_StockMx Where ID=?", {line3});
+    commit(Ann, {line3});
     const QString l1 = QString::number(lineIds[0]), l2 = QString::number(lineIds[1]);
     EXPECT_EQ(stored(doc), QStringList({l1 + ":55x3+", l2 + ":20x4+"}));
     EXPECT_EQ(ids("Select ID From IN_StockMxSM Where RsID=? Order by ID", doc).first(), before[0]) << "kept its ID";
     EXPECT_EQ(stored(other).size(), 1);
     // Saving leaves the scratch rows in place.
     EXPECT_EQ(scratch(Ann).size(), 2);
+}
+
+// A roll an earlier version left under no line of its document (its line
+// deleted while the roll stayed) is no roll of a line this save writes or
+// deletes: it stays as it was stored.
+TEST_F(FineCodeTempTest, ARollAnEarlierVersionLeftWithoutItsLineStays) {
+    Conn.execute("Insert into IN_StockMxSM (RsID, RsMxID, SMNum, nNum, SMSum) values (?, 999999, 70, 2, 140)", {doc});
+    const QStringList before = stored(doc);
+    prepare(Ann, doc);
+    commit(Ann);
+    QStringList after = stored(doc);
+    for (QString& row : after) row.remove(u'+');
+    QStringList expected = before;
+    for (QString& row : expected) row.remove(u'+');
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(FineCodeTempTest, TwoUsersOnOneDocumentKeepTheirOwnScratchRows) {
