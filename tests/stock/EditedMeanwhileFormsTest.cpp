@@ -10,6 +10,7 @@
 #include "platform/Connection.h"
 #include "platform/Grid.h"
 #include "platform/GridModel.h"
+#include "platform/Recordset.h"
 #include "platform/iTDB.h"
 #include "stock/DocumentSave.h"
 #include "stock/FineCodeTemp.h"
@@ -22,6 +23,7 @@
 #include "tests/support/GridDriving.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -282,6 +284,52 @@ TEST_F(EditedMeanwhile, AnAuditFromAFormShowingAnOlderVersionIsRefusedAndPostsNo
     EXPECT_EQ(Conn.scalar("Select mState From IN_Stock Where ID=?", {id}).toString(), "IN");
     EXPECT_EQ(Conn.scalar("Select count(*) From SH_Stock").toInt(), 0) << "the rows C's audit made are taken back";
     EXPECT_EQ(Module1::Val(form.Box("mTotal")->Text()), 3200) << "shown as stored now";
+}
+
+// A database of an earlier version has no stamps: a purchase shown from it is
+// audited as before, and once a save of this version gives the table its
+// stamps, a screen from before that save is refused.
+TEST_F(EditedMeanwhile, AnAuditOnADatabaseWithoutStampsGoesThroughUntilASaveStampsIt) {
+    const qint64 first = enteredPurchase();
+    Conn.execute("Delete From IN_StockMxSMTemp Where UserID='开单'");
+    const qint64 second = enteredPurchase();
+    // The purchases' table as an earlier version made it: without the stamp.
+    QString create = Conn.scalar("Select sql From sqlite_master Where type='table' and name='IN_Stock'").toString();
+    create.remove(QRegularExpression(QStringLiteral(",\\s*EditStamp[^,)]*")));
+    create.replace(QStringLiteral("CREATE TABLE IN_Stock"), QStringLiteral("CREATE TABLE IN_StockOld"));
+    QStringList columns;
+    platform::Recordset rs;
+    rs.open("Select * From IN_Stock", Conn);
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        if (rs.field(i).name != QLatin1String("EditStamp")) columns << rs.field(i).name;
+    rs.close();
+    Conn.executeScript(create + QStringLiteral("; Insert into IN_StockOld (%1) Select %1 From IN_Stock; "
+                                               "Drop Table IN_Stock; Alter Table IN_StockOld Rename To IN_Stock;")
+                                    .arg(columns.join(u',')));
+    ASSERT_FALSE(Conn.scalar("Select sql From sqlite_master Where name='IN_Stock'").toString().contains("EditStamp"));
+
+    const stock::DocSpec& in = stock::Spec(stock::DocKind::Purchase);
+    FrmINStock form;
+    testing_support::ShowForm(form);
+    form.LoadDB(QStringLiteral("ID=%1").arg(first));
+    messages.clear();
+    testing_support::PressButton(form, "apply");
+    EXPECT_EQ(messages.texts(), QStringList{in.auditQuestion});
+    EXPECT_EQ(Conn.scalar("Select mState From IN_Stock Where ID=?", {first}).toString(), "AO");
+
+    form.LoadDB(QStringLiteral("ID=%1").arg(second));
+    platform::Connection workstationC;
+    workstationC.open(databaseFile(), ModStart::DatabasePassword());
+    storeElsewhere(workstationC, second, 9);
+    ASSERT_TRUE(Conn.scalar("Select sql From sqlite_master Where name='IN_Stock'").toString().contains("EditStamp"));
+    messages.clear();
+    testing_support::PressButton(form, "apply");
+    EXPECT_EQ(messages.texts(), (QStringList{in.auditQuestion, stock::MsgDocChanged}));
+    EXPECT_EQ(Conn.scalar("Select mState From IN_Stock Where ID=?", {second}).toString(), "IN");
+    messages.clear();
+    testing_support::PressButton(form, "apply");
+    EXPECT_EQ(messages.texts(), QStringList{in.auditQuestion});
+    EXPECT_EQ(Conn.scalar("Select mState From IN_Stock Where ID=?", {second}).toString(), "AO");
 }
 
 // 编缉 begins from the purchase as stored now: after C added a roll, the line
