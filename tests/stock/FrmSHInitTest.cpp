@@ -275,6 +275,19 @@ TEST_F(FrmSHInitTest, AFabricAddedFromARowFillsThatRowFromTheNewRecord) {
                                .toString();
     EXPECT_EQ(stored.toStdString(), added.toStdString());
     EXPECT_EQ(cell(f, 1, "mSpec"), QStringLiteral("40S")) << "the earlier row keeps its fabric";
+
+    // Posted, the row's stock has the fabric's width, unit and category: the
+    // stock row a purchase of 绒布/R1 (filled with width 145) posts into. A row
+    // left as typed would post width 0 and no unit: a stock row of its own.
+    edit(f, 2, "SMNum", "30");
+    edit(f, 2, "nNum", "2");
+    messages.answer(platform::MsgResult::Ok);
+    f.clsBar.Button("apply")->trigger();
+    EXPECT_EQ(Conn.scalar("Select mSort || '/' || Unit || '/' || InUnit || '/' || printf('%g', mWide) || '/' || "
+                          "printf('%g', mNum) From SH_Stock Where mName='绒布'")
+                  .toString()
+                  .toStdString(),
+              "绒类/米/米/145/60");
 }
 
 // A name and spec pasted into a row name no drop-down entry: the row takes
