@@ -78,6 +78,28 @@ protected:
         return form.clsGridMx.TextMatrix(r, form.clsGridMx.KeyToCol(QString::fromLatin1(key)));
     }
     static int colMx(StockDocForm& form, const char* key) { return form.clsGridMx.KeyToCol(QString::fromLatin1(key)); }
+    // A new purchase whose first line is typed: name, spec and colour.
+    void typeFirstLine(FrmINStock& form, const char* name, const char* spec, const char* colour) {
+        show(form);
+        press(form, "new");
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mName"), QString::fromUtf8(name)));
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mSpec"), QString::fromUtf8(spec)));
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mColor"), QString::fromUtf8(colour)));
+    }
+    // The first line as name/spec/colour/unit/width: shown, and as stored.
+    static std::string shownFirstLine(StockDocForm& form) {
+        return QStringList{line(form, 1, "mName"), line(form, 1, "mSpec"), line(form, 1, "mColor"),
+                           line(form, 1, "Unit"), line(form, 1, "mWide")}
+            .join('/')
+            .toStdString();
+    }
+    static std::string storedFirstLine(qint64 id) {
+        return Conn.scalar("select mName || '/' || mSpec || '/' || IFNULL(mColor,'') || '/' || Unit || '/' || "
+                           "printf('%g', mWide) from IN_StockMx where RsID=? order by ID",
+                           {id})
+            .toString()
+            .toStdString();
+    }
     static int colSM(StockDocForm& form, const char* key) {
         return form.clsGridMxSM.KeyToCol(QString::fromLatin1(key));
     }
@@ -261,11 +283,7 @@ TEST_F(DocumentForms, AnEditThatLeavesNameAndSpecAsTheyWereKeepsTheColour) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FrmINStock form;
-        show(form);
-        press(form, "new");
-        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mName"), "全棉布"));
-        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mSpec"), "40S"));
-        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mColor"), "灰"));
+        typeFirstLine(form, "全棉布", "40S", "灰");
         press(form, "save");
         const qint64 id = form.EditID();
         ASSERT_GT(id, 0) << messages.texts().join('|').toStdString();
@@ -329,14 +347,10 @@ TEST_F(DocumentForms, AnEntryChosenFromTheNameListFillsTheLineFromItsRecord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2, %3").arg(c.name, c.spec, c.text).toStdString());
         FrmINStock form;
-        show(form);
-        press(form, "new");
         messages.clear();
         messages.answer(platform::MsgResult::Cancel);  // 涤纶 alone is no fabric on record
         messages.answer(platform::MsgResult::Cancel);  // nor 涤纶/75D
-        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mName"), QString::fromUtf8(c.name)));
-        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mSpec"), QString::fromUtf8(c.spec)));
-        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mColor"), "灰"));
+        typeFirstLine(form, c.name, c.spec, "灰");
         const int col = colMx(form, "mName");
         switch (c.act) {
         case Act::OpenAndLeave:
@@ -348,18 +362,10 @@ TEST_F(DocumentForms, AnEntryChosenFromTheNameListFillsTheLineFromItsRecord) {
         case Act::Type: ASSERT_TRUE(typeCell(form.VsGridMx, 1, col, QString::fromUtf8(c.text))); break;
         case Act::Choose: ASSERT_TRUE(chooseCell(form.VsGridMx, 1, col, QString::fromUtf8(c.text))); break;
         }
-        const QString shown = QStringList{line(form, 1, "mName"), line(form, 1, "mSpec"), line(form, 1, "mColor"),
-                                          line(form, 1, "Unit"), line(form, 1, "mWide")}
-                                  .join('/');
-        EXPECT_EQ(shown.toStdString(), c.after);
+        EXPECT_EQ(shownFirstLine(form), c.after);
         press(form, "save");
-        const qint64 id = form.EditID();
-        ASSERT_GT(id, 0) << messages.texts().join('|').toStdString();
-        const QString stored = Conn.scalar("select mName || '/' || mSpec || '/' || IFNULL(mColor,'') || '/' || Unit || "
-                                           "'/' || printf('%g', mWide) from IN_StockMx where RsID=?",
-                                           {id})
-                                   .toString();
-        EXPECT_EQ(stored.toStdString(), c.after);
+        ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(storedFirstLine(form.EditID()), c.after);
         EXPECT_EQ(count("select count(*) from BS_Material"), 2) << "no fabric added";
     }
 }
@@ -386,26 +392,15 @@ TEST_F(DocumentForms, AnEntryOfTheLinesNameAndSpecFillsFromTheRecordChosen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FrmINStock form;
-        show(form);
-        press(form, "new");
-        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mName"), "全棉布"));
-        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mSpec"), "60S"));
-        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mColor"), "灰"));
+        typeFirstLine(form, "全棉布", "60S", "灰");
         if (*c.width) ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mWide"), QString::fromUtf8(c.width)));
         messages.clear();
         ASSERT_TRUE(chooseCell(form.VsGridMx, 1, colMx(form, "mName"), "全棉布 60S", c.nth));
-        const QString shown = QStringList{line(form, 1, "mName"), line(form, 1, "mSpec"), line(form, 1, "mColor"),
-                                          line(form, 1, "Unit"), line(form, 1, "mWide")}
-                                  .join('/');
-        EXPECT_EQ(shown.toStdString(), c.after);
+        EXPECT_EQ(shownFirstLine(form), c.after);
         EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
         press(form, "save");
         ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
-        const QString stored = Conn.scalar("select mName || '/' || mSpec || '/' || IFNULL(mColor,'') || '/' || Unit || "
-                                           "'/' || printf('%g', mWide) from IN_StockMx where RsID=?",
-                                           {form.EditID()})
-                                   .toString();
-        EXPECT_EQ(stored.toStdString(), c.after);
+        EXPECT_EQ(storedFirstLine(form.EditID()), c.after);
     }
 }
 
