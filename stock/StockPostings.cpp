@@ -128,29 +128,30 @@ std::vector<Line> readLines(platform::Connection& conn, const QString& table, qi
 
 // A line's rolls, each with the quantity stored with it: the figure every
 // posting moves, so a posting and its undoing move the same whatever an older
-// save left beside the roll's length and pieces. A roll that holds nothing the
-// ledger counts (no pieces in fine-code stock, no quantity in merged stock: a
-// length typed alone) is passed over by every posting, in and back out.
+// save left beside the roll's length and pieces. A roll of no pieces is posted
+// like any other: the purchase audit gives it a row of its key (of quantity 0
+// when none matched), the delivery audit looks its row up.
 class FineCodeReader {
 public:
-    FineCodeReader(platform::Connection& conn, const QString& table, const Switches& switches)
-        : s_(conn, QStringLiteral("Select SMNum, nNum, SMSum From %1 Where RsMxID=? Order by ID").arg(table)),
-          merged_(switches.smIsTotal) {}
+    FineCodeReader(platform::Connection& conn, const QString& table)
+        : s_(conn, QStringLiteral("Select SMNum, nNum, SMSum From %1 Where RsMxID=? Order by ID").arg(table)) {}
     std::vector<FineCode> of(qint64 lineId) {
         s_.bind({lineId});
         std::vector<FineCode> rows;
-        while (s_.next()) {
-            const FineCode fc{roundQty(s_.number(0)), roundQty(s_.number(1)), roundQty(s_.number(2))};
-            if ((merged_ ? fc.quantity : fc.pieces) == 0) continue;
-            rows.push_back(fc);
-        }
+        while (s_.next()) rows.push_back({roundQty(s_.number(0)), roundQty(s_.number(1)), roundQty(s_.number(2))});
         return rows;
     }
 
 private:
     Statement s_;
-    bool merged_;
 };
+
+// A roll that brought nothing into stock: no pieces in fine-code stock, no
+// quantity in merged stock. Its audit may have left a row of quantity 0 that any
+// clean-up since has taken away; taking it back needs no row.
+bool broughtNothingIn(const FineCode& fc, const Switches& switches) {
+    return (switches.smIsTotal ? fc.quantity : fc.pieces) == 0;
+}
 
 QStringList fabricLines(const QString& title, const Fabric& f, const Switches& switches, double fineCode) {
     QStringList lines{title,
@@ -288,7 +289,7 @@ PostResult PostStockIn(platform::Connection& conn, qint64 docId, const QDate& to
                                          "Where ID=? and mState='IN'"),
                     {nonNull(userName), today, docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"), switches);
+        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"));
         for (const Line& line : readLines(conn, QStringLiteral("IN_StockMx"), docId, false)) {
             const std::optional<QString> sort = ledger.materialSort(line.fabric.mName, line.fabric.mSpec);
             for (const FineCode& fc : fineCodes.of(line.id)) {
@@ -321,11 +322,14 @@ PostResult UnpostStockIn(platform::Connection& conn, qint64 docId, const Switche
                                          "and Round(mConvertSum,2)<=0"),
                     {docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"), switches);
+        FineCodeReader fineCodes(conn, QStringLiteral("IN_StockMxSM"));
         for (const Line& line : readLines(conn, QStringLiteral("IN_StockMx"), docId, false)) {
             for (const FineCode& fc : fineCodes.of(line.id)) {
                 const std::optional<StockRow> row = ledger.find(line.fabric, fc.fineCode);
-                if (!row) throw Refusal{MsgGoodsLeft};
+                if (!row) {
+                    if (broughtNothingIn(fc, switches)) continue;
+                    throw Refusal{MsgGoodsLeft};
+                }
                 if (switches.smIsTotal) {
                     if (roundQty(fc.quantity - row->mNum) > 0) throw Refusal{MsgGoodsLeft};
                     ledger.setBack(row->id, row->nNum, row->mNum - fc.quantity);
@@ -349,7 +353,7 @@ PostResult PostStockOut(platform::Connection& conn, qint64 docId, const QDate& t
                                          "Where ID=? and mState='IN'"),
                     {nonNull(userName), today, docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"), switches);
+        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"));
         for (const Line& line : readLines(conn, QStringLiteral("OUT_StockMx"), docId, true)) {
             if (switches.smIsTotal) {
                 // Merged stock moves the line's quantity at once, even a quantity of 0.
@@ -390,7 +394,7 @@ PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate&
                                          "and Round(mConvertSum,2)<=0"),
                     {docId});
         StockLedger ledger(conn, switches);
-        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"), switches);
+        FineCodeReader fineCodes(conn, QStringLiteral("Out_StockMxSM"));
         for (const Line& line : readLines(conn, QStringLiteral("OUT_StockMx"), docId, true)) {
             StockLedger::In in;
             in.sort = ledger.materialSort(line.fabric.mName, line.fabric.mSpec);

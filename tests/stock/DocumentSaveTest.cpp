@@ -656,10 +656,10 @@ TEST_F(RollFigures, EachPostingMovesTheQuantityStoredWithTheRoll) {
          {12345.678, 11, 135802.458}},
         {"50 x 2 stored by an earlier version as 7", {50, 2, 7}, 100, 7.0, 1,
          {50, 6, 207}, {50, 4, 200}, {50, 2, 100}, {50, 4, 107}},
-        // Fine-code stock counts pieces: a roll without any moves nothing either
-        // way, whatever quantity an earlier version stored with it.
+        // A roll without pieces moves its stored quantity like any other; the
+        // delivery audit leaves the row what its pieces hold.
         {"50 without pieces stored by an earlier version as 100", {50, 0, 100}, 0, 100.0, 1,
-         {50, 4, 200}, {50, 4, 200}, {50, 4, 200}, {50, 4, 200}},
+         {50, 4, 300}, {50, 4, 200}, {50, 4, 200}, {50, 4, 300}},
     };
     for (const bool delivery : {false, true}) {
         const stock::DocSpec& spec = specOf(delivery);
@@ -716,46 +716,6 @@ TEST_F(RollFigures, MergedStockMovesTheStoredQuantities) {
             ASSERT_TRUE(unaudit(delivery, saved.id, mergedStock).done()) << name;
             EXPECT_EQ(stockFigures(), (std::vector<Figures>{{0, 0, 1000}})) << name;
         }
-    }
-}
-
-// A roll with a length and no pieces holds nothing: no audit or un-audit
-// adds a row for it, refuses for want of one, or writes a price, a date or a
-// unit into the row of its key. Were the purchase audit to add the empty row
-// of its fine code, any clean-up in between (here: the next posting's) would
-// take that row away, and the un-audit would be refused for good with
-// 材料已出库不能反审! though no goods left; were the delivery audit to look its
-// fine code up, it would be refused with 库存未找到 for a roll that takes
-// nothing.
-TEST_F(RollFigures, ALengthWithoutPiecesMovesNothingAndTouchesNothing) {
-    const struct {
-        bool delivery;
-        stock::Switches switches;
-    } cases[] = {
-        {false, fineCodeStock},
-        {true, fineCodeStock},
-        // A merged delivery moves its line's quantity, whatever its rolls: not here.
-        {false, mergedStock},
-    };
-    for (const auto& c : cases) {
-        const std::string name = std::string(c.delivery ? "delivery" : "purchase") +
-                                 (c.switches.smIsTotal ? ", merged stock" : ", fine-code stock");
-        clear(c.delivery);
-        // The row of fine code 20; none of 30.
-        stockRow(stock_test::line({}), c.switches.smIsTotal ? 0 : 20, c.switches.smIsTotal ? 0 : 5, 100, 12.35);
-        Conn.execute("Update SH_Stock Set Unit='码'");
-        const std::string before = storedRows({"SH_Stock"}).toStdString();
-        const DocumentLine lengthsOnly =
-            goods(c.delivery, 1, "全棉布", QVariant(), QVariant(), {{20, 0, 0}, {30, 0, QVariant()}});
-        const stock::SaveResult saved = save(c.delivery, document(c.delivery, {lengthsOnly}));
-        ASSERT_TRUE(saved.done()) << name << " " << saved.message.toStdString();
-        const stock::PostResult audited = audit(c.delivery, saved.id, c.switches);
-        ASSERT_TRUE(audited.done()) << name << " " << audited.message.toStdString();
-        EXPECT_EQ(storedRows({"SH_Stock"}).toStdString(), before) << name;
-        stock::StockLedger(Conn, c.switches).cleanUpZeroRows();
-        const stock::PostResult undone = unaudit(c.delivery, saved.id, c.switches);
-        ASSERT_TRUE(undone.done()) << name << " " << undone.message.toStdString();
-        EXPECT_EQ(storedRows({"SH_Stock"}).toStdString(), before) << name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "stock/StockLists.h"
 #include "tests/stock/StockFixture.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -144,6 +145,85 @@ TEST_F(StockTest, PurchaseOfNoQuantityLeavesAZeroRowUntilTheNextCleanUp) {
     stockRow(line({}, "G9"), 10, 1, 10);
     ASSERT_TRUE(stock::PostStockOut(Conn, delivery({line({{10, 1}}, "G9")}), Today, fineCodeStock, "BOB").done());
     EXPECT_EQ(ledger(), QStringList());
+}
+
+// A roll of no pieces (in merged stock: of no quantity) is posted like any
+// other: the purchase audit writes the row of its key, adding one of quantity 0
+// where none matches, with the purchase's price, pricing unit, date and
+// fabric fields. Any clean-up between the audit and the un-audit (here: another
+// delivery's) takes such a row away; the un-audit then passes over the roll,
+// which brought nothing in, instead of refusing for good.
+TEST_F(StockTest, ARollOfNoPiecesIsPostedAndTakenBackAfterACleanUp) {
+    const struct {
+        const char* name;
+        bool merged;
+        bool rowOfTheKey;  // a row of the roll's key stands before the audit
+        QStringList audited, cleaned, undone;
+    } cases[] = {
+        {"fine-code stock, no row of the key", false, false, {"红G9/10:1,10", "红G1/30:0,0"}, {}, {}},
+        {"fine-code stock, a row of the key", false, true, {"红G1/30:2,60", "红G9/10:1,10"}, {"红G1/30:2,60"},
+         {"红G1/30:2,60"}},
+        {"merged stock, no row of the key", true, false, {"红G9/0:0,10", "红G1/0:0,0"}, {}, {}},
+        {"merged stock, a row of the key", true, true, {"红G1/0:0,60", "红G9/0:0,10"}, {"红G1/0:0,60"},
+         {"红G1/0:0,60"}},
+    };
+    for (const auto& c : cases) {
+        Conn.execute("Delete From SH_Stock");
+        const stock::Switches sw = c.merged ? mergedStock : fineCodeStock;
+        if (c.rowOfTheKey) stockRow(line({}), c.merged ? 0 : 30, c.merged ? 0 : 2, 60);
+        stockRow(line({}, "G9"), c.merged ? 0 : 10, c.merged ? 0 : 1, 10);
+        const qint64 in = purchase({line({{30, 0}})});
+        ASSERT_TRUE(stock::PostStockIn(Conn, in, Today, sw, "ANN").done()) << c.name;
+        EXPECT_EQ(ledger(), c.audited) << c.name;
+        const std::vector<Row> after = rows();
+        const auto ofTheRoll = std::find_if(after.begin(), after.end(), [](const Row& r) { return r.lot == "G1"; });
+        ASSERT_NE(ofTheRoll, after.end()) << c.name;
+        const Row posted = *ofTheRoll;
+        EXPECT_EQ(posted.price, 12.5) << c.name;
+        EXPECT_EQ(posted.lastIn, Today) << c.name;
+        EXPECT_EQ(posted.sort, "棉类") << c.name;
+        EXPECT_EQ(Conn.scalar("Select InUnit From SH_Stock Where ID=?", {posted.id}).toString(), "码") << c.name;
+
+        ASSERT_TRUE(stock::PostStockOut(Conn, delivery({line({{10, 1}}, "G9")}), Today, sw, "BOB").done()) << c.name;
+        EXPECT_EQ(ledger(), c.cleaned) << c.name;
+
+        const PostResult undone = stock::UnpostStockIn(Conn, in, sw);
+        ASSERT_TRUE(undone.done()) << c.name << " " << undone.message.toStdString();
+        EXPECT_EQ(ledger(), c.undone) << c.name;
+        EXPECT_EQ(state("IN_Stock", in), "IN") << c.name;
+    }
+}
+
+// A delivery's roll of no pieces looks its row up like any other: none is
+// "库存未找到" naming its fine code, and nothing is taken; a row found takes
+// the line's unit and the date, and keeps what its pieces hold.
+TEST_F(StockTest, ADeliveryRollOfNoPiecesLooksItsRowUp) {
+    LineSpec out = line({{30, 0}});
+    out.inPrice = 9;
+    const qint64 missing = delivery({out});
+    const PostResult refused = stock::PostStockOut(Conn, missing, Today, fineCodeStock, "BOB");
+    EXPECT_TRUE(refused.refused());
+    stock::Fabric fabric;
+    fabric.mName = "全棉布";
+    fabric.mSpec = "40S";
+    fabric.mColor = "红";
+    fabric.mWide = 150;
+    fabric.MDNo = "133x72";
+    fabric.CFNo = "棉100%";
+    fabric.GHNo = "G1";
+    EXPECT_EQ(refused.message, stock::StockNotFoundText(fabric, fineCodeStock, 30));
+    EXPECT_EQ(state("OUT_Stock", missing), "IN");
+
+    const qint64 row = stockRow(line({}), 30, 2, 60);
+    Conn.execute("Update SH_Stock Set Unit='码' Where ID=?", {row});
+    ASSERT_TRUE(stock::PostStockOut(Conn, missing, Today, fineCodeStock, "BOB").done());
+    EXPECT_EQ(ledger(), QStringList({"红G1/30:2,60"}));
+    EXPECT_EQ(rows().front().unit, "米");
+    EXPECT_EQ(rows().front().lastOut, Today);
+    ASSERT_TRUE(stock::UnpostStockOut(Conn, missing, Today, fineCodeStock).done());
+    EXPECT_EQ(ledger(), QStringList({"红G1/30:2,60"}));
+    EXPECT_EQ(rows().front().price, 9);
+    EXPECT_EQ(rows().front().lastIn, Today);
 }
 
 // A purchase an earlier version stored and audited, its roll holding another
