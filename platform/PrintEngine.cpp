@@ -380,8 +380,8 @@ void PrintEngine::drawTable(QPainter& painter, const TableItem& t) const {
                 const CellLook look = c < r.looks.size() ? r.looks[c] : CellLook{};
                 const bool own = look.points > 0;
                 if (own) painter.setFont(lookFont(base, look));
-                painter.drawText(QRectF(x + CellInset, y, t.widths[c] - 2 * CellInset, r.height),
-                                 lookFlags(look, t.aligns[c]), text);
+                drawNarrow(painter, QRectF(x + CellInset, y, t.widths[c] - 2 * CellInset, r.height),
+                           lookFlags(look, t.aligns[c]), text, look.narrow);
                 if (own) painter.setFont(base);
             }
             x += t.widths[c];
@@ -425,7 +425,7 @@ std::vector<PrintEngine::DrawnText> PrintEngine::textsOn(int index) const {
     for (const Item& item : pages_[static_cast<size_t>(index)].items) {
         if (const auto* t = std::get_if<TextItem>(&item)) {
             const QFont& f = fonts_.at(static_cast<size_t>(t->font));
-            out.push_back({t->box, t->text, f.pixelSize() / 20.0, f.bold()});
+            out.push_back({t->box, t->text, f.pixelSize() / 20.0, f.bold(), t->narrow});
         }
     }
     return out;
@@ -456,7 +456,7 @@ void PrintEngine::drawText(QPainter& painter, const TextItem& t) const {
     painter.setPen(t.color);
     QRectF box = t.box;
     if (t.flags & Qt::AlignTop) box.translate(0, kEmAscent * font.pixelSize() - QFontMetricsF(font).ascent());
-    painter.drawText(box, t.flags, t.text);
+    drawNarrow(painter, box, t.flags, t.text, t.narrow);
 }
 
 std::vector<QRectF> PrintEngine::textInksOn(int index) const {

@@ -127,7 +127,8 @@ public:
     // wrapped within the width at the largest size, down to MinCellPoints,
     // whose lines fit in `height` (at MinCellPoints when none does, its lines
     // running below). Wrapped lines the height cannot hold stand up to `rise`
-    // higher. Returns the box its lines take.
+    // higher. A figure is not wrapped: below MinCellPoints it is drawn
+    // narrower, as in a table cell. Returns the box its lines take.
     QRectF roomText(const QString& text, double x, double y, double width, double height, double rise = 0);
     void line(double x1, double y1, double x2, double y2);
     void picture(const QImage& image, double x, double y, double width, double height);
@@ -161,13 +162,17 @@ public:
     // No table text is cut at its rules, and tables keep their font: a text
     // wider than its cell wraps within it (at word ends, else anywhere) and its
     // row is grown by the caller to tableCellNeed; a figure (a number, date or
-    // density) too wide for one line is drawn smaller down to MinCellPoints and
-    // wraps only below that. A row that is not grown (the caption row) may
-    // have a text drawn smaller to keep it whole. Columns keep their widths.
+    // density) is never broken: too wide for one line it is drawn smaller
+    // down to MinCellPoints, and from there narrower (condensed down to
+    // NarrowestFigure of its width, then smaller still at that). A row that is
+    // not grown (the caption row) may have a text drawn smaller to keep it
+    // whole. Columns keep their widths.
     static constexpr double MinCellPoints = 6;
+    static constexpr double NarrowestFigure = 0.5;
     // Cell texts keep this distance (twips) from the cell's side rules.
     static constexpr double CellInset = 40;
-    // A text of digits with at most signs, separators and a unit mark.
+    // A text of digits with at most signs, separators and a unit mark, after
+    // a currency mark ("￥：", "¥:") where it has one.
     static bool isFigure(const QString& text);
 
     // What a page holds, for checking a composed page without drawing it.
@@ -183,6 +188,7 @@ public:
         QString text;
         double points = 0;
         bool bold = false;
+        double narrow = 1;  // horizontal scale of a figure condensed to its room
     };
     std::vector<DrawnTable> tablesOn(int index) const;
     // Every non-empty table cell of a page as it is drawn: rows and columns
@@ -193,6 +199,7 @@ public:
         QRectF text;
         double points = 0;
         bool wrapped = false;
+        double narrow = 1;  // horizontal scale of a figure condensed to its cell
     };
     std::vector<DrawnCell> cellsOn(int index) const;
     std::vector<DrawnText> textsOn(int index) const;
@@ -221,6 +228,7 @@ private:
         int font;
         QColor color;
         int flags;
+        double narrow = 1;
     };
     struct LineItem {
         QLineF line;
@@ -235,6 +243,7 @@ private:
     struct CellLook {
         float points = 0;  // 0: the table's own size
         quint8 wrap = 0;   // 0 one line, 1 at word ends, 2 anywhere
+        float narrow = 1;  // horizontal scale, below 1 for a condensed figure
     };
     struct TableRow {
         double height = 0;
@@ -269,8 +278,12 @@ private:
         int flags = 0;
         QRectF text;
         bool wrapped = false;
+        double narrow = 1;
     };
     static CellLook fitLook(const QFont& base, const QString& text, double width, double height);
+    static CellLook figureLook(const QFont& base, const QString& text, double width, double height);
+    // Draws a text in a box, condensed to `narrow` of its width from the box's left.
+    static void drawNarrow(QPainter& painter, const QRectF& box, int flags, const QString& text, double narrow);
     static CellLook roomLook(const QFont& base, const QString& text, double width, double height);
     static QFont lookFont(const QFont& base, const CellLook& look);
     static int lookFlags(const CellLook& look, int align);

@@ -1,13 +1,14 @@
 // Table texts fitted to their cells at the table's font: a text too wide
 // wraps within its cell and its row grows, a figure too wide for one line is
-// drawn smaller (not below a readable size) before it is broken. Columns keep
-// the widths they were given. The looks are worked out once when a table ends,
+// drawn smaller (not below a readable size) and then narrower, never broken.
+// Columns keep the widths they were given. The looks are worked out once when a table ends,
 // so drawing a page again (preview, PDF, printer) measures nothing.
 // Free texts that stand side by side (a printout's head) are fitted to their
 // rooms with the same measures.
 #include "platform/PrintEngine.h"
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -78,27 +79,44 @@ quint8 wrapsWithin(const QFont& base, const QString& text, double p, double inne
 }  // namespace
 
 bool PrintEngine::isFigure(const QString& text) {
-    static const QRegularExpression figure(QStringLiteral("^[-+￥$]?\\d[\\d.,:/xX×*%-]*$"));
+    static const QRegularExpression figure(
+        QStringLiteral("^[-+]?(?:[￥¥$]\\s*[:：]?\\s*)?[-+]?\\d[\\d.,:/xX×*%-]*$"));
     return figure.match(text.trimmed()).hasMatch();
 }
 
+// A figure on one line whatever its room: smaller down to MinCellPoints, then
+// condensed down to NarrowestFigure of its width, and only beyond that smaller
+// still at that width (its lines within `height` where any size allows).
+PrintEngine::CellLook PrintEngine::figureLook(const QFont& base, const QString& text, double inner, double height) {
+    const double basePoints = points(base);
+    const auto look = [basePoints](double p, double narrow) {
+        return CellLook{p == basePoints ? 0.0f : static_cast<float>(p), 0,
+                        static_cast<float>(std::min(1.0, narrow))};
+    };
+    const double smallest = std::min(basePoints, MinCellPoints);
+    for (double p = basePoints; p >= smallest - 1e-9; p -= kStep)
+        if (fitsOnLines(base, text, p, inner, height)) return look(p, 1);
+    for (double p = smallest; p >= kSmallest - 1e-9; p -= kStep) {
+        const QFontMetricsF fm(sized(base, p));
+        const double narrow = inner / widestLine(fm, text);
+        if (narrow >= NarrowestFigure && linesHeight(fm, text) <= height) return look(p, narrow);
+    }
+    return look(kSmallest, inner / widestLine(QFontMetricsF(sized(base, kSmallest)), text));
+}
+
 // The table font first: a text that fits stays as it is, a figure too wide
-// for one line is drawn smaller down to MinCellPoints, and anything else (or a
-// figure that would need less) wraps within its cell at the table font. Rows
-// of data are grown to what the wrapped lines need (tableCellNeed), so the
-// sizes below the table font are left for a row that is not grown (the caption
-// row): smaller down to MinCellPoints, and below that only as the last way to
-// keep the text whole.
+// for one line is drawn smaller and narrower (figureLook), and anything else
+// wraps within its cell at the table font. Rows of data are grown to what the
+// wrapped lines need (tableCellNeed), so the sizes below the table font are
+// left for a row that is not grown (the caption row): smaller down to
+// MinCellPoints, and below that only as the last way to keep the text whole.
 PrintEngine::CellLook PrintEngine::fitLook(const QFont& base, const QString& text, double width, double height) {
     const double inner = width - 2 * CellInset;
     const double basePoints = points(base);
     if (text.isEmpty() || inner <= 0) return {};
     const auto oneLine = [&](double p) { return fitsOnLines(base, text, p, inner, height); };
     if (oneLine(basePoints)) return {};
-    if (isFigure(text)) {
-        for (double p = basePoints - kStep; p >= MinCellPoints - 1e-9; p -= kStep)
-            if (oneLine(p)) return {static_cast<float>(p), 0};
-    }
+    if (isFigure(text)) return figureLook(base, text, inner, height);
     if (const quint8 wrap = wrapsWithin(base, text, basePoints, inner, height)) return {0, wrap};
     for (double p = basePoints - kStep; p >= kSmallest - 1e-9; p -= kStep) {
         if (oneLine(p)) return {static_cast<float>(p), 0};
@@ -110,10 +128,12 @@ PrintEngine::CellLook PrintEngine::fitLook(const QFont& base, const QString& tex
 // A free text keeps to its room the other way round: smaller on one line
 // first, down to MinCellPoints, as a head's texts stand side by side on one
 // line; only below that it wraps, at the largest size down to MinCellPoints
-// whose lines fit the room's height, else at MinCellPoints.
+// whose lines fit the room's height, else at MinCellPoints. A figure stays
+// on one line as in a cell.
 PrintEngine::CellLook PrintEngine::roomLook(const QFont& base, const QString& text, double width, double height) {
     const double basePoints = points(base);
     if (text.isEmpty() || width <= 0) return {};
+    if (isFigure(text)) return figureLook(base, text, width, 1e9);
     const double smallest = std::min(basePoints, MinCellPoints);
     const auto look = [basePoints](double p, quint8 wrap) {
         return CellLook{p == basePoints ? 0.0f : static_cast<float>(p), wrap};
@@ -143,7 +163,7 @@ QRectF PrintEngine::roomText(const QString& text, double x, double y, double wid
         // Lines the room's height cannot hold stand higher, as far as allowed.
         box = QRectF(x, y - std::clamp(lines - height, 0.0, std::max(0.0, rise)), width, lines);
     }
-    page().items.emplace_back(TextItem{box, text, fontIndex(font), textColor, flags});
+    page().items.emplace_back(TextItem{box, text, fontIndex(font), textColor, flags, look.narrow});
     return box;
 }
 
@@ -163,7 +183,12 @@ PrintEngine::CellFit PrintEngine::cellFit(const QFont& base, const CellLook& loo
     fit.flags = lookFlags(look, align);
     fit.wrapped = look.wrap != 0;
     const QFontMetricsF fm(fit.font);
-    fit.text = fm.boundingRect(cell.adjusted(CellInset, 0, -CellInset, 0), fit.flags, text);
+    const QRectF inner = cell.adjusted(CellInset, 0, -CellInset, 0);
+    // A condensed figure is laid out in its box widened by the scale and drawn narrower from its left.
+    fit.text = fm.boundingRect(QRectF(0, inner.top(), inner.width() / look.narrow, inner.height()), fit.flags, text);
+    fit.text = QRectF(inner.left() + fit.text.left() * look.narrow, fit.text.top(), fit.text.width() * look.narrow,
+                      fit.text.height());
+    fit.narrow = look.narrow;
     // What a tall face keeps above its characters is no part of what they take.
     const double spare = fm.height() - linesHeight(fm, QString());
     fit.text.adjust(0, spare / 2, 0, -spare / 2);
@@ -180,13 +205,25 @@ double PrintEngine::tableCellNeed(const QString& text, double width) const {
            2 * kRowMargin;
 }
 
+void PrintEngine::drawNarrow(QPainter& painter, const QRectF& box, int flags, const QString& text, double narrow) {
+    if (narrow >= 1) {
+        painter.drawText(box, flags, text);
+        return;
+    }
+    painter.save();
+    painter.translate(box.left(), 0);
+    painter.scale(narrow, 1);
+    painter.drawText(QRectF(0, box.top(), box.width() / narrow, box.height()), flags, text);
+    painter.restore();
+}
+
 void PrintEngine::fitTable(TableItem& t) const {
     const QFont& base = fonts_.at(static_cast<size_t>(t.font));
     for (TableRow& r : t.rows) {
         r.looks.clear();
         for (size_t c = 0; c < t.widths.size() && static_cast<int>(c) < r.cells.size(); ++c) {
             const CellLook look = fitLook(base, r.cells.at(static_cast<int>(c)), t.widths[c], r.height);
-            if (look.points == 0 && look.wrap == 0) continue;
+            if (look.points == 0 && look.wrap == 0 && look.narrow == 1) continue;
             r.looks.resize(t.widths.size());
             r.looks[c] = look;
         }
@@ -213,7 +250,7 @@ std::vector<PrintEngine::DrawnCell> PrintEngine::cellsOn(int index) const {
                 const CellLook look = c < row.looks.size() ? row.looks[c] : CellLook{};
                 const CellFit fit = cellFit(base, look, text, cell, t->aligns[c]);
                 out.push_back({static_cast<int>(r) + 1, static_cast<int>(c) + 1, cell, fit.text,
-                               points(fit.font), fit.wrapped});
+                               points(fit.font), fit.wrapped, fit.narrow});
             }
             y += row.height;
         }

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -278,67 +280,147 @@ const char* const kTags[] = {"BASE", "CBDT", "CBLC", "CFF ", "CFF2", "COLR", "CP
                              "cvt ", "fpgm", "fvar", "gasp", "glyf", "gvar", "hdmx", "head", "hhea", "hmtx",
                              "kern", "loca", "maxp", "meta", "name", "post", "prep", "sbix", "vhea", "vmtx"};
 
-// Makes and loads the copy of one face (regular or bold) under `family`;
-// false when the face needs none or it cannot be loaded.
-bool loadCopy(const QRawFont& face, const QString& family) {
-    const QByteArray cmap = face.fontTable("cmap"), name = face.fontTable("name");
+// What a face's copy is made of: its character map without the radicals
+// that share a glyph, its names, and what names the face it is made from.
+struct CopyPlan {
     CharMap map;
-    QByteArray variations;
-    if (!readCmap(cmap, map, variations)) return false;
+    QByteArray variations, name;
+    QString style, stem;
+    QByteArray source;
+};
+
+// The plan of a face's copy under `family`; none when the face needs no copy.
+std::optional<CopyPlan> planCopy(const QRawFont& face, const QString& family) {
+    CopyPlan plan;
+    const QByteArray cmap = face.fontTable("cmap");
+    plan.name = face.fontTable("name");
+    if (!readCmap(cmap, plan.map, plan.variations)) return std::nullopt;
     std::set<quint32> othersGlyphs;  // the glyphs of code points other than radicals
-    for (const auto& [c, glyph] : map)
+    for (const auto& [c, glyph] : plan.map)
         if (!isRadical(c)) othersGlyphs.insert(glyph);
     bool shared = false;
-    for (auto it = map.begin(); it != map.end();) {
+    for (auto it = plan.map.begin(); it != plan.map.end();) {
         if (isRadical(it->first) && othersGlyphs.count(it->second)) {
-            it = map.erase(it);
+            it = plan.map.erase(it);
             shared = true;
         } else {
             ++it;
         }
     }
-    if (!shared) return false;
+    if (!shared) return std::nullopt;
 
-    QString style = windowsName(name, 2);
-    if (style.isEmpty()) style = face.styleName();
+    plan.style = windowsName(plan.name, 2);
+    if (plan.style.isEmpty()) plan.style = face.styleName();
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(kCopyVersion);
     hash.addData(face.fontTable("head"));
     hash.addData(cmap);
-    hash.addData(name);
-    // A copy names the face it was made from by a hash, so a face updated since
-    // gets a copy of its own, which replaces the older one.
-    const QString stem = asciiName(family, style) + QLatin1Char('-');
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fabricshop/faces");
-    const QString path = folder + QLatin1Char('/') + stem + QString::fromLatin1(hash.result().toHex().left(16)) +
-                         QStringLiteral(".otf");
+    hash.addData(plan.name);
+    plan.stem = asciiName(family, plan.style) + QLatin1Char('-');
+    plan.source = hash.result().toHex();
+    return plan;
+}
 
-    auto loaded = [&family](int id) {
-        return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive);
-    };
-    if (QFile::exists(path) && loaded(QFontDatabase::addApplicationFont(path))) return true;
-
+// The copy itself: the face's tables with the plan's character map and names.
+QByteArray makeCopy(const QRawFont& face, const QString& family, const CopyPlan& plan) {
     std::map<QByteArray, QByteArray> tables;
     for (const char* tag : kTags) {
         const QByteArray data = face.fontTable(tag);
         if (!data.isEmpty()) tables.emplace(QByteArray(tag, 4), data);
     }
-    tables["cmap"] = cmapOf(map, variations);
-    tables["name"] = nameOf(name, family, style);
-    const QByteArray font = sfntOf(std::move(tables));
+    tables["cmap"] = cmapOf(plan.map, plan.variations);
+    tables["name"] = nameOf(plan.name, family, plan.style);
+    return sfntOf(std::move(tables));
+}
+
+// A copy is known by its check beside it: what names the face it was made
+// from and a hash of the file as written. A copy damaged since, or another
+// file put under its name, no longer matches and is made again. Hashing a
+// copy of 25 MB costs a few tens of milliseconds, once a run.
+QString checkPath(const QString& copyPath) { return copyPath + QStringLiteral(".check"); }
+
+QByteArray hashOf(const unsigned char* data, qint64 size) {
+    static const bool ready = sodium_init() >= 0;
+    if (!ready) return {};
+    unsigned char out[crypto_generichash_BYTES];
+    crypto_generichash(out, sizeof out, data, static_cast<unsigned long long>(size), nullptr, 0);
+    return QByteArray(reinterpret_cast<const char*>(out), sizeof out).toHex();
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const qint64 size = file.size();
+    if (size <= 0) return hashOf(nullptr, 0);
+    if (const uchar* data = file.map(0, size)) return hashOf(data, size);
+    const QByteArray all = file.readAll();
+    return all.size() == size ? hashOf(reinterpret_cast<const unsigned char*>(all.constData()), size) : QByteArray();
+}
+
+QByteArray checkLine(const QByteArray& source, const QByteArray& hash) {
+    return hash.isEmpty() ? QByteArray() : source + ' ' + hash + '\n';
+}
+
+bool isSoundCopy(const QString& path, const QByteArray& source) {
+    QFile check(checkPath(path));
+    if (!QFile::exists(path) || !check.open(QIODevice::ReadOnly)) return false;
+    const QByteArray recorded = check.read(4096);
+    return recorded.startsWith(source + ' ') && recorded == checkLine(source, fileHash(path));
+}
+
+bool writeFile(const QString& path, const QByteArray& data) {
     QSaveFile out(path);
-    if (QDir().mkpath(folder) && out.open(QIODevice::WriteOnly) && out.write(font) == font.size() && out.commit() &&
-        loaded(QFontDatabase::addApplicationFont(path))) {
-        const QDir dir(folder);
-        for (const QString& older : dir.entryList({stem + QStringLiteral("*.otf")}, QDir::Files))
-            if (dir.filePath(older) != path) QFile::remove(dir.filePath(older));
-        return true;
+    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+}
+
+QString cacheFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/fabricshop/faces");
+}
+
+// Makes and loads the copy of one face (regular or bold) under `family`;
+// false when the face needs none or it cannot be loaded.
+bool loadCopy(const QRawFont& face, const QString& family) {
+    const std::optional<FaceCopy> copy = faceCopy(face, family, cacheFolder());
+    if (!copy) return false;
+    auto loaded = [&family](int id) {
+        return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive);
+    };
+    if (!copy->path.isEmpty() && loaded(QFontDatabase::addApplicationFont(copy->path))) return true;
+    QByteArray data = copy->data;
+    if (data.isEmpty()) {
+        if (const std::optional<CopyPlan> plan = planCopy(face, family)) data = makeCopy(face, family, *plan);
     }
-    return loaded(QFontDatabase::addApplicationFontFromData(font));
+    return !data.isEmpty() && loaded(QFontDatabase::addApplicationFontFromData(data));
 }
 
 }  // namespace
+
+std::optional<FaceCopy> faceCopy(const QRawFont& face, const QString& family, const QString& folder) {
+    const std::optional<CopyPlan> plan = planCopy(face, family);
+    if (!plan) return std::nullopt;
+    // A copy names the face it was made from by a hash, so a face updated since
+    // gets a copy of its own, which replaces the older one.
+    const QString path = folder + QLatin1Char('/') + plan->stem + QString::fromLatin1(plan->source.left(16)) +
+                         QStringLiteral(".otf");
+    if (isSoundCopy(path, plan->source)) return FaceCopy{path, {}, false};
+    const QByteArray font = makeCopy(face, family, *plan);
+    QFile::remove(checkPath(path));
+    if (QDir().mkpath(folder) && writeFile(path, font)) {
+        const QByteArray check =
+            checkLine(plan->source, hashOf(reinterpret_cast<const unsigned char*>(font.constData()), font.size()));
+        if (!check.isEmpty()) writeFile(checkPath(path), check);
+        const QDir dir(folder);
+        const QStringList older =
+            dir.entryList({plan->stem + QStringLiteral("*.otf"), plan->stem + QStringLiteral("*.check")}, QDir::Files);
+        for (const QString& name : older) {
+            const QString file = dir.filePath(name);
+            if (file != path && file != checkPath(path)) QFile::remove(file);
+        }
+        return FaceCopy{path, {}, true};
+    }
+    return FaceCopy{{}, font, true};
+}
 
 QString readableFamily(const QString& family) {
     static QHash<QString, QString> known;

@@ -8,7 +8,12 @@
 // user's cache folder (held in memory when that cannot be written): the same
 // glyphs, metrics and layout rules under a family name of its own.
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
+
+class QRawFont;
 
 namespace platform {
 
@@ -16,5 +21,17 @@ namespace platform {
 // without the radicals that share an ideograph's glyph. The family itself
 // when its face needs no copy or a copy cannot be made.
 QString readableFamily(const QString& family);
+
+// The copy of one face (a weight of a family) under `family`, in `folder`
+// (the cache folder for printing). A copy found there is used only when it is
+// the copy this face makes, checked by the hash recorded beside it when it was
+// written; any other file under its name is made again. No value when the face
+// needs no copy.
+struct FaceCopy {
+    QString path;       // the copy's file; "" when the folder cannot be written
+    QByteArray data;    // the copy itself when it could not be written
+    bool made = false;  // made (again) now rather than found
+};
+std::optional<FaceCopy> faceCopy(const QRawFont& face, const QString& family, const QString& folder);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Globals.h"
 #include "platform/Grid.h"
+#include "platform/PrintEngine.h"
 #include "tests/support/TestSupport.h"
 
 #include <QProcess>
@@ -37,6 +38,21 @@ inline bool inOrder(const QString& text, const QStringList& parts) {
     }
     return true;
 }
+
+// For as long as it lives, 宋体 prints in DejaVu Sans, one of the test fonts
+// (the Chinese characters from the face that has them): its figures (0.64 em)
+// are as wide as in any face 宋体 prints in (Droid Sans Fallback draws them
+// in DejaVu Sans, the Noto and WenQuanYi faces narrower).
+class WideDigits {
+public:
+    WideDigits() { platform::PrintEngine::pinSongFace(QStringLiteral("DejaVu Sans")); }
+    ~WideDigits() { platform::PrintEngine::pinSongFace({}); }
+    WideDigits(const WideDigits&) = delete;
+    WideDigits& operator=(const WideDigits&) = delete;
+    static bool pinned() {
+        return platform::PrintEngine::resolveFamily(QStringLiteral("宋体")) == QStringLiteral("DejaVu Sans");
+    }
+};
 
 // A list form "FrmTestList" with a grid "VsGrid": ID, 客户名称, 数量, 金额, with
 // `rows` data rows (ID i, 客户i, i, i × 1.5) and the caption row.

@@ -1,8 +1,8 @@
 // Texts wider than their cells on a portrait page: a table keeps its font and
 // its columns their share of the band; a text wraps within its cell and its
-// row grows, a figure is drawn smaller (not below 6 pt) before it wraps, a
-// caption smaller to stand whole in its row; the PDF holds every word inside
-// its cell.
+// row grows, a figure is drawn smaller down to 6 pt and then narrower, never
+// broken, a caption smaller to stand whole in its row; the PDF holds every
+// word inside its cell and reads every figure as one number.
 #include "platform/Grid.h"
 #include "printing/clsPreview.h"
 #include "tests/printing/PrintFixture.h"
@@ -62,8 +62,10 @@ protected:
         const auto words = pdfWords(pdf);
         QStringList out;
         if (static_cast<int>(words.size()) != pv.VsView->pageCount()) out << "pages of the PDF differ";
-        for (int p = 0; p < pv.VsView->pageCount() && p < static_cast<int>(words.size()); ++p)
+        for (int p = 0; p < pv.VsView->pageCount() && p < static_cast<int>(words.size()); ++p) {
             out += wordsOutsideCells(words[p], pv.VsView->tablesOn(p));
+            out += brokenFigures(words[p], pv.VsView->tablesOn(p));
+        }
         return out;
     }
 };
@@ -106,8 +108,9 @@ TEST_F(TableFitTest, APortraitReportWithEveryColumnKeepsEachWordInItsCell) {
     }
 }
 
-// Each way a text is made to fit, one table each: the size and wrapping of
-// the cell that does not fit, the row it stands in, and no column widened.
+// Each way a text is made to fit, one table each: the size, width and
+// wrapping of the cell that does not fit, the row it stands in, and no column
+// widened.
 TEST_F(TableFitTest, TextsWrapAtTheTableFontFiguresAndCaptionsGetSmaller) {
     constexpr int kFont = 10;
     constexpr double kRow = 5;  // mm
@@ -117,6 +120,7 @@ TEST_F(TableFitTest, TextsWrapAtTheTableFontFiguresAndCaptionsGetSmaller) {
         QStringList row;
         int cellRow, cellCol;  // the cell that does not fit (row 1 the captions)
         bool smaller;          // drawn below the table font, on one line
+        bool narrower;         // drawn condensed, from 6 pt on
         bool wrapped;          // wrapped at the table font
         bool rowGrows;
     } cases[] = {
@@ -124,17 +128,20 @@ TEST_F(TableFitTest, TextsWrapAtTheTableFontFiguresAndCaptionsGetSmaller) {
         {"text wraps",
          {{"品名", 700}, {"金额", 3000}},
          {"全棉精梳府绸（漂白）全棉精梳府绸（漂白）全棉精梳府绸", "12.00"},
-         2, 1, false, true, true},
+         2, 1, false, false, true, true},
         // A date slightly too wide: drawn a little smaller, on one line.
-        {"figure smaller", {{"日期", 700}, {"客户", 4300}}, {"2012/06/18", "美丽服饰"}, 2, 1, true, false, false},
-        // A 7-digit amount that would need less than 6 pt wraps like a text
-        // (its column still holds a figure at the table font in any face).
-        {"figure wraps", {{"名", 3000}, {"金额", 400}, {"备", 3000}}, {"布", "1234567.89", "无"}, 2, 2, false, true,
-         true},
+        {"figure smaller", {{"日期", 700}, {"客户", 4300}}, {"2012/06/18", "美丽服饰"}, 2, 1, true, false, false, false},
+        // A 7-digit amount that would need less than 6 pt: condensed at 6 pt,
+        // one number on one line, its row not grown.
+        {"figure narrower", {{"名", 3000}, {"金额", 500}, {"备", 3000}}, {"布", "1234567.89", "无"}, 2, 2, true, true,
+         false, false},
+        // ... and in a column narrower still, smaller too.
+        {"figure narrower and smaller", {{"名", 3000}, {"金额", 300}, {"备", 3000}}, {"布", "-1234567.89", "无"}, 2, 2,
+         true, true, false, false},
         // A caption too long for its row at the table font: smaller, the
         // caption row not grown.
         {"caption smaller", {{"计价数量", 400}, {"计价单位", 400}, {"x", 3000}}, {"1", "米", "y"}, 1, 1, true, false,
-         false},
+         false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,10 +170,19 @@ TEST_F(TableFitTest, TextsWrapAtTheTableFontFiguresAndCaptionsGetSmaller) {
             if (cell.row == c.cellRow && cell.col == c.cellCol) {
                 if (c.smaller) {
                     EXPECT_LT(cell.points, kFont);
-                    EXPECT_GE(cell.points, 6);
+                    if (!c.narrower) EXPECT_GE(cell.points, 6);
                 } else {
                     EXPECT_EQ(cell.points, kFont);
                 }
+                // Narrower only from 6 pt on, and not below half its width while it can be smaller.
+                EXPECT_EQ(cell.narrow < 1, c.narrower);
+                if (c.narrower) {
+                    EXPECT_LE(cell.points, 6);
+                    EXPECT_GE(cell.narrow, platform::PrintEngine::NarrowestFigure - 1e-6);
+                }
+                // Drawn within its cell.
+                EXPECT_GE(cell.text.left(), cell.cell.left() + platform::PrintEngine::CellInset - 1);
+                EXPECT_LE(cell.text.right(), cell.cell.right() - platform::PrintEngine::CellInset + 1);
                 EXPECT_EQ(cell.wrapped, c.wrapped);
             } else if (cell.row == 1) {
                 EXPECT_GE(cell.points, 6);  // a caption in a narrow column: not below 6 pt

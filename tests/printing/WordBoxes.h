@@ -124,6 +124,26 @@ inline QStringList wordsOutsideCells(const std::vector<WordBox>& words,
     return faults;
 }
 
+// The figures of a page's tables that do not read back as one number: a cell
+// whose text is a figure must hold exactly one word, the figure itself (a
+// figure broken over lines reads as two words or more).
+inline QStringList brokenFigures(const std::vector<WordBox>& words,
+                                 const std::vector<platform::PrintEngine::DrawnTable>& tables) {
+    constexpr double slack = 0.3;  // points: rounding of the PDF's coordinates
+    QStringList faults;
+    for (const auto& t : tables) {
+        for (const PrintedCell& c : cellsOf(t)) {
+            if (!platform::PrintEngine::isFigure(c.text)) continue;
+            QStringList read;
+            for (const WordBox& w : words)
+                if (c.rect.adjusted(-slack, -slack, slack, slack).contains(w.box.center())) read << w.text;
+            if (read != QStringList{c.text.trimmed()})
+                faults << QStringLiteral("figure “%1” reads “%2”").arg(c.text, read.join(QStringLiteral(" / ")));
+        }
+    }
+    return faults;
+}
+
 // A free text's room on a page (points): from its place to where the next
 // text on its line starts, across its line's band.
 struct TextRoom {

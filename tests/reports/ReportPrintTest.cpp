@@ -8,15 +8,20 @@
 #include "reports/FrmOUTDReport.h"
 #include "reports/FrmOutReportProfit.h"
 #include "printing/FrmPreview.h"
+#include "printing/FrmPrintCol.h"
 #include "printing/clsPreview.h"
+#include "tests/printing/WordBoxes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 
 #include <functional>
 
 using printing_tests::inOrder;
 using printing_tests::printToPdf;
+using printing_tests::WideDigits;
 
 namespace {
 
@@ -206,6 +211,60 @@ TEST_F(ReportPrint, ALongReportRunsOverPagesToItsTotal) {
     EXPECT_EQ(all.count("合计"), labels(f, "合计", {"订单号"}));
     EXPECT_TRUE(inOrder(all, {"RKX000", "RKX069", "总计", "1623.25"})) << all.toStdString();
     EXPECT_TRUE(pages.last().contains("总计"));
+}
+
+// The purchase report with every column on portrait A4, printed in a face
+// whose digits are wide: each figure (pieces, quantities, prices, amounts,
+// totals) reads back from the PDF as one number, the texts still whole in
+// their cells.
+TEST_F(ReportPrint, EveryColumnOnPortraitA4KeepsEachFigureOneNumber) {
+    WideDigits face;
+    ASSERT_TRUE(face.pinned());
+    purchase(6, "RK6", "绍兴柯桥美丽服饰有限公司", "2012-06-21", QStringLiteral("2012-06-21"), "AO");
+    const auto line = [](int id, const char* name, double pieces, double quantity, double price, double amount) {
+        Conn.execute("insert into IN_StockMx (ID,RsID,mName,mSpec,mColor,mWide,MDNo,CFNo,GHNo,Unit,InUnit,TotalSM,"
+                     "mNum,InNum,Price,mSum) values (?,6,?,'40Sx40S','漂白',150,'133x72','棉65%涤35%','G20260618',"
+                     "'米','米',?,?,?,?,?)",
+                     {id, QString::fromUtf8(name), pieces, quantity, quantity, price, amount});
+    };
+    line(7, "全棉精梳府绸（漂白）", 148, 8999.5, 18.87, 169820.57);
+    line(8, "真丝丝绒（深酒红色）", 1000, 8999.87, 135.49, 1219411.73);
+    FrmINDReport f;
+    june(f);
+    f.Count();
+
+    platform::ScriptedDialogs dialogs;
+    dialogs.on("FrmPrintCol", [](QDialog& d) {
+        auto& chooser = static_cast<printing::FrmPrintCol&>(d);
+        if (!chooser.SelectAllBox()->isChecked()) chooser.SelectAllBox()->click();
+        chooser.Command1_Click();
+    });
+    const QString pdf = folder() + "/every-column.pdf";
+    std::vector<std::vector<platform::PrintEngine::DrawnTable>> tables;
+    dialogs.on("FrmPreview", [&](QDialog& d) {
+        const auto& engine = static_cast<printing::FrmPreview&>(d).VsView();
+        EXPECT_EQ(engine.orientation(), 0);
+        for (int i = 0; i < engine.pageCount(); ++i) tables.push_back(engine.tablesOn(i));
+        EXPECT_EQ(engine.writePdf(pdf), QString());
+    });
+    f.SubPrint(false);
+    if (const QString keep = qEnvironmentVariable("FABRIC_PDF_DIR"); !keep.isEmpty())
+        QFile::copy(pdf, keep + QStringLiteral("/every-column.pdf"));
+    const auto words = printing_tests::pdfWords(pdf);
+    ASSERT_EQ(words.size(), tables.size());
+    ASSERT_FALSE(tables.empty());
+    ASSERT_EQ(tables[0].size(), 1u);
+    EXPECT_EQ(tables[0][0].widths.size(), 20u);  // every column
+    QStringList cells;
+    for (size_t page = 0; page < words.size(); ++page) {
+        QStringList faults = printing_tests::brokenFigures(words[page], tables[page]);
+        faults += printing_tests::wordsOutsideCells(words[page], tables[page]);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        for (const auto& t : tables[page])
+            for (const QStringList& row : t.cells) cells += row;
+    }
+    for (const char* figure : {"148", "18.87", "169820.57", "1219411.73"})
+        EXPECT_TRUE(cells.contains(QString::fromLatin1(figure))) << figure;
 }
 
 TEST_F(ReportPrint, ACancelledChooserPrintsNothing) {

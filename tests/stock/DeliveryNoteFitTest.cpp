@@ -167,6 +167,34 @@ TEST_F(DeliveryNoteFitTest, EveryWordOfBothNotesStandsInsideItsCell) {
     }
 }
 
+// The fine-code note in a face whose digits are wide: each figure of its
+// table (widths, roll lengths, pieces, quantities, prices, amounts) reads back
+// from the PDF as one number, the texts still whole in their cells.
+TEST_F(DeliveryNoteFitTest, EachFigureOfTheFineCodeNoteReadsAsOneNumber) {
+    printing_tests::WideDigits face;
+    ASSERT_TRUE(face.pinned());
+    NoteLine poplin = lineOf(QStringLiteral("全棉精梳府绸（漂白）"), 0, 1219.41);
+    poplin.codes = {{1000.73, 1}};  // 1220300.17
+    poplin.composition = QStringLiteral("棉65%涤35%");
+    poplin.lot = QStringLiteral("G20260618");
+    NoteLine velvet = lineOf(QStringLiteral("真丝丝绒（深酒红色）高支高密"), 0, 1000.73);
+    velvet.codes = {{1708.0, 1}};  // 1709246.84
+    const qint64 id = addDelivery({}, {poplin, velvet});
+    const Printed p = print(id, 1, "delivery-note-wide-digits.pdf");
+    ASSERT_EQ(p.words.size(), p.tables.size());
+    ASSERT_FALSE(p.tables.empty());
+    QStringList cells;
+    for (size_t page = 0; page < p.words.size(); ++page) {
+        QStringList faults = printing_tests::brokenFigures(p.words[page], p.tables[page]);
+        faults += printing_tests::wordsOutsideCells(p.words[page], p.tables[page]);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+        for (const auto& t : p.tables[page])
+            for (const QStringList& row : t.cells) cells += row;
+    }
+    for (const char* figure : {"1000.73", "1220300.17", "1219.41", "1709246.84", "150"})
+        EXPECT_TRUE(cells.contains(QString::fromLatin1(figure))) << figure;
+}
+
 // The total's caption, the capitals and the figures stand inside the total box.
 TEST_F(DeliveryNoteFitTest, TheTotalsCaptionStandsInsideTheTotalBox) {
     const Printed p = print(wideDelivery(), 0, "delivery-note-foot.pdf");
