@@ -16,6 +16,7 @@
 #include "stock/DocFindDialog.h"
 #include "stock/FrmINStock.h"
 #include "stock/FrmOUTStock.h"
+#include "stock/LineLookup.h"
 #include "tests/support/GridDriving.h"
 #include "tests/support/TestSupport.h"
 
@@ -439,6 +440,33 @@ TEST_F(DocumentForms, AnOpenListLeftWithEnterKeepsTheLine) {
         ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
         EXPECT_EQ(storedFirstLine(form.EditID()), c.after);
     }
+}
+
+// A typed name is looked up with the line's spec first: the first entry of the
+// list showing the name counts only when that finds no record, as for a new
+// line whose name alone is typed.
+TEST_F(DocumentForms, ATypedNameIsLookedUpWithTheLinesSpecFirst) {
+    Conn.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','60S',160,'码','码',1)");
+    FrmINStock form;
+    show(form);
+    press(form, "new");
+    const int name = colMx(form, "mName");
+    ASSERT_TRUE(chooseCell(form.VsGridMx, 1, name, "全棉布 60S"));
+    ASSERT_EQ(shownFirstLine(form), "全棉布/60S//码/160");
+    messages.answer(platform::MsgResult::Cancel);  // 全棉 is no fabric on record
+    ASSERT_TRUE(typeCell(form.VsGridMx, 1, name, "全棉"));
+    ASSERT_EQ(messages.texts(), QStringList{ModSub::MissingMaterialText("全棉", "60S")});
+    messages.clear();
+    ASSERT_TRUE(typeCell(form.VsGridMx, 1, name, "全棉布"));
+    EXPECT_EQ(shownFirstLine(form), "全棉布/60S//码/160");
+    ASSERT_TRUE(typeCell(form.VsGridMx, 2, name, "全棉布"));
+    EXPECT_EQ(QStringList({line(form, 2, "mName"), line(form, 2, "mSpec"), line(form, 2, "Unit")}).join('/'),
+              "全棉布/40S/米");
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    press(form, "save");
+    ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(storedFirstLine(form.EditID()), "全棉布/60S//码/160");
 }
 
 TEST_F(DocumentForms, DeliveryPicksStockRowsAuditsUnauditsAndDeletes) {

@@ -397,4 +397,22 @@ TEST_F(FrmSHInitTest, AnOpenListLeftWithEnterKeepsTheRow) {
     }
 }
 
+// A typed name is looked up with the row's spec first, as on a purchase line.
+TEST_F(FrmSHInitTest, ATypedNameIsLookedUpWithTheRowsSpecFirst) {
+    Conn.execute("Insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','60S',160,'码','码',1)");
+    RsMaterial.requery();
+    FrmSHInit f;
+    testing_support::ShowForm(f);
+    ASSERT_TRUE(testing_support::ChooseCell(f.VsGrid, 1, FrmSHInit::ColName, "全棉布 60S"));
+    messages.answer(platform::MsgResult::Cancel);  // 全棉 is no fabric on record
+    ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, FrmSHInit::ColName, "全棉"));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, FrmSHInit::ColName, "全棉布"));
+    EXPECT_EQ(cell(f, 1, "mSpec"), QStringLiteral("60S"));
+    EXPECT_EQ(stored(idOf(f, 1), "mSpec").toString(), QStringLiteral("60S"));
+    EXPECT_EQ(stored(idOf(f, 1), "Unit").toString(), QStringLiteral("码"));
+    EXPECT_EQ(messages.shown().size(), 1u) << messages.texts().join('|').toStdString();
+}
+
 }  // namespace
