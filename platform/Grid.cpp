@@ -94,15 +94,53 @@ private:
 
 namespace {
 
-// A list editor that reports when its list opens.
+// A list editor that reports when its list opens. Its current entry is the
+// one the user picked: in the open list (by mouse, or moving with the keys and
+// Enter) or with the arrow keys in the box, never one found for typed text.
 class GridCombo : public QComboBox {
 public:
     GridCombo(QWidget* parent, std::function<void()> onDropDown)
         : QComboBox(parent), onDropDown_(std::move(onDropDown)) {}
+    // Lets the user type text the list lacks. The box would make the first entry
+    // showing the text current when the text is committed or the field loses the
+    // focus (to its own open list too): a choice the user never made.
+    void acceptTyping() {
+        setEditable(true);
+        QObject::disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+        QObject::disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
+    }
     void showPopup() override {
         if (onDropDown_) onDropDown_();
         Grid::widenListToEntries(*this);
+        if (!watchingList_) {
+            view()->installEventFilter(this);
+            view()->viewport()->installEventFilter(this);
+            watchingList_ = true;
+        }
+        // With no entry current the list opens with none current, although its
+        // view makes the first one current when it takes the focus: Enter before
+        // the user moves in the list picks nothing.
+        untouched_ = currentIndex() < 0;
         QComboBox::showPopup();
+        if (untouched_) view()->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watchingList_ && watched == view() && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (untouched_ || !view()->currentIndex().isValid()) {
+                    hidePopup();
+                    return true;
+                }
+            } else if (key != Qt::Key_Escape && key != Qt::Key_Shift && key != Qt::Key_Control &&
+                       key != Qt::Key_Alt && key != Qt::Key_Meta) {
+                untouched_ = false;
+            }
+        } else if (watchingList_ && watched == view()->viewport() &&
+                   (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
+            untouched_ = false;
+        }
+        return QComboBox::eventFilter(watched, event);
     }
     // The pixels of a box `size` big that are not its text field: the frame
     // and the drop arrow, as the style places them.
@@ -116,6 +154,8 @@ public:
 
 private:
     std::function<void()> onDropDown_;
+    bool watchingList_ = false;
+    bool untouched_ = false;
 };
 
 QString listSafe(QString text) {
@@ -175,7 +215,7 @@ public:
         } else if (!parsed.items.empty() || parsed.editable) {
             Grid* grid = grid_;
             auto* combo = new GridCombo(parent, [grid, row, col] { emit grid->comboDropDown(row, col); });
-            combo->setEditable(parsed.editable);
+            if (parsed.editable) combo->acceptTyping();
             combo->setInsertPolicy(QComboBox::NoInsert);
             const int fields = parsed.items.empty() ? 1 : static_cast<int>(parsed.items.front().fields.size());
             if (fields > 1) {
@@ -253,12 +293,16 @@ public:
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             int i = combo->currentIndex();
             text = combo->currentText();
-            // Typing an entry's text chooses the first entry showing it; typing the
-            // cell's own text again, like leaving the list, chooses nothing.
-            if (i < 0 && combo->isEditable() && text != combo->property("gridCellText").toString())
-                i = combo->findText(text, Qt::MatchExactly);
-            const bool chosen = i >= 0 && (!combo->isEditable() || text == combo->itemText(i));
-            grid_->comboIndex_ = chosen ? i : -1;
+            const bool picked = i >= 0 && (!combo->isEditable() || text == combo->itemText(i));
+            // Typed text that an entry shows reports the first entry showing it, as
+            // found for the text rather than picked; the cell's own text typed
+            // again, like leaving the list, reports none.
+            if (!picked)
+                i = combo->isEditable() && text != combo->property("gridCellText").toString()
+                        ? combo->findText(text, Qt::MatchExactly)
+                        : -1;
+            grid_->comboIndex_ = i;
+            grid_->comboPicked_ = picked;
         } else if (auto* line = lineOf(editor)) {
             text = line->text();
         }
@@ -842,6 +886,7 @@ void Grid::editorCreated(int row, int col, QWidget* editor, bool isList) {
     editCol_ = col;
     editor_ = editor;
     comboIndex_ = -1;
+    comboPicked_ = false;
     emit setupEditWindow(row, col, editor, isList);
     const QColor back = cellBackColor(row, col);
     if (back.isValid()) {

@@ -128,8 +128,13 @@ public:
     // The list offered by the cell being edited; when "", the column's own list.
     QString comboList() const { return comboList_; }
     void setComboList(const QString& list) { comboList_ = list; }
-    // After an edit through a list: the chosen item (-1 when the text was typed) and its data.
+    // After an edit through a list: the chosen item (-1 when none) and its data.
+    // An item picked in the list is chosen; text typed into a list that takes
+    // typing, other than the cell's own, reports the first item showing it, as
+    // found for that text (comboPicked() false): the form may look the text up
+    // its own way first.
     int comboIndex() const { return comboIndex_; }
+    bool comboPicked() const { return comboPicked_; }
     QString comboItemData(int index = -1) const;
     int comboCount() const { return static_cast<int>(lastItems_.size()); }
     QColor comboBackColor() const { return comboBack_; }
@@ -276,6 +281,7 @@ private:
     int lastSortCol_ = -1;
     QString comboList_;
     int comboIndex_ = -1;
+    bool comboPicked_ = false;
     std::vector<ListItem> lastItems_;
     QColor comboBack_;
     std::vector<QString> colKeys_;

@@ -96,13 +96,17 @@ LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source) {
     // The entry the grid reports was chosen in the editor whose edit it is telling
     // now; any other edit (pasted, or a form's own call) names no entry.
     QString chosen;
+    bool fromText = false;
     if (platform::Grid* g = grid.VsGrid();
-        g && g->comboIndex() >= 0 && grid.TextBeforeEdit(grid.Row(), grid.Col()).has_value())
+        g && g->comboIndex() >= 0 && grid.TextBeforeEdit(grid.Row(), grid.Col()).has_value()) {
         chosen = g->comboItemData();
-    return FillGridMaterial(grid, source, chosen);
+        fromText = !g->comboPicked();
+    }
+    return FillGridMaterial(grid, source, chosen, fromText);
 }
 
-LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QString& chosenId) {
+LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QString& chosenId,
+                          bool chosenFromText) {
     LineFill fill;
     if (!source || !source->isOpen()) return fill;
     const int row = grid.Row();
@@ -113,28 +117,38 @@ LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QS
     bool idOk = false;
     const qint64 id = chosenId.toLongLong(&idOk);
     const bool chosen = !chosenId.isEmpty() && idOk;
+    const bool picked = chosen && !chosenFromText;
     // Entering a cell and leaving it as it was, without choosing an entry, is
     // no edit: filling the line then would silently put back the record's
     // width and empty the colour typed on the line.
     const std::optional<QString> before = grid.TextBeforeEdit(row, col);
     const bool unchanged = before && *before == grid.TextMatrix(row, col);
-    if (unchanged && !chosen) return fill;
+    if (unchanged && !picked) return fill;
     fill.looked = true;
     fill.name = cellOf(grid, row, QStringLiteral("mName"));
     fill.spec = cellOf(grid, row, QStringLiteral("mSpec"));
-    bool found = findFabric(*source, chosen, id, fill);
+    bool found = false;
+    if (picked) {
+        found = findFabric(*source, true, id, fill);
+    } else {
+        // Typed text: the line's name and spec find the record.
+        found = findFabric(*source, false, 0, fill);
+        // Another workstation may have added the fabric since the list was read:
+        // the records themselves decide before the name counts as missing.
+        if (!found && FabricStored(fill.name.trimmed(), fill.spec.trimmed())) {
+            source->requery();
+            found = findFabric(*source, false, 0, fill);
+        }
+        // Only then does the first entry showing the typed text stand for it
+        // (a new line's name fills from the first record of that name).
+        if (!found && chosen) found = findFabric(*source, true, id, fill);
+    }
     // The line's own entry chosen again (it names no record: nothing to ask).
     if (unchanged && !found) return LineFill{};
     // An edit that leaves the line on the record it was on keeps the colour
     // typed on the line: the colour is part of the line's stock key, and
     // fabric records carry none to give it.
     const bool sameRecord = found && before && isLinesRecord(*source, grid, row, col, *before);
-    // Another workstation may have added the fabric since the list was read:
-    // the records themselves decide before the name counts as missing.
-    if (!found && !chosen && FabricStored(fill.name.trimmed(), fill.spec.trimmed())) {
-        source->requery();
-        found = findFabric(*source, false, 0, fill);
-    }
     if (!found || source->eof() || source->bof()) return fill;
 
     for (const char* field : {"mName", "mSpec", "Unit", "mWide", "mColor", "mSort", "InUnit"}) {

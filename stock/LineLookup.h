@@ -32,8 +32,9 @@ struct LineFill {
 };
 
 // After an edit of the current line's cell: for a name or spec edit, finds the
-// record (the entry chosen from the list by its id, else the first row whose
-// name and spec equal the line's, blanks at the ends ignored) and copies its
+// record (the entry picked from the list by its id, else the first row whose
+// name and spec equal the line's, blanks at the ends ignored, else the entry
+// the grid reports for the typed text) and copies its
 // mName, mSpec, Unit, mWide, mColor, mSort and InUnit into the columns the grid
 // has. An edit that leaves the line on the record it was on fills nothing, so
 // the line keeps its colour: the cell's text left as it was with no entry
@@ -44,8 +45,11 @@ struct LineFill {
 // one the grid control reports for the editor's edit the grid is telling; an
 // edit made without an editor (pasted) names none.
 LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source);
-// The same with the chosen entry's item data given ("" when the text was typed).
-LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QString& chosenId);
+// The same with the chosen entry's item data given ("" when none); with
+// `chosenFromText` the entry was only found for the typed text, so it counts
+// when the line's name and spec find no record.
+LineFill FillGridMaterial(clsVsGrid& grid, platform::Recordset* source, const QString& chosenId,
+                          bool chosenFromText = false);
 
 // True when the fabric records hold that name and spec (blank for Null); the
 // database itself is asked, not a list read earlier.

@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 
 #include "platform/Recordset.h"
+#include "tests/support/GridDriving.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -360,7 +361,8 @@ TEST_F(EditableGrid, DropDownChoiceWritesTheCellAndReportsTheItemData) {
 
     // Two entries show the same text. On a cell that shows it, leaving the list or
     // typing the text again chooses neither; either one picked is that one; an
-    // entry's text typed over another text chooses the first entry showing it.
+    // entry's text typed over another text reports the first entry showing it,
+    // as found for the text, not picked.
     Conn.execute("insert into BS_Material (mName, mSpec) values ('涤纶', '21x21')");
     rs.requery();
     const QString thirdId = QString::number(Conn.scalar("Select Max(ID) from BS_Material").toInt());
@@ -370,12 +372,14 @@ TEST_F(EditableGrid, DropDownChoiceWritesTheCellAndReportsTheItemData) {
         const char* typed;  // typed instead, nullptr none
         int index;
         QString data;
+        bool picked;
     } cases[] = {
-        {"left as it was", -1, nullptr, -1, ""},
-        {"its text typed again", -1, "21x21", -1, ""},
-        {"the first entry showing it picked", 1, nullptr, 1, secondId},
-        {"the second entry showing it picked", 2, nullptr, 2, thirdId},
-        {"another entry's text typed", -1, "40x40", 0, Conn.scalar("Select Min(ID) from BS_Material").toString()},
+        {"left as it was", -1, nullptr, -1, "", false},
+        {"its text typed again", -1, "21x21", -1, "", false},
+        {"the first entry showing it picked", 1, nullptr, 1, secondId, true},
+        {"the second entry showing it picked", 2, nullptr, 2, thirdId, true},
+        {"another entry's text typed", -1, "40x40", 0, Conn.scalar("Select Min(ID) from BS_Material").toString(),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -392,6 +396,46 @@ TEST_F(EditableGrid, DropDownChoiceWritesTheCellAndReportsTheItemData) {
         commitEdit();
         EXPECT_EQ(grid->comboIndex(), c.index);
         EXPECT_EQ(grid->comboItemData(), c.data);
+        EXPECT_EQ(grid->comboPicked(), c.picked);
+    }
+}
+
+// A filled cell's list opened: Enter before the user moves in it, or after
+// closing it, picks nothing and leaves the cell as it was; an entry reached
+// with the arrow keys and Enter, or clicked, is picked.
+TEST_F(EditableGrid, AnOpenListPicksOnlyWhatTheUserPicks) {
+    Conn.execute("insert into BS_Material (mName, mSpec) values ('涤纶', '75D'), ('全棉布', '40S'), ('全棉布', '60S')");
+    platform::Recordset rs;
+    rs.open("Select * from BS_Material Order by ID", Conn);
+    QStringList ids;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) ids << rs.value("ID").toString();
+    QObject::connect(wrapper.get(), QOverload<int, int, const QString&>::of(&clsVsGrid::ListAdd), wrapper.get(),
+                     [&](int, int col, const QString&) {
+                         wrapper->ListClear();
+                         if (col == 4) wrapper->ComboList(u'|' + wrapper->BuildComboList(rs, "mName,*mSpec", "id"));
+                     });
+    const struct {
+        const char* what;
+        testing_support::ListAct act;
+        const char* text;  // the cell afterwards
+        int index;         // the entry reported
+    } cases[] = {
+        {"Enter at once", {{Qt::Key_Return}}, "60S", -1},
+        {"opened by its arrow, Enter at once", {{Qt::Key_Return}, nullptr, true}, "60S", -1},
+        {"closed with Escape", {{Qt::Key_Escape}}, "60S", -1},
+        {"Down and Enter", {{Qt::Key_Down, Qt::Key_Return}}, "75D", 0},
+        {"Down twice and Enter", {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}}, "40S", 1},
+        {"an entry clicked", {{}, "全棉布 60S"}, "60S", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wrapper->TextMatrix(3, 4, "60S");
+        click(1, 4);
+        edits.clear();
+        ASSERT_TRUE(testing_support::ActInList(grid, 3, 4, c.act));
+        EXPECT_EQ(wrapper->TextMatrix(3, 4), c.text);
+        EXPECT_EQ(grid->comboIndex(), c.index);
+        EXPECT_EQ(grid->comboItemData(), c.index < 0 ? QString() : ids[c.index]);
     }
 }
 

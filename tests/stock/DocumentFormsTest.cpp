@@ -16,6 +16,7 @@
 #include "stock/DocFindDialog.h"
 #include "stock/FrmINStock.h"
 #include "stock/FrmOUTStock.h"
+#include "stock/LineLookup.h"
 #include "tests/support/GridDriving.h"
 #include "tests/support/TestSupport.h"
 
@@ -402,6 +403,70 @@ TEST_F(DocumentForms, AnEntryOfTheLinesNameAndSpecFillsFromTheRecordChosen) {
         ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
         EXPECT_EQ(storedFirstLine(form.EditID()), c.after);
     }
+}
+
+// The 品名 or 规格 list of a filled line opened and left with Enter keeps the
+// line, its colour and its width; an entry reached with the arrow keys and
+// Enter, or clicked, fills the line from its record.
+TEST_F(DocumentForms, AnOpenListLeftWithEnterKeepsTheLine) {
+    Conn.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('化纤','涤纶','75D',150,'米','米',1), ('棉类','全棉布','60S',160,'码','码',1)");
+    const struct {
+        const char* column;
+        testing_support::ListAct act;
+        const char* after;  // name/spec/colour/unit/width afterwards, as stored
+    } cases[] = {
+        {"mName", {{Qt::Key_Return}}, "全棉布/60S/橙/码/170"},
+        {"mSpec", {{Qt::Key_Return}}, "全棉布/60S/橙/码/170"},
+        {"mName", {{Qt::Key_Down, Qt::Key_Return}}, "涤纶/75D//米/150"},
+        {"mSpec", {{Qt::Key_Down, Qt::Key_Return}}, "全棉布/40S//米/150"},
+        {"mName", {{}, "全棉布 60S"}, "全棉布/60S/橙/码/160"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 list, %2 keys%3")
+                         .arg(c.column)
+                         .arg(c.act.keys.size())
+                         .arg(c.act.clicked ? ", an entry clicked" : "")
+                         .toStdString());
+        FrmINStock form;
+        typeFirstLine(form, "全棉布", "60S", "橙");
+        ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mWide"), "170"));
+        ASSERT_EQ(shownFirstLine(form), "全棉布/60S/橙/码/170");
+        messages.clear();
+        ASSERT_TRUE(testing_support::ActInList(form.VsGridMx, 1, colMx(form, c.column), c.act));
+        EXPECT_EQ(shownFirstLine(form), c.after);
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+        press(form, "save");
+        ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(storedFirstLine(form.EditID()), c.after);
+    }
+}
+
+// A typed name is looked up with the line's spec first: the first entry of the
+// list showing the name counts only when that finds no record, as for a new
+// line whose name alone is typed.
+TEST_F(DocumentForms, ATypedNameIsLookedUpWithTheLinesSpecFirst) {
+    Conn.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','60S',160,'码','码',1)");
+    FrmINStock form;
+    show(form);
+    press(form, "new");
+    const int name = colMx(form, "mName");
+    ASSERT_TRUE(chooseCell(form.VsGridMx, 1, name, "全棉布 60S"));
+    ASSERT_EQ(shownFirstLine(form), "全棉布/60S//码/160");
+    messages.answer(platform::MsgResult::Cancel);  // 全棉 is no fabric on record
+    ASSERT_TRUE(typeCell(form.VsGridMx, 1, name, "全棉"));
+    ASSERT_EQ(messages.texts(), QStringList{ModSub::MissingMaterialText("全棉", "60S")});
+    messages.clear();
+    ASSERT_TRUE(typeCell(form.VsGridMx, 1, name, "全棉布"));
+    EXPECT_EQ(shownFirstLine(form), "全棉布/60S//码/160");
+    ASSERT_TRUE(typeCell(form.VsGridMx, 2, name, "全棉布"));
+    EXPECT_EQ(QStringList({line(form, 2, "mName"), line(form, 2, "mSpec"), line(form, 2, "Unit")}).join('/'),
+              "全棉布/40S/米");
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    press(form, "save");
+    ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(storedFirstLine(form.EditID()), "全棉布/60S//码/160");
 }
 
 TEST_F(DocumentForms, DeliveryPicksStockRowsAuditsUnauditsAndDeletes) {

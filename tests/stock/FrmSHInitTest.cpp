@@ -359,4 +359,60 @@ TEST_F(FrmSHInitTest, ASpecEditThatChangesNothingKeepsTheColour) {
     }
 }
 
+// The 品名 or 规格 list of a filled row opened and left with Enter stores
+// nothing new: the row keeps its fabric, colour and width; an entry reached
+// with the arrow keys and Enter stores its record's fabric at once.
+TEST_F(FrmSHInitTest, AnOpenListLeftWithEnterKeepsTheRow) {
+    Conn.execute("Insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('化纤','涤纶','75D',150,'米','米',1), ('棉类','全棉布','60S',160,'码','码',1)");
+    RsMaterial.requery();
+    const struct {
+        int col;
+        testing_support::ListAct act;
+        const char* after;  // name/spec/colour/unit/width, shown and stored
+    } cases[] = {
+        {FrmSHInit::ColName, {{Qt::Key_Return}}, "全棉布/60S/橙/码/170"},
+        {FrmSHInit::ColSpec, {{Qt::Key_Return}}, "全棉布/60S/橙/码/170"},
+        {FrmSHInit::ColName, {{Qt::Key_Down, Qt::Key_Return}}, "涤纶/75D//米/150"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("column %1, %2 keys").arg(c.col).arg(c.act.keys.size()).toStdString());
+        Conn.execute("Delete From SH_Init");
+        FrmSHInit f;
+        testing_support::ShowForm(f);
+        ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, FrmSHInit::ColName, "全棉布"));
+        ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, FrmSHInit::ColSpec, "60S"));
+        ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, FrmSHInit::ColColor, "橙"));
+        ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, f.clsGrid.KeyToCol("mWide"), "170"));
+        ASSERT_TRUE(testing_support::ActInList(f.VsGrid, 1, c.col, c.act));
+        QStringList shown;
+        for (const char* key : {"mName", "mSpec", "mColor", "Unit", "mWide"}) shown << cell(f, 1, key);
+        EXPECT_EQ(shown.join('/').toStdString(), c.after);
+        EXPECT_EQ(Conn.scalar("Select mName || '/' || mSpec || '/' || IFNULL(mColor,'') || '/' || Unit || '/' || "
+                              "printf('%g', mWide) From SH_Init Where ID=?",
+                              {idOf(f, 1)})
+                      .toString()
+                      .toStdString(),
+                  c.after);
+    }
+}
+
+// A typed name is looked up with the row's spec first, as on a purchase line.
+TEST_F(FrmSHInitTest, ATypedNameIsLookedUpWithTheRowsSpecFirst) {
+    Conn.execute("Insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','60S',160,'码','码',1)");
+    RsMaterial.requery();
+    FrmSHInit f;
+    testing_support::ShowForm(f);
+    ASSERT_TRUE(testing_support::ChooseCell(f.VsGrid, 1, FrmSHInit::ColName, "全棉布 60S"));
+    messages.answer(platform::MsgResult::Cancel);  // 全棉 is no fabric on record
+    ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, FrmSHInit::ColName, "全棉"));
+    ASSERT_EQ(messages.shown().size(), 1u);
+    ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, FrmSHInit::ColName, "全棉布"));
+    EXPECT_EQ(cell(f, 1, "mSpec"), QStringLiteral("60S"));
+    EXPECT_EQ(stored(idOf(f, 1), "mSpec").toString(), QStringLiteral("60S"));
+    EXPECT_EQ(stored(idOf(f, 1), "Unit").toString(), QStringLiteral("码"));
+    EXPECT_EQ(messages.shown().size(), 1u) << messages.texts().join('|').toStdString();
+}
+
 }  // namespace

@@ -4,14 +4,19 @@
 #include "platform/Grid.h"
 #include "platform/GridModel.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace testing_support {
 
@@ -78,6 +83,60 @@ inline bool ChooseCell(platform::Grid* g, int r, int c, const QString& text, int
     if (i < 0) return false;
     combo->setCurrentIndex(i);
     CommitEditor(combo);
+    return true;
+}
+
+// Opens the editor of a cell with a click on it as the current cell, then its
+// list with F4 or a click on its arrow, as a user opens the list of a filled
+// line; the open list, or null when the cell has none.
+inline QAbstractItemView* OpenList(platform::Grid* g, int r, int c, bool byMouse = false) {
+    ClickCell(g, r, c);
+    ClickCell(g, r, c);
+    auto* combo = qobject_cast<QComboBox*>(g->editor());
+    if (!combo) return nullptr;
+    if (byMouse) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.subControls = QStyle::SC_All;
+        const QRect arrow =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+    } else {
+        QTest::keyClick(EditTarget(combo), Qt::Key_F4);
+    }
+    QCoreApplication::processEvents();
+    return combo->view()->isVisible() ? combo->view() : nullptr;
+}
+
+// What the user does in an open list: keys pressed in it (Enter included), or a
+// click on the entry that shows `clicked` (as ChooseCell finds it).
+struct ListAct {
+    std::vector<Qt::Key> keys;
+    const char* clicked = nullptr;
+    bool openedByMouse = false;
+};
+
+// Opens the cell's list, acts in it, then ends the edit with Enter. False when
+// the cell has no list or no entry shows the text to click.
+inline bool ActInList(platform::Grid* g, int r, int c, const ListAct& act) {
+    QAbstractItemView* list = OpenList(g, r, c, act.openedByMouse);
+    if (!list) return false;
+    for (Qt::Key key : act.keys) QTest::keyClick(list, key);
+    if (act.clicked) {
+        const QString text = QString::fromUtf8(act.clicked);
+        QModelIndex entry;
+        for (int row = 0; row < list->model()->rowCount() && !entry.isValid(); ++row) {
+            QStringList shown;
+            for (int k = 0; k < list->model()->columnCount(); ++k) shown << list->model()->index(row, k).data().toString();
+            if (shown.join(u' ').contains(text)) entry = list->model()->index(row, 0);
+        }
+        if (!entry.isValid()) return false;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
+    }
+    QCoreApplication::processEvents();
+    if (list->isVisible() || !g->editor()) return false;
+    CommitEditor(g->editor());
     return true;
 }
 
