@@ -530,7 +530,8 @@ void SettleDocForm::OnButton(const QString& key) {
             rsHead.moveNext();
             if (rsHead.eof()) rsHead.moveLast();
         }
-        LoadData();
+        // The list read its rows earlier: the document is shown as stored now.
+        if (!showAgain(rsHead.value(QStringLiteral("ID")).toLongLong())) Notice(stock::MsgDocMissing);
     }
     afterCommand();
 }
@@ -649,19 +650,23 @@ void SettleDocForm::applyOrUnapply(bool isApply) {
     showAgain(id);
 }
 
-void SettleDocForm::showAgain(qint64 id) {
+bool SettleDocForm::showAgain(qint64 id) {
+    bool found = false;
     try {
         // A list that does not hold the document lists that document alone.
-        framework::StandOnDocument(rsHead, Conn, id, [this](qint64 docId) { return aloneSql(docId); });
+        found = framework::StandOnDocument(rsHead, Conn, id, [this](qint64 docId) { return aloneSql(docId); });
         db.setInitRs(&rsHead);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
-    if (rsHead.recordCount() == 0 || rsHead.eof()) {
+    // Deleted elsewhere: the list as stored now shows its first document.
+    if (!found && rsHead.isOpen() && rsHead.recordCount() > 0) rsHead.moveFirst();
+    if (!rsHead.isOpen() || rsHead.recordCount() == 0 || rsHead.eof()) {
         clsBar.EnabledToolBar(0);
         clsBar.EditID(0);
         ClearDoc();
-        return;
+        return false;
     }
     LoadData();
+    return found;
 }
