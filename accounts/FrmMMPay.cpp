@@ -651,14 +651,16 @@ void SettleDocForm::applyOrUnapply(bool isApply) {
 }
 
 bool SettleDocForm::showAgain(qint64 id) {
-    bool found = false;
     try {
         // A list that does not hold the document lists that document alone.
-        found = framework::StandOnDocument(rsHead, Conn, id, [this](qint64 docId) { return aloneSql(docId); });
+        framework::StandOnDocument(rsHead, Conn, id, [this](qint64 docId) { return aloneSql(docId); });
         db.setInitRs(&rsHead);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
+    // After a failed read the list still stands where it stood.
+    const bool found = rsHead.isOpen() && !rsHead.bof() && !rsHead.eof() &&
+                       rsHead.value(QStringLiteral("ID")).toLongLong() == id;
     // Deleted elsewhere: the list as stored now shows its first document.
     if (!found && rsHead.isOpen() && rsHead.recordCount() > 0) rsHead.moveFirst();
     if (!rsHead.isOpen() || rsHead.recordCount() == 0 || rsHead.eof()) {
