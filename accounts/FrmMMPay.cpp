@@ -530,7 +530,8 @@ void SettleDocForm::OnButton(const QString& key) {
             rsHead.moveNext();
             if (rsHead.eof()) rsHead.moveLast();
         }
-        LoadData();
+        // The list read its rows earlier: the document is shown as stored now.
+        if (!showAgain(rsHead.value(QStringLiteral("ID")).toLongLong())) Notice(stock::MsgDocMissing);
     }
     afterCommand();
 }
@@ -649,7 +650,7 @@ void SettleDocForm::applyOrUnapply(bool isApply) {
     showAgain(id);
 }
 
-void SettleDocForm::showAgain(qint64 id) {
+bool SettleDocForm::showAgain(qint64 id) {
     try {
         // A list that does not hold the document lists that document alone.
         framework::StandOnDocument(rsHead, Conn, id, [this](qint64 docId) { return aloneSql(docId); });
@@ -657,11 +658,17 @@ void SettleDocForm::showAgain(qint64 id) {
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
-    if (rsHead.recordCount() == 0 || rsHead.eof()) {
+    // After a failed read the list still stands where it stood.
+    const bool found = rsHead.isOpen() && !rsHead.bof() && !rsHead.eof() &&
+                       rsHead.value(QStringLiteral("ID")).toLongLong() == id;
+    // Deleted elsewhere: the list as stored now shows its first document.
+    if (!found && rsHead.isOpen() && rsHead.recordCount() > 0) rsHead.moveFirst();
+    if (!rsHead.isOpen() || rsHead.recordCount() == 0 || rsHead.eof()) {
         clsBar.EnabledToolBar(0);
         clsBar.EditID(0);
         ClearDoc();
-        return;
+        return false;
     }
     LoadData();
+    return found;
 }

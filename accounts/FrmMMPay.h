@@ -88,7 +88,10 @@ private:
     void afterCommand();
     void onEditQx(bool& edit);
     void applyOrUnapply(bool isApply);
-    void showAgain(qint64 id);
+    // The document as stored now, header, lines and stamp read together: shown
+    // from the list, for an edit, after a save, audit or refusal. False when it
+    // is stored no more: the list as stored now shows its first document.
+    bool showAgain(qint64 id);
     void newDoc();
     void editDoc();
     void deleteDoc();

@@ -8,6 +8,7 @@
 #include "framework/ToolbarStates.h"
 #include "framework/clsTBar.h"
 #include "framework/clsVsGrid.h"
+#include "platform/DbError.h"
 #include "platform/Recordset.h"
 #include "platform/TextRoom.h"
 #include "platform/iTDB.h"
@@ -25,6 +26,14 @@ bool isState(const QString& state, const QString& wanted) {
 }
 bool inStates(const QString& state, const QStringList& states) {
     return std::any_of(states.begin(), states.end(), [&](const QString& s) { return isState(state, s); });
+}
+bool standsOn(const platform::Recordset& rs, qint64 id) {
+    if (!rs.isOpen() || rs.isEditing() || rs.bof() || rs.eof()) return false;
+    try {
+        return rs.value(QStringLiteral("ID")).toLongLong() == id;
+    } catch (const platform::DbError&) {
+        return false;  // standing on a row deleted through it
+    }
 }
 }  // namespace
 
@@ -81,9 +90,14 @@ void StartDocTree(clsDb& db, ListBar* tree, const QString& fields, const QString
 bool StandOnDocument(platform::Recordset& rs, platform::Connection& conn, qint64 id,
                      const std::function<QString(qint64)>& reopenSql) {
     const QString criteria = QStringLiteral("ID=") + QString::number(id);
+    // Stepping through a long list reads the one row shown, not the list.
+    const bool listed = standsOn(rs, id) || (rs.isOpen() && rs.recordCount() > 0 &&
+                                             (rs.moveFirst(), rs.find(criteria)));
+    if (listed && rs.resync()) return true;
     rs.requery();
     if (rs.recordCount() > 0) rs.moveFirst();
     if (rs.recordCount() > 0 && rs.find(criteria)) return true;
+    if (listed) return false;
     rs.open(reopenSql(id), conn);
     if (rs.recordCount() > 0) rs.moveFirst();
     return rs.recordCount() > 0 && rs.find(criteria);

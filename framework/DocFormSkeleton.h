@@ -73,10 +73,13 @@ enum class TreeOpen { None, Root, All };
 void StartDocTree(clsDb& db, ListBar* tree, const QString& fields, const QString& icons, const QString& rootKey,
                   const QString& rootText, const QString& query, TreeOpen open);
 
-// After a save, audit or refusal: the header recordset read again and standing
-// on document `id`. A list that does not hold it (none listed, or a search that
-// does not find it) is opened again by `reopenSql`, which is given the id.
-// False when the document is not found even then (deleted elsewhere).
+// A document as stored now, to be shown (from the list, for an edit, after a
+// save, audit or refusal): the header recordset standing on document `id`,
+// whose row is read again from the table, the list's other rows as they were.
+// A list that does not hold it (none listed, a search that does not find it, a
+// document just added) is read again, and opened again by `reopenSql` (given
+// the id) when it still lacks it. False when the document is not stored
+// (deleted elsewhere); a list that held it is then the list as stored now.
 bool StandOnDocument(platform::Recordset& rs, platform::Connection& conn, qint64 id,
                      const std::function<QString(qint64)>& reopenSql);
 // A list's condition widened to take the document in ("" lists all already).

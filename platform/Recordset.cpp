@@ -973,6 +973,48 @@ void Recordset::reloadRow(Row& row, qint64 id) {
     sqlite3_finalize(stmt);
 }
 
+bool Recordset::resync() {
+    requireCurrent();
+    if (mode_ != Mode::None || baseTable_.isEmpty() || idField_ < 0) return false;
+    const int stored = view_[pos_];
+    const qint64 id = cellValue(stored, idField_).toLongLong();
+    sqlite3_stmt* stmt = conn_->acquireStatement(QStringLiteral("SELECT * FROM [%1] WHERE ID=?").arg(baseTable_));
+    bindValue(stmt, 1, QVariant(static_cast<qlonglong>(id)));
+    const int step = sqlite3_step(stmt);
+    if (step != SQLITE_ROW) {
+        if (step != SQLITE_DONE) {
+            const QString reason = conn_->lastErrorText();
+            conn_->releaseStatement(stmt);
+            throw DbError(reason);
+        }
+        conn_->releaseStatement(stmt);
+        return false;
+    }
+    // Read after the step: a statement prepared before a column was added is
+    // prepared again by it, with the table's columns of now.
+    Row row = materialize(stored);
+    bool whole = true;
+    for (int i = 0, n = sqlite3_column_count(stmt); i < n && whole; ++i) {
+        const QString column = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        int field = fieldIndex(column);
+        const auto fromTable = [&](int c) {
+            return fields_[c].table.compare(baseTable_, Qt::CaseInsensitive) == 0 &&
+                   fields_[c].column.compare(column, Qt::CaseInsensitive) == 0;
+        };
+        if (field >= 0 && !fromTable(field)) {
+            field = -1;
+            for (int c = 0; c < fieldCount() && field < 0; ++c)
+                if (fromTable(c)) field = c;
+        }
+        if (field < 0) whole = false;
+        else row[field] = readColumn(stmt, i, fields_[field].kind);
+    }
+    conn_->releaseStatement(stmt);
+    if (!whole) return false;
+    storeRow(stored, row);
+    return true;
+}
+
 void Recordset::deleteCurrent() {
     if (mode_ == Mode::Adding) {
         cancelUpdate();

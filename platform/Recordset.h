@@ -222,6 +222,11 @@ public:
     bool isEditing() const { return mode_ != Mode::None; }
     // Deletes the current row from the table; the position stays on it until a move.
     void deleteCurrent();
+    // Reads the current row again from the table it comes from, the other rows
+    // as they were read. False, the row left as it was, when the table holds it
+    // no more, when an edit of it is pending, or when the table has a column the
+    // snapshot lacks (one added since it was read: a requery reads that shape).
+    bool resync();
 
     // Table that changes are written to; "" when the rows cannot be changed.
     const QString& baseTable() const { return baseTable_; }

@@ -184,12 +184,16 @@ int FrmSHCheck::ColOf(const char* key) const { return clsGridMx.KeyToCol(QString
 
 void FrmSHCheck::LoadDB(const QString& condition) { loadList(condition, 1); }
 
+QString FrmSHCheck::listSql() const {
+    QString sql = QStringLiteral("Select * From SH_Check");
+    if (!condition_.trimmed().isEmpty()) sql += QStringLiteral(" Where ") + condition_;
+    return sql + QStringLiteral(" Order by ID");
+}
+
 void FrmSHCheck::loadList(const QString& condition, int selectRow) {
     condition_ = condition;
-    QString sql = QStringLiteral("Select * From SH_Check");
-    if (!condition.trimmed().isEmpty()) sql += QStringLiteral(" Where ") + condition;
     try {
-        rsHead_.open(sql + QStringLiteral(" Order by ID"), Conn);
+        rsHead_.open(listSql(), Conn);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
         return;
@@ -215,7 +219,14 @@ void FrmSHCheck::LoadData() {
     showCheck(row >= 1 ? static_cast<int>(Module1::Val(clsGrid.TextMatrix(row, 0))) : 0);
 }
 
-void FrmSHCheck::clsGrid_ItemClick(int, int, int nID) { showCheck(nID); }
+void FrmSHCheck::clsGrid_ItemClick(int, int, int nID) {
+    if (nID <= 0) {
+        showCheck(0);
+        return;
+    }
+    // The list read its rows earlier: the check is shown as stored now.
+    if (!showStored(nID)) inform(stock::MsgDocMissing);
+}
 
 void FrmSHCheck::openLines(qint64 checkId) {
     rsMx_.open(QStringLiteral("Select * From SH_CheckMx Where RsID=? Order by ID"), Conn, {checkId});
@@ -236,8 +247,11 @@ void FrmSHCheck::showCheck(int nID) {
     ClearDoc(false);
     bool found = false;
     if (nID > 0 && rsHead_.isOpen() && rsHead_.recordCount() > 0) {
-        rsHead_.moveFirst();
-        found = rsHead_.find(QStringLiteral("ID=") + QString::number(nID)) && !rsHead_.eof();
+        found = !rsHead_.bof() && !rsHead_.eof() && rsHead_.value(QStringLiteral("ID")).toInt() == nID;
+        if (!found) {
+            rsHead_.moveFirst();
+            found = rsHead_.find(QStringLiteral("ID=") + QString::number(nID)) && !rsHead_.eof();
+        }
     }
     if (!found) {
         clsBar.EnabledToolBar(0);
@@ -350,22 +364,19 @@ bool FrmSHCheck::SaveDoc(bool isNew) {
     return true;
 }
 
-void FrmSHCheck::showStored(int id) {
+bool FrmSHCheck::showStored(int id) {
+    bool found = false;
     try {
-        rsHead_.requery();
+        found = framework::StandOnDocument(rsHead_, Conn, id, [this](qint64) { return listSql(); });
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
-    bool found = false;
-    if (rsHead_.isOpen() && rsHead_.recordCount() > 0) {
-        rsHead_.moveFirst();
-        found = rsHead_.find(QStringLiteral("ID=") + QString::number(id));
-    }
     if (!found) {
         loadList(condition_, clsGrid.Row());
-        return;
+        return false;
     }
     showCheck(id);
+    return true;
 }
 
 void FrmSHCheck::editCheck() {

@@ -726,7 +726,7 @@ void StockDocForm::showInList(qint64 id) {
     });
 }
 
-void StockDocForm::showStored(qint64 id) {
+bool StockDocForm::showStored(qint64 id) {
     try {
         showInList(id);
     } catch (const platform::DbError& e) {
@@ -736,12 +736,13 @@ void StockDocForm::showStored(qint64 id) {
         headerRs_.value(QStringLiteral("ID")).toLongLong() != id) {
         // Deleted elsewhere: the list as it is now.
         LoadDB(listCondition_);
-        return;
+        return false;
     }
     if (clsGrid.Row() >= 1 && num(clsGrid.TextMatrix(clsGrid.Row(), 0)) == id)
         db_.ShowRs(headerRs_, clsGrid, clsGrid.Row());
     shownId_ = 0;
     LoadData();
+    return true;
 }
 
 void StockDocForm::cancelDoc() {
@@ -837,7 +838,10 @@ void StockDocForm::clsGrid_ItemClick(int, int, int nID) {
         showNothing();
         return;
     }
-    LoadData();
+    // The list read its rows earlier: the document is shown as stored now.
+    if (!showStored(nID))
+        platform::msgBox(stock::MsgDocMissing, platform::MsgIcon::Information, platform::MsgButtons::Ok,
+                         QStringLiteral("提示"));
 }
 
 void StockDocForm::clsGrid_Dels(int, bool& Deled) { Deled = true; }

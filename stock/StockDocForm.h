@@ -144,9 +144,11 @@ private:
                      const QString& refusalTitle);
     void partyChanged();
     void showInList(qint64 id);
-    // The document as stored now, after a refusal because another workstation
-    // changed it.
-    void showStored(qint64 id);
+    // The document as stored now, header, lines and stamp read together: shown
+    // from the list, for an edit, after a refusal because another workstation
+    // changed it. False when it is stored no more: the list as stored now is
+    // shown instead.
+    bool showStored(qint64 id);
     bool isStaleRefusal(const stock::SaveResult& result) const;
     void lineTotalsFromFineCodes(int line);
     // A line's quantity, and its pricing quantity from it.

@@ -1,4 +1,6 @@
 #include "core/Globals.h"
+#include "core/ModStart.h"
+#include "platform/Connection.h"
 #include "platform/DbError.h"
 #include "platform/Recordset.h"
 #include "tests/support/TestSupport.h"
@@ -270,3 +272,39 @@ TEST_F(RecordsetTest, LargeSnapshotKeepsEveryValueAcrossStorageBlocks) {
 }
 
 }  // namespace
+
+// Reading the current row again: another connection's change shows in that row
+// alone; a row deleted since, or a table that gained a column the snapshot
+// lacks, leaves the row as read and says so.
+TEST_F(RecordsetTest, ResyncReadsTheCurrentRowAsStoredNow) {
+    platform::Connection other;
+    other.open(databaseFile(), ModStart::DatabasePassword());
+    platform::Recordset rs;
+    rs.open("select * from BS_Material order by ID", Conn);
+    rs.setAbsolutePosition(2);
+    const qint64 second = rs.value("ID").toLongLong();
+    other.execute("update BS_Material set mName='牛仔布', mWide=170 where ID<=?", {second});
+    ASSERT_TRUE(rs.resync());
+    EXPECT_EQ(rs.text("mName"), QStringLiteral("牛仔布"));
+    EXPECT_EQ(rs.number("mWide"), 170);
+    rs.moveFirst();
+    EXPECT_EQ(rs.text("mName"), QStringLiteral("棉布")) << "the other rows as they were read";
+
+    struct Case {
+        const char* name;
+        const char* change;
+    };
+    for (const Case& c : {Case{"deleted", "delete from BS_Material where ID=%1"},
+                          Case{"a column added", "alter table BS_Material add column Added INTEGER"}}) {
+        SCOPED_TRACE(c.name);
+        rs.requery();
+        rs.moveLast();
+        const qint64 id = rs.value("ID").toLongLong();
+        const QString before = rs.text("mName");
+        other.execute(QString::fromLatin1(c.change).arg(id));
+        other.execute("update BS_Material set mName='改了' where ID=?", {id});
+        EXPECT_FALSE(rs.resync());
+        EXPECT_EQ(rs.text("mName"), before);
+    }
+    other.close();
+}
