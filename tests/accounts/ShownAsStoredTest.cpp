@@ -279,6 +279,20 @@ Shown goodsShown(const Version& v, bool delivery) {
 }
 Shown settleShown(const Version& v) { return {0, v.remark, v.figure * 50, v.figure * 50, QString()}; }
 
+// A payment or a receipt: the form, its table and its settled document by kind.
+template <class Form>
+Kind settleKind(const char* name, accounts::SettleKind kind) {
+    return {name,
+            accounts::Names(kind).header,
+            [] { return std::make_unique<SettleScreen<Form>>(); },
+            [kind] { return settledDocument(kind); },
+            [kind](platform::Connection& c, qint64 id, const Version& v, qint64 g) {
+                return storeSettlement(kind, c, id, v, g);
+            },
+            settleShown,
+            [kind](platform::Connection& c, qint64 id) { return bool(accounts::DeleteSettleDoc(c, kind, id)); }};
+}
+
 const std::vector<Kind>& kinds() {
     using accounts::SettleKind;
     using stock::DocKind;
@@ -300,22 +314,8 @@ const std::vector<Kind>& kinds() {
          [](platform::Connection& c, qint64 id) {
              return stock::DeleteDocument(c, stock::Spec(DocKind::Delivery), id).done();
          }},
-        {"payment", accounts::Names(SettleKind::Payment).header,
-         [] { return std::make_unique<SettleScreen<FrmMMPay>>(); },
-         [] { return settledDocument(SettleKind::Payment); },
-         [](platform::Connection& c, qint64 id, const Version& v, qint64 g) {
-             return storeSettlement(SettleKind::Payment, c, id, v, g);
-         },
-         settleShown,
-         [](platform::Connection& c, qint64 id) { return bool(accounts::DeleteSettleDoc(c, SettleKind::Payment, id)); }},
-        {"receipt", accounts::Names(SettleKind::Receipt).header,
-         [] { return std::make_unique<SettleScreen<FrmMMRec>>(); },
-         [] { return settledDocument(SettleKind::Receipt); },
-         [](platform::Connection& c, qint64 id, const Version& v, qint64 g) {
-             return storeSettlement(SettleKind::Receipt, c, id, v, g);
-         },
-         settleShown,
-         [](platform::Connection& c, qint64 id) { return bool(accounts::DeleteSettleDoc(c, SettleKind::Receipt, id)); }},
+        settleKind<FrmMMPay>("payment", SettleKind::Payment),
+        settleKind<FrmMMRec>("receipt", SettleKind::Receipt),
         {"check", QStringLiteral("SH_Check"), [] { return std::make_unique<CheckScreen>(); }, stockRow,
          [](platform::Connection& c, qint64 id, const Version& v, qint64 g) { return storeCheck(c, id, v, g); },
          settleShown, [](platform::Connection& c, qint64 id) { return stock::DeleteCheck(c, id).done(); }},
