@@ -530,8 +530,9 @@ void SettleDocForm::OnButton(const QString& key) {
             rsHead.moveNext();
             if (rsHead.eof()) rsHead.moveLast();
         }
-        // The list read its rows earlier: the document is shown as stored now.
-        if (!showAgain(rsHead.value(QStringLiteral("ID")).toLongLong())) Notice(stock::MsgDocMissing);
+        // The list read its rows earlier: the document is shown as stored now, and
+        // one deleted elsewhere meanwhile is not found, so nothing is shown.
+        showAgain(rsHead.value(QStringLiteral("ID")).toLongLong());
     }
     afterCommand();
 }
@@ -661,9 +662,7 @@ bool SettleDocForm::showAgain(qint64 id) {
     // After a failed read the list still stands where it stood.
     const bool found = rsHead.isOpen() && !rsHead.bof() && !rsHead.eof() &&
                        rsHead.value(QStringLiteral("ID")).toLongLong() == id;
-    // Deleted elsewhere: the list as stored now shows its first document.
-    if (!found && rsHead.isOpen() && rsHead.recordCount() > 0) rsHead.moveFirst();
-    if (!rsHead.isOpen() || rsHead.recordCount() == 0 || rsHead.eof()) {
+    if (!found) {
         clsBar.EnabledToolBar(0);
         clsBar.EditID(0);
         ClearDoc();

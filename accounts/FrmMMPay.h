@@ -90,7 +90,7 @@ private:
     void applyOrUnapply(bool isApply);
     // The document as stored now, header, lines and stamp read together: shown
     // from the list, for an edit, after a save, audit or refusal. False when it
-    // is stored no more: the list as stored now shows its first document.
+    // is stored no more: nothing is shown.
     bool showAgain(qint64 id);
     void newDoc();
     void editDoc();

@@ -224,8 +224,9 @@ void FrmSHCheck::clsGrid_ItemClick(int, int, int nID) {
         showCheck(0);
         return;
     }
-    // The list read its rows earlier: the check is shown as stored now.
-    if (!showStored(nID)) inform(stock::MsgDocMissing);
+    // The list read its rows earlier: the check is shown as stored now, and one
+    // deleted elsewhere meanwhile is not found, so nothing is shown.
+    showCheck(standOnStored(nID) ? nID : 0);
 }
 
 void FrmSHCheck::openLines(qint64 checkId) {
@@ -364,14 +365,17 @@ bool FrmSHCheck::SaveDoc(bool isNew) {
     return true;
 }
 
-bool FrmSHCheck::showStored(int id) {
-    bool found = false;
+bool FrmSHCheck::standOnStored(int id) {
     try {
-        found = framework::StandOnDocument(rsHead_, Conn, id, [this](qint64) { return listSql(); });
+        return framework::StandOnDocument(rsHead_, Conn, id, [this](qint64) { return listSql(); });
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
-    if (!found) {
+    return false;
+}
+
+bool FrmSHCheck::showStored(int id) {
+    if (!standOnStored(id)) {
         loadList(condition_, clsGrid.Row());
         return false;
     }

@@ -64,9 +64,12 @@ public:
 private:
     void loadList(const QString& condition, int selectRow);
     void showCheck(int nID);
-    // The check as stored now, header, lines and stamp read together: shown
-    // from the list, for an edit, after a refusal because it changed
-    // elsewhere. False when it is stored no more: the list is read again.
+    // The header recordset stands on the check as stored now; false when it is
+    // stored no more.
+    bool standOnStored(int id);
+    // The check as stored now, header, lines and stamp read together: for an
+    // edit, after a refusal because it changed elsewhere. False when it is
+    // stored no more: the list is read again.
     bool showStored(int id);
     QString listSql() const;
     void editCheck();

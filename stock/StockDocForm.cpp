@@ -461,6 +461,8 @@ void StockDocForm::ClearDoc(bool bAll) {
 
 void StockDocForm::showNothing() {
     ClearDoc(false);
+    // No document shown is none to print or act on.
+    clsBar.EditID(0);
     clsBar.EnabledToolBar(0, false, false, false);
 }
 
@@ -726,22 +728,30 @@ void StockDocForm::showInList(qint64 id) {
     });
 }
 
-bool StockDocForm::showStored(qint64 id) {
+bool StockDocForm::standOnStored(qint64 id) {
     try {
         showInList(id);
     } catch (const platform::DbError& e) {
         Module1::ShowErr(e.message());
     }
-    if (!headerRs_.isOpen() || headerRs_.eof() || headerRs_.bof() ||
-        headerRs_.value(QStringLiteral("ID")).toLongLong() != id) {
-        // Deleted elsewhere: the list as it is now.
-        LoadDB(listCondition_);
-        return false;
-    }
+    return headerRs_.isOpen() && !headerRs_.eof() && !headerRs_.bof() &&
+           headerRs_.value(QStringLiteral("ID")).toLongLong() == id;
+}
+
+void StockDocForm::showStanding(qint64 id) {
     if (clsGrid.Row() >= 1 && num(clsGrid.TextMatrix(clsGrid.Row(), 0)) == id)
         db_.ShowRs(headerRs_, clsGrid, clsGrid.Row());
     shownId_ = 0;
     LoadData();
+}
+
+bool StockDocForm::showStored(qint64 id) {
+    if (!standOnStored(id)) {
+        // Deleted elsewhere: the list as it is now.
+        LoadDB(listCondition_);
+        return false;
+    }
+    showStanding(id);
     return true;
 }
 
@@ -838,10 +848,10 @@ void StockDocForm::clsGrid_ItemClick(int, int, int nID) {
         showNothing();
         return;
     }
-    // The list read its rows earlier: the document is shown as stored now.
-    if (!showStored(nID))
-        platform::msgBox(stock::MsgDocMissing, platform::MsgIcon::Information, platform::MsgButtons::Ok,
-                         QStringLiteral("提示"));
+    // The list read its rows earlier: the document is shown as stored now, and
+    // one deleted elsewhere meanwhile is not found, so nothing is shown.
+    if (standOnStored(nID)) showStanding(nID);
+    else showNothing();
 }
 
 void StockDocForm::clsGrid_Dels(int, bool& Deled) { Deled = true; }

@@ -144,10 +144,15 @@ private:
                      const QString& refusalTitle);
     void partyChanged();
     void showInList(qint64 id);
-    // The document as stored now, header, lines and stamp read together: shown
-    // from the list, for an edit, after a refusal because another workstation
-    // changed it. False when it is stored no more: the list as stored now is
-    // shown instead.
+    // The header recordset stands on the document as stored now; false when it
+    // is stored no more.
+    bool standOnStored(qint64 id);
+    // The document the header recordset stands on, header, lines and stamp
+    // read together.
+    void showStanding(qint64 id);
+    // The document as stored now: for an edit, after a refusal because another
+    // workstation changed it. False when it is stored no more: the list as
+    // stored now is shown instead.
     bool showStored(qint64 id);
     bool isStaleRefusal(const stock::SaveResult& result) const;
     void lineTotalsFromFineCodes(int line);

@@ -195,6 +195,7 @@ public:
     virtual void listAll() = 0;
     virtual platform::Grid* list() = 0;  // nullptr: the form has no list grid
     virtual void press(const char* key) = 0;
+    virtual bool offers(const char* key) = 0;  // the toolbar button is enabled
     virtual Shown shown() = 0;
 };
 
@@ -205,6 +206,10 @@ public:
     void listAll() override { f.LoadDB(QString()); }
     platform::Grid* list() override { return f.VsGrid; }
     void press(const char* key) override { testing_support::PressButton(f, key); }
+    bool offers(const char* key) override {
+        const QAction* button = f.clsBar.Button(QString::fromLatin1(key));
+        return button && button->isEnabled();
+    }
     Shown shown() override {
         const auto lineCell = [this](const char* key) {
             return Module1::Val(f.clsGridMx.TextMatrix(1, f.clsGridMx.KeyToCol(QString::fromLatin1(key))));
@@ -223,6 +228,10 @@ public:
     void listAll() override { f.LoadDB(QString()); }
     platform::Grid* list() override { return nullptr; }
     void press(const char* key) override { testing_support::PressButton(f, key); }
+    bool offers(const char* key) override {
+        const QAction* button = f.clsBar.Button(QString::fromLatin1(key));
+        return button && button->isEnabled();
+    }
     Shown shown() override {
         const accounts::SettleNames& n = accounts::Names(f.Kind());
         return {f.clsBar.EditID(), f.Box(QStringLiteral("Remark"))->Text(), Module1::Val(f.Box(n.sumField)->Text()),
@@ -237,6 +246,10 @@ public:
     void listAll() override { f.LoadDB(QString()); }
     platform::Grid* list() override { return f.VsGrid; }
     void press(const char* key) override { testing_support::PressButton(f, key); }
+    bool offers(const char* key) override {
+        const QAction* button = f.clsBar.Button(QString::fromLatin1(key));
+        return button && button->isEnabled();
+    }
     Shown shown() override {
         const double counted = Module1::Val(f.clsGridMx.TextMatrix(1, f.ColOf("CmNum")));
         return {f.clsBar.EditID(), f.txtRemark->Text(), counted, counted, QString()};
@@ -427,23 +440,25 @@ TEST_P(ShownAsStored, TheSecondDocumentShowsBsVersionWholeAndItsAuditGoesThrough
         << messages.texts().join('|').toStdString();
 }
 
-// B deleted the second document meanwhile: A is told so, and sees the first
-// document of its list as stored now; its audit from there goes through.
-TEST_P(ShownAsStored, ADocumentDeletedMeanwhileIsNamedAndTheListAsStoredIsShown) {
+// B deleted the second document meanwhile: it is not found, so nothing is
+// shown and nothing can be edited, deleted or audited from A's screen; the
+// first document is shown as before when A comes back to it.
+TEST_P(ShownAsStored, ADocumentDeletedMeanwhileShowsNothing) {
     const Kind& kind = kinds()[GetParam().kind];
     const std::unique_ptr<Screen> screen = kind.screen();
     const auto [first, second] = listTwoThenChangedElsewhere(kind, *screen, true);
     messages.clear();
     comeTo(*screen, GetParam().way);
-    EXPECT_EQ(messages.texts(), QStringList{stock::MsgDocMissing});
-    expectShows(*screen, first, kind.expected(ByA));
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    const Shown nothing = screen->shown();
+    EXPECT_EQ(nothing.id, 0);
+    EXPECT_EQ(nothing.remark, QString());
+    EXPECT_EQ(nothing.line, 0);
+    for (const char* key : {"edit", "del", "apply", "unapply"}) EXPECT_FALSE(screen->offers(key)) << key;
 
-    messages.clear();
-    for (int i = 0; i < 4; ++i) messages.answer(platform::MsgResult::Ok);
-    screen->press("apply");
-    EXPECT_EQ(Conn.scalar(QStringLiteral("Select mState From %1 Where ID=?").arg(kind.table), {first}).toString(),
-              "AO")
-        << messages.texts().join('|').toStdString();
+    if (screen->list()) testing_support::ClickCell(screen->list(), 1, 3);
+    else screen->listAll();
+    expectShows(*screen, first, kind.expected(ByA));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ShownAsStored, testing::ValuesIn(cases()),
