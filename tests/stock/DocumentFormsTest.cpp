@@ -421,6 +421,11 @@ TEST_F(DocumentForms, AnOpenListLeftWithEnterKeepsTheLine) {
         {"mName", {{Qt::Key_Down, Qt::Key_Return}}, "涤纶/75D//米/150"},
         {"mSpec", {{Qt::Key_Down, Qt::Key_Return}}, "全棉布/40S//米/150"},
         {"mName", {{}, "全棉布 60S"}, "全棉布/60S/橙/码/160"},
+        // Two records of one name: the other one picked with the keys leaves the
+        // name cell as it was, and the line is that record's; the line's own one
+        // picked keeps its colour and takes the record's width.
+        {"mName", {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}}, "全棉布/40S//米/150"},
+        {"mName", {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}}, "全棉布/60S/橙/码/160"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 list, %2 keys%3")
@@ -440,6 +445,39 @@ TEST_F(DocumentForms, AnOpenListLeftWithEnterKeepsTheLine) {
         ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
         EXPECT_EQ(storedFirstLine(form.EditID()), c.after);
     }
+}
+
+// A line an earlier version stored as typed, its name with a blank at its end
+// and no fabric record of its spec: its name list opened and left with Enter
+// keeps it as stored and asks nothing; a name typed is looked up as ever.
+TEST_F(DocumentForms, AStoredLineOfAnEarlierVersionStaysWhenItsListsAreLeft) {
+    Conn.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','60S',160,'码','码',1)");
+    FrmINStock form;
+    typeFirstLine(form, "全棉布", "60S", "橙");
+    press(form, "save");
+    const int id = form.EditID();
+    ASSERT_GT(id, 0) << messages.texts().join('|').toStdString();
+    Conn.execute("update IN_StockMx set mName='全棉布 ', mSpec='70S', mWide=170 where RsID=?", {id});
+    const std::string stored = "全棉布 /70S/橙/码/170";
+    FrmINStock again;
+    show(again);
+    again.LoadDB(QString());
+    ASSERT_EQ(shownFirstLine(again), stored);
+    press(again, "edit");
+    messages.clear();
+    // (Its 规格 list is empty: no record holds the name as stored.)
+    ASSERT_TRUE(testing_support::ActInList(again.VsGridMx, 1, colMx(again, "mName"), {{Qt::Key_Return}}));
+    EXPECT_EQ(shownFirstLine(again), stored);
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+
+    // Typed without the blank, the name with the line's spec is no record: the
+    // first entry of that name stands for it, as for a new line.
+    ASSERT_TRUE(typeCell(again.VsGridMx, 1, colMx(again, "mName"), "全棉布"));
+    EXPECT_EQ(shownFirstLine(again), "全棉布/40S//米/150");
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    press(again, "save");
+    EXPECT_EQ(storedFirstLine(id), "全棉布/40S//米/150");
 }
 
 // A typed name is looked up with the line's spec first: the first entry of the
@@ -467,6 +505,23 @@ TEST_F(DocumentForms, ATypedNameIsLookedUpWithTheLinesSpecFirst) {
     press(form, "save");
     ASSERT_GT(form.EditID(), 0) << messages.texts().join('|').toStdString();
     EXPECT_EQ(storedFirstLine(form.EditID()), "全棉布/60S//码/160");
+}
+
+// A fabric another workstation added since the list was read: a typed name
+// with the line's spec finds it in the records before the first entry of
+// that name in the list stands for the name.
+TEST_F(DocumentForms, ATypedNameFindsTheRecordAddedElsewhereBeforeTheFirstEntry) {
+    FrmINStock form;
+    show(form);
+    press(form, "new");
+    messages.answer(platform::MsgResult::Cancel);  // no 80S on record yet
+    ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mSpec"), "80S"));
+    messages.clear();
+    Conn.execute("insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','80S',180,'码','码',1)");
+    ASSERT_TRUE(typeCell(form.VsGridMx, 1, colMx(form, "mName"), "全棉布"));
+    EXPECT_EQ(shownFirstLine(form), "全棉布/80S//码/180");
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
 }
 
 TEST_F(DocumentForms, DeliveryPicksStockRowsAuditsUnauditsAndDeletes) {

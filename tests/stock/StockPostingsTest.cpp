@@ -194,6 +194,35 @@ TEST_F(StockTest, ARollOfNoPiecesIsPostedAndTakenBackAfterACleanUp) {
     }
 }
 
+// Rolls an earlier version stored with figures that disagree: pieces without
+// quantity, or quantity without pieces. What fine-code stock counts is pieces,
+// merged stock quantity; a roll that brought none of it in is passed over by
+// the un-audit once its row is gone, whatever else it holds.
+TEST_F(StockTest, ARollOfAnEarlierVersionThatBroughtNothingInIsPassedOverOnceItsRowIsGone) {
+    // Fine-code stock: 0 pieces stored with 100. The audit adds the 100 as the
+    // rules say; a delivery of the row's two pieces leaves it 0 and it goes.
+    stockRow(line({}), 30, 2, 60);
+    const qint64 fine = purchase({line({{30, 0, 100}})});
+    ASSERT_TRUE(stock::PostStockIn(Conn, fine, Today, fineCodeStock, "ANN").done());
+    EXPECT_EQ(ledger(), QStringList({"红G1/30:2,160"}));
+    ASSERT_TRUE(stock::PostStockOut(Conn, delivery({line({{30, 2}})}), Today, fineCodeStock, "BOB").done());
+    EXPECT_EQ(ledger(), QStringList());
+    const PostResult fineUndone = stock::UnpostStockIn(Conn, fine, fineCodeStock);
+    EXPECT_TRUE(fineUndone.done()) << fineUndone.message.toStdString();
+
+    // Merged stock: 3 pieces stored with no quantity; its row of 0 goes at
+    // another delivery's clean-up.
+    stockRow(line({}, "G9"), 0, 0, 10);
+    const qint64 merged = purchase({line({{30, 3, 0}})});
+    ASSERT_TRUE(stock::PostStockIn(Conn, merged, Today, mergedStock, "ANN").done());
+    EXPECT_EQ(ledger(), QStringList({"红G9/0:0,10", "红G1/0:0,0"}));
+    ASSERT_TRUE(stock::PostStockOut(Conn, delivery({line({{10, 1}}, "G9")}), Today, mergedStock, "BOB").done());
+    EXPECT_EQ(ledger(), QStringList());
+    const PostResult mergedUndone = stock::UnpostStockIn(Conn, merged, mergedStock);
+    EXPECT_TRUE(mergedUndone.done()) << mergedUndone.message.toStdString();
+    EXPECT_EQ(state("IN_Stock", merged), "IN");
+}
+
 // A delivery's roll of no pieces looks its row up like any other: none is
 // "库存未找到" naming its fine code, and nothing is taken; a row found takes
 // the line's unit and the date, and keeps what its pieces hold.
