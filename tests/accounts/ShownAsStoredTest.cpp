@@ -488,4 +488,27 @@ TEST_F(ShownAsStoredFixture, TheDeliveryNotePrintedAfterTheShowTotalsItsLines) {
     }
 }
 
+// A delivery deleted elsewhere, clicked in A's list, shows nothing: the
+// fine-code note printed then holds no rolls of the document shown before it.
+TEST_F(ShownAsStoredFixture, NothingShownPrintsNoRollsOfTheDocumentShownBefore) {
+    const Kind& delivery = kinds()[1];
+    GoodsScreen<FrmOUTStock> screen;
+    listTwoThenChangedElsewhere(delivery, screen, true);
+    platform::ScriptedPrintDialogs printers;
+    const auto fineNote = [&](const QString& name) {
+        delivery_note_test::scriptNoteChoice(dialogs, 1);
+        const QString pdf = folder() + QLatin1Char('/') + name;
+        printers.printTo(pdf);
+        messages.clear();
+        EXPECT_TRUE(QMetaObject::invokeMethod(&screen.f, "SubPrint", Q_ARG(bool, true)));
+        return printing_tests::pdfText(pdf);
+    };
+    // The first document's roll, 8 pieces of 50: 400.
+    EXPECT_TRUE(fineNote(QStringLiteral("first.pdf")).contains(QStringLiteral("400")));
+    comeTo(screen, Way::ClickOnItsRow);
+    EXPECT_EQ(screen.shown().id, 0);
+    const QString text = fineNote(QStringLiteral("nothing.pdf"));
+    EXPECT_FALSE(text.contains(QStringLiteral("400"))) << text.toStdString();
+}
+
 }  // namespace
