@@ -127,8 +127,10 @@ public:
     // wrapped within the width at the largest size, down to MinCellPoints,
     // whose lines fit in `height` (at MinCellPoints when none does, its lines
     // running below). Wrapped lines the height cannot hold stand up to `rise`
-    // higher. A figure is not wrapped: below MinCellPoints it is drawn
-    // narrower, as in a table cell. Returns the box its lines take.
+    // higher, and so does one line whose characters would reach within
+    // InkClearance of the room's bottom. A figure is not wrapped: below
+    // MinCellPoints it is drawn narrower, as in a table cell. Returns the box
+    // its lines take.
     QRectF roomText(const QString& text, double x, double y, double width, double height, double rise = 0);
     void line(double x1, double y1, double x2, double y2);
     void picture(const QImage& image, double x, double y, double width, double height);
@@ -171,6 +173,9 @@ public:
     static constexpr double NarrowestFigure = 0.5;
     // Cell texts keep this distance (twips) from the cell's side rules.
     static constexpr double CellInset = 40;
+    // The white (twips, 0.3 mm) a free text's characters keep above what
+    // stands under its room, where its room lets it stand higher.
+    static constexpr double InkClearance = 17;
     // A text of digits with at most signs, separators and a unit mark, after
     // a currency mark ("￥：", "¥:") where it has one.
     static bool isFigure(const QString& text);

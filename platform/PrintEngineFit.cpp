@@ -156,6 +156,14 @@ QRectF PrintEngine::roomText(const QString& text, double x, double y, double wid
     const double lower = QFontMetricsF(base).ascent() - fm.ascent();
     // A room of no width (a page too narrow for it) leaves the text its own.
     QRectF box(x, y + lower, width > 0 ? width : widestLine(fm, text), linesHeight(fm, text));
+    if (!look.wrap && rise > 0 && (flags & Qt::AlignTop) && !text.contains(QLatin1Char('\n'))) {
+        // A face whose characters fill their em (WenQuanYi Zen Hei's do) reaches
+        // below a line as high as its size: the line stands higher, as far as
+        // allowed, so its ink ends clear of what its room has under it.
+        const double inkBottom = box.top() + fm.ascent() + fm.tightBoundingRect(text).bottom();
+        const double over = inkBottom - (y + height - InkClearance);
+        if (over > 0) box.translate(0, -std::min(over, rise));
+    }
     if (look.wrap) {
         const int wrap = look.wrap == 2 ? kWrapAnywhere : kWrap;
         flags |= wrap;

@@ -12,10 +12,12 @@
 #include "tests/printing/PrintFixture.h"
 #include "tests/printing/WordBoxes.h"
 #include "tests/stock/DeliveryNoteFixture.h"
+#include "tests/support/TestFaces.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QProcess>
 
 #include <algorithm>
@@ -32,6 +34,7 @@ struct Printed {
     std::vector<std::vector<platform::PrintEngine::DrawnTable>> tables;
     std::vector<std::vector<platform::PrintEngine::DrawnCell>> cells;
     std::vector<std::vector<platform::PrintEngine::DrawnText>> texts;
+    std::vector<std::vector<QRectF>> inks;  // of the texts, in their order
     std::vector<std::vector<WordBox>> words;
     double pageWidthMm = 0;
 };
@@ -61,7 +64,8 @@ std::vector<TextRoom> headRooms(const DeliveryNoteHead& head, double pageWidth) 
 std::vector<TextRoom> footRooms(const DeliveryNoteHead& head, int T, double pageWidth) {
     const std::vector<NoteText> f = NoteFootAt(head, T, pageWidth).texts;
     const double right = pageWidth - 12;
-    TextRoom caption = roomOf(f[0], 40, T + 3, T + 10);
+    // The caption's first line may stand up to 2 mm higher than its place.
+    TextRoom caption = roomOf(f[0], 40, T + 1, T + 10);
     caption.text += f[1].text;
     return {caption,
             roomOf(f[2], 150, T, T + 10),            roomOf(f[3], right, T, T + 10),
@@ -106,6 +110,7 @@ protected:
                 out.tables.push_back(e.tablesOn(i));
                 out.cells.push_back(e.cellsOn(i));
                 out.texts.push_back(e.textsOn(i));
+                out.inks.push_back(e.textInksOn(i));
             }
             EXPECT_EQ(e.writePdf(pdf), QString());
         });
@@ -216,6 +221,44 @@ TEST_F(DeliveryNoteFitTest, TheTotalsCaptionStandsInsideTheTotalBox) {
     EXPECT_LT(upper->box.top(), lower->box.top());
     EXPECT_GE(upper->box.left(), 10 * mm);
     EXPECT_LE(std::max(upper->box.right(), lower->box.right()), 40 * mm);
+}
+
+// A face whose characters fill their em, as WenQuanYi Zen Hei's do (here the
+// caption's characters drawn as full blocks): the caption's two lines, 3 mm
+// apart at 9 pt, keep white between them, the first standing higher, and
+// both stay in the box's first part.
+TEST_F(DeliveryNoteFitTest, TheTotalCaptionsLinesStandApartInAFaceWhoseCharactersFillTheirEm) {
+    std::map<char32_t, char32_t> blocks;
+    for (const QChar c : QStringLiteral("合计人民币大写")) blocks[c.unicode()] = 0x2588;  // █
+    const QByteArray face = test_faces::faceFromDejaVu(blocks, false, QStringLiteral("Full Em Test"));
+    if (face.isEmpty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const int added = QFontDatabase::addApplicationFontFromData(face);
+    ASSERT_GE(added, 0);
+    platform::PrintEngine::pinSongFace(QStringLiteral("Full Em Test"));
+    const qint64 id = wideDelivery();
+    for (int note : {0, 1}) {
+        SCOPED_TRACE(note == 0 ? "summary note" : "fine-code note");
+        const Printed p = print(id, note, QStringLiteral("delivery-note-full-em-%1.pdf").arg(note));
+        ASSERT_EQ(p.texts.size(), 1u);
+        const auto& texts = p.texts[0];
+        const auto at = [&](const QString& text) {
+            const auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
+            return it == texts.end() ? QRectF() : p.inks[0][static_cast<size_t>(it - texts.begin())];
+        };
+        const QRectF upper = at(QStringLiteral("合计人民币")), lower = at(QStringLiteral("(大    写)"));
+        ASSERT_FALSE(upper.isEmpty() || lower.isEmpty());
+        // White between them (antialiased ink reaches a little past the glyphs' outlines).
+        EXPECT_GE(lower.top() - upper.bottom(), platform::PrintEngine::InkClearance / 2)
+            << upper.bottom() / printing::TwipsY << " mm over " << lower.top() / printing::TwipsY << " mm";
+        const auto& table = p.tables[0][0];
+        double T = table.y;
+        for (double h : table.heights) T += h;
+        EXPECT_GT(upper.top(), T);
+        EXPECT_LT(lower.bottom(), T + 10 * printing::TwipsY);
+        EXPECT_LE(std::max(upper.right(), lower.right()), 40 * printing::TwipsX);
+    }
+    platform::PrintEngine::pinSongFace({});
+    QFontDatabase::removeApplicationFont(added);
 }
 
 // Long customers, order numbers and names on both notes: every text of the

@@ -214,6 +214,15 @@ TEST_P(PrintFaceTest, BothNotesKeepTheirRowsCellsAndTotalBox) {
                 << where(part).toStdString();
         }
         EXPECT_EQ(inBox, 4);  // 合计人民币, (大    写), the capitals and the figures
+        // The caption's two lines keep white between their characters.
+        const auto inkOf = [&page](const QString& text) {
+            for (size_t i = 0; i < page.texts.size(); ++i)
+                if (page.texts[i].text == text) return page.inks[i];
+            return QRectF();
+        };
+        const QRectF upper = inkOf(QStringLiteral("合计人民币")), lower = inkOf(QStringLiteral("(大    写)"));
+        EXPECT_GE(lower.top() - upper.bottom(), PrintEngine::InkClearance / 2)
+            << where(upper).toStdString() << " over " << where(lower).toStdString();
     }
 }
 
@@ -323,9 +332,11 @@ TEST_P(PrintFaceTest, FiveMillimetreRowsHoldTenPointTexts) {
     for (const auto& c : page.cells) EXPECT_EQ(c.points, 10) << c.row << "," << c.col;
 }
 
+// Ours, and the face 宋体 falls back to on a machine whose only Chinese face it is.
 std::vector<std::string> faces() {
     std::vector<std::string> out;
     for (const QString& f : PrintEngine::printFaces()) out.push_back(f.toStdString());
+    out.push_back("WenQuanYi Zen Hei");
     return out;
 }
 
