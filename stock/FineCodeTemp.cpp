@@ -71,18 +71,6 @@ void ClearCopyScratchRows(platform::Connection& conn) {
 
 namespace {
 
-// A scratch cell read as a number: a stored number as it is, a text by the
-// rule for typed numbers (nullopt when it is none).
-std::optional<double> cellNumber(const stock::Statement& s, int column) {
-    switch (s.kind(column)) {
-    case stock::Statement::Kind::Integer:
-    case stock::Statement::Kind::Real: return s.number(column);
-    case stock::Statement::Kind::Null: return 0.0;
-    case stock::Statement::Kind::Text: return TypedNumber::Parse(s.text(column));
-    default: return std::nullopt;
-    }
-}
-
 int lineNumber(const QString& code) { return code.mid(1).toInt(); }
 
 // Whether the rule for typed quantities takes the number (its refusal is then "").
@@ -146,8 +134,8 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
         // Only what the commit stores: copies of this document's rows, added rows of its lines.
         if (storedId != 0 ? !storedHere(storedId) : line == nullptr) continue;
         const int row = line ? line->row : lineNumber(code);
-        const std::optional<double> fineCode = cellNumber(s, 2), pieces = cellNumber(s, 3),
-                                    pricing = cellNumber(s, 4);
+        const std::optional<double> fineCode = s.typedNumber(2), pieces = s.typedNumber(3),
+                                    pricing = s.typedNumber(4);
         // A row with neither a length nor pieces is no roll (a row whose pieces
         // were typed and cleared). A length seeded at picking without pieces
         // stays with its line: it moves no stock. Stored numbers keep three
