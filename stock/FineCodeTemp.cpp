@@ -1,6 +1,7 @@
 #include "stock/FineCodeTemp.h"
 
 #include "core/ModStart.h"
+#include "core/StoredNumber.h"
 #include "core/TypedNumber.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
@@ -153,17 +154,19 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
             const char* caption;
             bool aboveZero;
             double (*round)(double);
-        } fields[] = {{fineCode, "细码", true, stock::roundQty},
-                      {pieces, "件数", false, stock::roundQty},
-                      {pricing, "计价数量", false, stock::roundPricingQty}};
+            int decimals;
+        } fields[] = {{fineCode, "细码", true, stock::roundQty, StoredNumber::QuantityDecimals},
+                      {pieces, "件数", false, stock::roundQty, StoredNumber::QuantityDecimals},
+                      {pricing, "计价数量", false, stock::roundPricingQty, StoredNumber::PriceDecimals}};
         double stored[3] = {};
         for (int i = 0; i < 3; ++i) {
             const auto& f = fields[i];
             if (!f.value) return refuse(rollName(f.caption) + QStringLiteral("必须是数字!"), row, "TotalSM");
-            if (!withinBound(*f.value))
-                return refuse(TypedNumber::ValueRefusal(*f.value, rollName(f.caption), TypedNumber::Quantity), row,
-                              "TotalSM");
             stored[i] = f.round(*f.value);
+            // Judged as stored too: a figure just under the bound rounds up to it.
+            if (!withinBound(*f.value) || !withinBound(stored[i]))
+                return refuse(StoredNumber::Refusal(*f.value, f.decimals, rollName(f.caption), TypedNumber::Quantity),
+                              row, "TotalSM");
             if (f.aboveZero && stored[i] == 0)
                 return refuse(rollName(f.caption) + QStringLiteral("不能为零!"), row, "TotalSM");
         }

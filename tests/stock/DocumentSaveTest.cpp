@@ -257,6 +257,8 @@ TEST_F(DocumentSave, BadRollsRefuseTheSaveAndStoreNothing) {
         {"negative length", "-50", "1", "第1行第2个细码的细码不能为负数!"},
         {"no length", "0", "1", "第1行第2个细码的细码不能为零!"},
         {"length at the bound", "1e9", "1", "第1行第2个细码的细码必须小于1000000000!"},
+        // Stored at three decimals it would be 10^9: judged as stored.
+        {"length rounding to the bound", "999999999.9996", "0", "第1行第2个细码的细码必须小于1000000000!"},
     };
     const QString tables[] = {"IN_Stock", "IN_StockMx", "IN_StockMxSM", "OUT_Stock", "OUT_StockMx", "Out_StockMxSM"};
     for (const stock::DocKind kind : {stock::DocKind::Purchase, stock::DocKind::Delivery}) {
