@@ -91,8 +91,8 @@ stock::SaveResult SaveSettleDoc(platform::Connection& conn, SettleKind kind, con
     stock::DocumentTables tables{n.header, n.lines, QString(), QString(), n.codeField, n.prefix, true, false, {}};
     // The header's paid and discount sums are those of the lines as stored:
     // whatever sums the caller's header holds are not kept.
-    tables.totals = {{n.sumField, QStringLiteral("RealSum")},
-                     {QStringLiteral("mConvertSum"), QStringLiteral("ConvertSum")}};
+    tables.totals = {{n.sumField, QStringLiteral("RealSum"), BoxCaption(kind, n.sumField)},
+                     {QStringLiteral("mConvertSum"), QStringLiteral("ConvertSum"), BoxCaption(kind, "mConvertSum")}};
     return stock::SaveDocumentValue(conn, tables, value, today, [&n](platform::Connection& c, qint64 id) {
         const QString state = c.scalar(QStringLiteral("Select mState From %1 Where ID=?").arg(n.header), {id}).toString();
         if (state.compare(QLatin1String("IN"), Qt::CaseInsensitive) == 0) return QString();

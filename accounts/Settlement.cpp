@@ -1,5 +1,6 @@
 #include "accounts/Settlement.h"
 
+#include "core/StoredNumber.h"
 #include "core/TypedNumber.h"
 #include "platform/Connection.h"
 #include "platform/DecimalText.h"
@@ -29,7 +30,7 @@ const SettleNames& Names(SettleKind kind) {
 long long Cents(double amount) { return std::llround(platform::roundHalfAway(amount, 2) * 100.0); }
 
 bool FitsCents(double amount) {
-    return std::isfinite(amount) && std::fabs(amount) < TypedNumber::AmountLimit;
+    return StoredNumber::Refusal(amount, StoredNumber::AmountDecimals, QString(), TypedNumber::SignedAmount).isEmpty();
 }
 
 namespace {

@@ -48,7 +48,8 @@ const SettleNames& Names(SettleKind kind);
 // An amount in whole cents, rounded half away from zero. Only for amounts that
 // FitsCents: past them the cents leave 64 bits.
 long long Cents(double amount);
-// True for a finite amount within the bound of money (TypedNumber::AmountLimit).
+// True for a finite amount within the bound of money (TypedNumber::AmountLimit),
+// at cents as well: 999999999999.995 would be a whole 10^12 in cents.
 bool FitsCents(double amount);
 
 // The state a settled document takes from its stored sums: "AO" while nothing

@@ -2,6 +2,7 @@
 
 #include "core/FormHelpers.h"
 #include "core/Module1.h"
+#include "core/StoredNumber.h"
 #include "core/TypedNumber.h"
 #include "core/clsDb.h"
 #include "framework/clsVsGrid.h"
@@ -79,7 +80,9 @@ bool carriesGoods(const DocumentLine& line) {
 
 // Numbers follow the one rule for typed numbers. Every line number is held to
 // the bound of what it holds, whoever filled the line: the grid's own checks
-// are not the routine's.
+// are not the routine's. Money is judged at cents, as the totals and the sums
+// paid are stored: an amount that would be stored at the bound is refused here,
+// not at the next save or at the payment against it.
 Refusal ValidateDocument(const DocumentValue& value, bool negativeLines, bool namedLines) {
     for (const HeaderValue& h : value.header) {
         if (!h.required) continue;
@@ -98,16 +101,18 @@ Refusal ValidateDocument(const DocumentValue& value, bool negativeLines, bool na
     }
     for (const HeaderValue& h : value.header) {
         if (h.type != iTDB::NumberValue) continue;
-        const QString refusal =
-            TypedNumber::Refusal(h.text, h.caption, TypedNumber::SignedAmount);
+        const QString refusal = StoredNumber::AmountRefusal(h.text, h.caption, TypedNumber::SignedAmount);
         if (!refusal.isEmpty()) return {refusal, h.field, 0};
     }
     for (const DocumentLine& line : value.lines) {
         for (const LineCell& cell : line.cells) {
             if (cell.type != u'n') continue;
-            const double limit = quantityField(cell.field) ? TypedNumber::QuantityLimit : TypedNumber::AmountLimit;
             const QString refusal =
-                TypedNumber::Refusal(cell.text, cell.caption, {limit, negativeLines}, line.row);
+                quantityField(cell.field)
+                    ? TypedNumber::Refusal(cell.text, cell.caption, {TypedNumber::QuantityLimit, negativeLines},
+                                           line.row)
+                    : StoredNumber::AmountRefusal(cell.text, cell.caption, {TypedNumber::AmountLimit, negativeLines},
+                                                  line.row);
             if (!refusal.isEmpty()) return {refusal, cell.field, line.row};
         }
         // A line of goods without its name would reach the stock as a nameless row.

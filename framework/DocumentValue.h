@@ -90,9 +90,10 @@ double NumberValue(const QString& text);
 
 // The document's first refusal, showing nothing: required header boxes (empty
 // text, zero number, no date) in their order with the data forms' words, then
-// the header's numbers, then the lines row by row: their numbers, each held to
-// the bound of what it holds (pieces, quantities, widths and prices to the
-// quantity bound, amounts to the money bound), and with `namedLines` (lines of
+// the header's numbers (money), then the lines row by row: their numbers, each
+// held to the bound of what it holds (pieces, quantities, widths and prices to
+// the quantity bound, amounts to the money bound), money judged at the cents
+// it is stored with (StoredNumber), and with `namedLines` (lines of
 // goods) the fabric name of a line that carries pieces, a quantity or an
 // amount. Lines take negative numbers only with `negativeLines` (payments and
 // receipts lower a sum).

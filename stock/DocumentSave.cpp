@@ -1,6 +1,7 @@
 #include "stock/DocumentSave.h"
 
 #include "core/Module1.h"
+#include "core/StoredNumber.h"
 #include "core/clsDb.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
@@ -324,14 +325,21 @@ SaveResult SaveDocumentValue(platform::Connection& conn, const DocumentTables& t
             result.lineIds << lineId;
             codes.append({lineId, line.text(QStringLiteral("MxCode"))});
         }
-        // The header's totals come from the lines as stored now, not from the form.
-        for (const auto& [totalField, lineField] : tables.totals) {
-            const double sum = conn.scalar(QStringLiteral("Select total(%1) From %2 Where RsID=?")
-                                               .arg(plainName(lineField), tables.lines),
-                                           {id})
-                                   .toDouble();
-            conn.execute(QStringLiteral("Update %1 Set %2=? Where ID=?").arg(tables.header, plainName(totalField)),
-                         {roundAmount(sum), id});
+        // The header's totals come from the lines as stored now, not from the form,
+        // and are held to the bound their box is: stored past it, the document
+        // could be neither saved again nor paid.
+        for (const DocumentTables::Total& total : tables.totals) {
+            const double sum = roundAmount(conn.scalar(QStringLiteral("Select total(%1) From %2 Where RsID=?")
+                                                           .arg(plainName(total.lineField), tables.lines),
+                                                       {id})
+                                               .toDouble());
+            const HeaderValue* box = value.find(total.field);
+            const QString refusal = StoredNumber::Refusal(sum, StoredNumber::AmountDecimals,
+                                                          box ? box->caption : total.caption,
+                                                          TypedNumber::SignedAmount);
+            if (!refusal.isEmpty()) return refused(refusal, total.field);
+            conn.execute(QStringLiteral("Update %1 Set %2=? Where ID=?").arg(tables.header, plainName(total.field)),
+                         {sum, id});
         }
         if (!tables.fineCodes.isEmpty())
             ModSub::CommitRolls(conn, tables.fineCodes, id, rolls.rolls, codes, value.deletedLines);
@@ -390,7 +398,8 @@ SaveResult completeUnits(platform::Connection& conn, DocumentValue& value) {
 SaveResult SaveDocument(platform::Connection& conn, const DocSpec& spec, const DocumentValue& given,
                         const QDate& today) {
     const DocumentTables tables{spec.header, spec.lines, spec.fineCodes, spec.scratch, QStringLiteral("mPNo"),
-                                spec.prefix, false, true, {{QStringLiteral("mTotal"), QStringLiteral("mSum")}}};
+                                spec.prefix, false, true,
+                                {{QStringLiteral("mTotal"), QStringLiteral("mSum"), QStringLiteral("总金额")}}};
     DocumentValue value = given;
     if (!spec.delivery()) {
         try {

@@ -50,8 +50,13 @@ struct DocumentTables {
     QString numberField, prefix;  // "" for kinds without a number
     bool negativeLines = false;   // lines may hold negative numbers
     bool namedLines = false;      // lines of goods: one that carries any needs its fabric name
-    // Header fields stored as the sum of a line field over the stored lines, to the cent.
-    QList<std::pair<QString, QString>> totals;
+    // Header fields stored as the sum of a line field over the stored lines, to
+    // the cent; a sum that reaches the bound of money is refused, naming the
+    // header box (its caption as the value gives it, else `caption`).
+    struct Total {
+        QString field, lineField, caption;
+    };
+    QList<Total> totals;
 };
 
 // Inside the save's transaction: "" when the stored document may be saved

@@ -1,6 +1,7 @@
 #include "stock/FineCodeTemp.h"
 
 #include "core/ModStart.h"
+#include "core/StoredNumber.h"
 #include "core/TypedNumber.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
@@ -71,18 +72,6 @@ void ClearCopyScratchRows(platform::Connection& conn) {
 
 namespace {
 
-// A scratch cell read as a number: a stored number as it is, a text by the
-// rule for typed numbers (nullopt when it is none).
-std::optional<double> cellNumber(const stock::Statement& s, int column) {
-    switch (s.kind(column)) {
-    case stock::Statement::Kind::Integer:
-    case stock::Statement::Kind::Real: return s.number(column);
-    case stock::Statement::Kind::Null: return 0.0;
-    case stock::Statement::Kind::Text: return TypedNumber::Parse(s.text(column));
-    default: return std::nullopt;
-    }
-}
-
 int lineNumber(const QString& code) { return code.mid(1).toInt(); }
 
 // Whether the rule for typed quantities takes the number (its refusal is then "").
@@ -146,8 +135,8 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
         // Only what the commit stores: copies of this document's rows, added rows of its lines.
         if (storedId != 0 ? !storedHere(storedId) : line == nullptr) continue;
         const int row = line ? line->row : lineNumber(code);
-        const std::optional<double> fineCode = cellNumber(s, 2), pieces = cellNumber(s, 3),
-                                    pricing = cellNumber(s, 4);
+        const std::optional<double> fineCode = s.typedNumber(2), pieces = s.typedNumber(3),
+                                    pricing = s.typedNumber(4);
         // A row with neither a length nor pieces is no roll (a row whose pieces
         // were typed and cleared). A length seeded at picking without pieces
         // stays with its line: it moves no stock. Stored numbers keep three
@@ -165,17 +154,19 @@ RollsRead ReadRolls(platform::Connection& conn, const QString& scratchTable, con
             const char* caption;
             bool aboveZero;
             double (*round)(double);
-        } fields[] = {{fineCode, "细码", true, stock::roundQty},
-                      {pieces, "件数", false, stock::roundQty},
-                      {pricing, "计价数量", false, stock::roundPricingQty}};
+            int decimals;
+        } fields[] = {{fineCode, "细码", true, stock::roundQty, StoredNumber::QuantityDecimals},
+                      {pieces, "件数", false, stock::roundQty, StoredNumber::QuantityDecimals},
+                      {pricing, "计价数量", false, stock::roundPricingQty, StoredNumber::PriceDecimals}};
         double stored[3] = {};
         for (int i = 0; i < 3; ++i) {
             const auto& f = fields[i];
             if (!f.value) return refuse(rollName(f.caption) + QStringLiteral("必须是数字!"), row, "TotalSM");
-            if (!withinBound(*f.value))
-                return refuse(TypedNumber::ValueRefusal(*f.value, rollName(f.caption), TypedNumber::Quantity), row,
-                              "TotalSM");
             stored[i] = f.round(*f.value);
+            // Judged as stored too: a figure just under the bound rounds up to it.
+            if (!withinBound(*f.value) || !withinBound(stored[i]))
+                return refuse(StoredNumber::Refusal(*f.value, f.decimals, rollName(f.caption), TypedNumber::Quantity),
+                              row, "TotalSM");
             if (f.aboveZero && stored[i] == 0)
                 return refuse(rollName(f.caption) + QStringLiteral("不能为零!"), row, "TotalSM");
         }

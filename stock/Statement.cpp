@@ -1,5 +1,6 @@
 #include "stock/Statement.h"
 
+#include "core/TypedNumber.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
 
@@ -78,6 +79,16 @@ Statement::Kind Statement::kind(int column) const {
     case SQLITE_TEXT: return Kind::Text;
     case SQLITE_BLOB: return Kind::Blob;
     default: return Kind::Null;
+    }
+}
+
+std::optional<double> Statement::typedNumber(int column) const {
+    switch (kind(column)) {
+    case Kind::Integer:
+    case Kind::Real: return number(column);
+    case Kind::Null: return 0.0;
+    case Kind::Text: return TypedNumber::Parse(text(column));
+    default: return std::nullopt;
     }
 }
 

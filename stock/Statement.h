@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -42,6 +43,10 @@ public:
     // The storage class of the column's value in the current row.
     enum class Kind { Integer, Real, Text, Blob, Null };
     Kind kind(int column) const;
+    // A cell of a number column as a number: a stored number as it is, Null as
+    // 0, a text by the rule for typed numbers; nullopt for a text that is no
+    // number and for a blob (written by other means: neither reads as 0).
+    std::optional<double> typedNumber(int column) const;
     int columnCount() const;
 
 private:

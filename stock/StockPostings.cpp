@@ -1,6 +1,8 @@
 #include "stock/StockPostings.h"
 
+#include "core/StoredNumber.h"
 #include "platform/Connection.h"
+#include "platform/DecimalText.h"
 #include "platform/DbError.h"
 #include "stock/EditStamp.h"
 #include "stock/StockDocuments.h"
@@ -418,6 +420,52 @@ PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate&
     });
 }
 
+namespace {
+
+// The numbers of an initial-stock row, at the decimals it is posted with.
+struct InitNumbers {
+    double width = 0, fineCode = 0, pieces = 0, quantity = 0, price = 0;
+};
+
+// An initial-stock row is held to what its grid takes, as a document's lines
+// and rolls are at their save, whoever wrote it: each number a plain one,
+// not negative and below the quantity bound as it is posted, and in fine-code
+// stock its fine code times its pieces too, as a roll's. The refusal names the
+// row by its number in the list (the unposted rows, oldest first, as the form
+// lists them) and by its fabric. Columns of `s`: mWide 5, SMNum 11, nNum 12,
+// mNum 13, Price 14.
+InitNumbers initNumbers(const Statement& s, int rowNo, const Fabric& fabric, const Switches& switches) {
+    const auto refuse = [&](const QString& refusal) {
+        QStringList lines{refusal, QString(), QStringLiteral("品名:") + fabric.mName,
+                          QStringLiteral("规格:") + fabric.mSpec};
+        if (!switches.isSPJg) lines << QStringLiteral("颜色:") + fabric.mColor;
+        throw Refusal{lines.join(CrLf)};
+    };
+    const auto read = [&](int column, const char* caption, int decimals) {
+        const std::optional<double> value = s.typedNumber(column);
+        const QString name = QString::fromUtf8(caption);
+        if (!value) refuse(QStringLiteral("第%1行的%2必须是数字!").arg(rowNo).arg(name));
+        const QString refusal = StoredNumber::Refusal(*value, decimals, name, TypedNumber::Quantity, rowNo);
+        if (!refusal.isEmpty()) refuse(refusal);
+        return platform::roundHalfAway(*value, decimals);
+    };
+    InitNumbers n;
+    n.width = read(5, "幅宽", StoredNumber::QuantityDecimals);
+    n.fineCode = read(11, "细码", StoredNumber::QuantityDecimals);
+    n.pieces = read(12, "件数", StoredNumber::QuantityDecimals);
+    // The quantity the form computes from them, as a roll's.
+    if (!switches.smIsTotal) {
+        const QString refusal = TypedNumber::ValueRefusal(rollQuantity(n.fineCode, n.pieces),
+                                                          QStringLiteral("入库数量"), TypedNumber::Quantity, rowNo);
+        if (!refusal.isEmpty()) refuse(refusal);
+    }
+    n.quantity = read(13, "入库数量", StoredNumber::QuantityDecimals);
+    n.price = read(14, "单价", StoredNumber::PriceDecimals);
+    return n;
+}
+
+}  // namespace
+
 bool IsInitStockClosed(platform::Connection& conn) {
     return conn.scalar(QStringLiteral("Select sValue From SysDBSet Where sysKey='SHInit' Order by sValue Desc"))
                .toString()
@@ -434,7 +482,8 @@ PostResult PostToStock(platform::Connection& conn, const QDate& today, const Swi
             Fabric fabric;
             double fineCode, pieces, quantity, price;
         };
-        // Read whole first: the rows are marked while the ledger is written.
+        // Read whole first: the rows are marked while the ledger is written, and
+        // a row refused leaves every row unposted.
         std::vector<InitRow> rows;
         {
             Statement s(conn, QStringLiteral("Select ID, mSort, mName, mSpec, mColor, mWide, MDNo, CFNo, GHNo, Unit, "
@@ -445,12 +494,13 @@ PostResult PostToStock(platform::Connection& conn, const QDate& today, const Swi
                 r.id = s.integer(0);
                 r.sort = nonNull(s.text(1));
                 r.fabric = {nonNull(s.text(2)), nonNull(s.text(3)), nonNull(s.text(4)), nonNull(s.text(6)),
-                            nonNull(s.text(7)), nonNull(s.text(8)), nonNull(s.text(9)), nonNull(s.text(10)),
-                            roundQty(s.number(5))};
-                r.fineCode = roundQty(s.number(11));
-                r.pieces = roundQty(s.number(12));
-                r.quantity = roundQty(s.number(13));
-                r.price = roundPrice(s.number(14));
+                            nonNull(s.text(7)), nonNull(s.text(8)), nonNull(s.text(9)), nonNull(s.text(10)), 0};
+                const InitNumbers n = initNumbers(s, static_cast<int>(rows.size()) + 1, r.fabric, switches);
+                r.fabric.mWide = n.width;
+                r.fineCode = n.fineCode;
+                r.pieces = n.pieces;
+                r.quantity = n.quantity;
+                r.price = n.price;
                 rows.push_back(r);
             }
         }

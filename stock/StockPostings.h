@@ -85,7 +85,10 @@ PostResult UnpostStockOut(platform::Connection& conn, qint64 docId, const QDate&
 
 // Initial stock: posts every SH_Init row not yet posted and marks each posted
 // (isIn, InDate = today, OPMan = user). `rows` tells how many. Refused with
-// MsgInitClosed once the initial stock is closed.
+// MsgInitClosed once the initial stock is closed, and, posting nothing, when a
+// row holds a number its grid would not take (no plain number, negative, or at
+// the quantity bound as posted; in fine-code stock also its fine code times its
+// pieces): "第3行的件数不能为负数!" followed by the row's name, spec and colour.
 PostResult PostToStock(platform::Connection& conn, const QDate& today, const Switches& switches,
                        const QString& userName);
 // Closes the initial stock for good: SysDBSet SHInit = "1", menu m5s1 hidden

@@ -93,6 +93,61 @@ TEST_F(SettleSave, HeaderSumsAreThoseOfTheStoredLines) {
     }
 }
 
+// Amounts are judged as they are stored, at cents: one that a sum would store
+// as 10^12 is refused at the save, so the stored payment or receipt can be
+// saved again with the sums it shows.
+TEST_F(SettleSave, AmountsAreJudgedAtTheCentsTheyAreStoredWith) {
+    const struct {
+        const char* name;
+        std::vector<std::array<QString, 2>> lines;  // discount, paid
+        const char* refusal;  // "%1": the paid sum's box; "" stored
+        const char* field;    // "%1": the paid sum's field
+        int row;
+    } cases[] = {
+        {"a paid amount of 10^12 at cents", {{"0", "999999999999.995"}}, "第1行的实付金额的绝对值必须小于1000000000000!",
+         "RealSum", 1},
+        {"a discount of -10^12 at cents", {{"-999999999999.995", "0"}},
+         "第1行的折扣金额的绝对值必须小于1000000000000!", "ConvertSum", 1},
+        {"paid amounts summing to 10^12", {{"0", "600000000000"}, {"0", "399999999999.995"}},
+         "%1的绝对值必须小于1000000000000!", "%1", 0},
+        {"paid amounts summing to just under it", {{"0", "600000000000"}, {"0", "399999999999.99"}}, "", "", 0},
+    };
+    for (const accounts::SettleKind kind : {accounts::SettleKind::Payment, accounts::SettleKind::Receipt}) {
+        const accounts::SettleNames& n = accounts::Names(kind);
+        const QString sumBox = accounts::BoxCaption(kind, n.sumField).remove(u':');
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + n.header.toStdString());
+            DocumentValue value;
+            value.header = {text(n.codeField.toLatin1().constData(), ""), text(n.partyField.toLatin1().constData(), "华纺"),
+                            text("mState", "IN")};
+            int row = 0;
+            for (const auto& l : c.lines) value.lines << settleLine(++row, QStringLiteral("RK%1").arg(row), l[0], l[1]);
+            const int before = Conn.scalar(QStringLiteral("Select Count(*) From %1").arg(n.header)).toInt();
+            const stock::SaveResult r = accounts::SaveSettleDoc(Conn, kind, value, Today);
+            if (QString::fromUtf8(c.refusal).isEmpty()) {
+                ASSERT_TRUE(r.done()) << r.message.toStdString();
+                // Saved again with the sums it shows.
+                const double paid =
+                    Conn.scalar(QStringLiteral("Select %1 From %2 Where ID=?").arg(n.sumField, n.header), {r.id})
+                        .toDouble();
+                value.id = r.id;
+                value.number = value.proposedNumber = r.number;
+                value.header << number(n.sumField, QString::number(paid, 'f', 2));
+                for (int i = 0; i < value.lines.size(); ++i) value.lines[i].id = r.lineIds[i];
+                const stock::SaveResult again = accounts::SaveSettleDoc(Conn, kind, value, Today);
+                EXPECT_TRUE(again.done()) << again.message.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(r.refused());
+            const auto sumNamed = [](QString text, const QString& sum) { return text.replace("%1", sum); };
+            EXPECT_EQ(r.message, sumNamed(QString::fromUtf8(c.refusal), sumBox));
+            EXPECT_EQ(r.field, sumNamed(QString::fromLatin1(c.field), n.sumField));
+            EXPECT_EQ(r.row, c.row);
+            EXPECT_EQ(Conn.scalar(QStringLiteral("Select Count(*) From %1").arg(n.header)).toInt(), before);
+        }
+    }
+}
+
 // Saved again with a line removed and another changed, the sums follow the
 // lines that stay stored.
 TEST_F(SettleSave, HeaderSumsFollowTheLinesOfASecondSave) {

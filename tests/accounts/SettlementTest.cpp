@@ -166,6 +166,19 @@ TEST_F(SettlementTest, RefusalsOfTheAuditChangeNothing) {
              return t.settleDoc(Pay, "华纺", {{b, "RK261201002", 0, 10}});
          },
          "入库单:RK261201002的金额超出范围,不能审核!"},
+        // Amounts are judged at cents: 999999999999.995 is 10^12 in cents.
+        {"a document total reaching the bound at cents",
+         [](SettlementTest& t, qint64) {
+             const qint64 b = t.purchase("RK261201002", 999999999999.995);
+             return t.settleDoc(Pay, "华纺", {{b, "RK261201002", 0, 10}});
+         },
+         "入库单:RK261201002的金额超出范围,不能审核!"},
+        {"paid reaching the bound at cents",
+         [](SettlementTest& t, qint64) {
+             const qint64 b = t.purchase("RK261201002", 1000);
+             return t.settleDoc(Pay, "华纺", {{b, "RK261201002", 0, 999999999999.995}});
+         },
+         "入库单:RK261201002的本次结算金额超出范围,不能审核!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 // guard, the number claimed, header, lines and fine codes in one transaction.
 #include "core/Globals.h"
 #include "core/ModStart.h"
+#include "core/Module1.h"
 #include "framework/DocumentValue.h"
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
@@ -256,6 +257,8 @@ TEST_F(DocumentSave, BadRollsRefuseTheSaveAndStoreNothing) {
         {"negative length", "-50", "1", "第1行第2个细码的细码不能为负数!"},
         {"no length", "0", "1", "第1行第2个细码的细码不能为零!"},
         {"length at the bound", "1e9", "1", "第1行第2个细码的细码必须小于1000000000!"},
+        // Stored at three decimals it would be 10^9: judged as stored.
+        {"length rounding to the bound", "999999999.9996", "0", "第1行第2个细码的细码必须小于1000000000!"},
     };
     const QString tables[] = {"IN_Stock", "IN_StockMx", "IN_StockMxSM", "OUT_Stock", "OUT_StockMx", "Out_StockMxSM"};
     for (const stock::DocKind kind : {stock::DocKind::Purchase, stock::DocKind::Delivery}) {
@@ -524,6 +527,64 @@ TEST_F(DocumentSave, TheStoredTotalIsTheSumOfTheStoredLineAmounts) {
     again.deletedLines = {r.lineIds[0]};
     ASSERT_TRUE(stock::SaveDocument(Conn, In(), again, Today).done());
     EXPECT_DOUBLE_EQ(Conn.scalar("select mTotal from IN_Stock where ID=?", {r.id}).toDouble(), 40);
+}
+
+// Money is judged as it is stored, at cents: an amount that the total would
+// store as 10^12 is refused at the first save, so a stored document can
+// always be saved again as it shows.
+TEST_F(DocumentSave, MoneyIsJudgedAtTheCentsItIsStoredWith) {
+    const struct {
+        char kind;
+        const char* headerTotal;
+        std::vector<const char*> amounts;
+        const char* refusal;  // "" stored
+        const char* field;
+        int row;
+    } cases[] = {
+        {'P', "999999999999.995", {"999999999999.995"}, "总金额的绝对值必须小于1000000000000!", "mTotal", 0},
+        {'D', "999999999999.995", {"999999999999.995"}, "总金额的绝对值必须小于1000000000000!", "mTotal", 0},
+        {'P', "", {"999999999999.995"}, "第1行的金额必须小于1000000000000!", "mSum", 1},
+        {'D', "-999999999999.995", {}, "总金额的绝对值必须小于1000000000000!", "mTotal", 0},
+        // The lines' sum is stored as the total: held to the bound its box is.
+        {'P', "", {"600000000000", "400000000000"}, "总金额的绝对值必须小于1000000000000!", "mTotal", 0},
+        {'D', "", {"600000000000", "399999999999.995"}, "总金额的绝对值必须小于1000000000000!", "mTotal", 0},
+        {'P', "999999999999.994", {"999999999999.994"}, "", "", 0},
+        {'D', "", {"600000000000", "399999999999.99"}, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(1, c.kind) + " " + c.headerTotal + " " + std::to_string(c.amounts.size());
+        const stock::DocSpec& spec = stock::Spec(c.kind == 'P' ? stock::DocKind::Purchase : stock::DocKind::Delivery);
+        DocumentValue v = valueOf(c.kind);
+        v.header[2].text = QString::fromLatin1(c.headerTotal);
+        v.lines.clear();
+        for (const char* amount : c.amounts) {
+            DocumentLine l = line(0, static_cast<int>(v.lines.size()) + 1, "全棉布", "1");
+            setCell(l, "mSum", "金额", QString::fromLatin1(amount));
+            v.lines.append(l);
+        }
+        const QString before = storedRows();
+        const stock::SaveResult r = save(c.kind, v);
+        if (QString::fromUtf8(c.refusal).isEmpty()) {
+            ASSERT_TRUE(r.done()) << name << " " << r.message.toStdString();
+            // Saved again unchanged, its total as the form shows it stored.
+            const double total =
+                Conn.scalar(QStringLiteral("select mTotal from %1 where ID=?").arg(spec.header), {r.id}).toDouble();
+            EXPECT_LT(total, 1e12) << name;
+            DocumentValue again = v;
+            again.id = r.id;
+            again.number = again.proposedNumber = r.number;
+            again.header[2].text = Module1::FormatNum(total, 2);
+            for (int i = 0; i < again.lines.size(); ++i) again.lines[i].id = r.lineIds[i];
+            const stock::SaveResult second = save(c.kind, again);
+            EXPECT_TRUE(second.done()) << name << " " << second.message.toStdString();
+        } else {
+            EXPECT_TRUE(r.refused()) << name;
+            EXPECT_EQ(r.message, QString::fromUtf8(c.refusal)) << name;
+            EXPECT_EQ(r.field, QString::fromLatin1(c.field)) << name;
+            EXPECT_EQ(r.row, c.row) << name;
+            EXPECT_EQ(storedRows(), before) << name;
+        }
+    }
 }
 
 // ---- a roll's one figure: stored, posted and taken back ---------------------

@@ -186,6 +186,29 @@ TEST_F(FrmSHInitTest, PostingTakesEveryWorkstationsRowsAndEmptiesTheGrid) {
     EXPECT_TRUE(f.clsGrid.TextMatrix(1, 0).isEmpty()) << "posted rows leave the grid";
 }
 
+TEST_F(FrmSHInitTest, ARowWrittenElsewhereThatTheGridWouldRefuseStopsThePostingAndIsNamedByItsRow) {
+    FrmSHInit f;
+    edit(f, 1, "mName", "全棉布");
+    edit(f, 1, "mSpec", "40S");
+    edit(f, 1, "SMNum", "50");
+    edit(f, 1, "nNum", "3");
+    // Written by other means after this grid was filled: pieces the grid refuses.
+    Conn.execute("Insert into SH_Init (mSort, mName, mSpec, mColor, mWide, SMNum, nNum, mNum, Price, Unit, InUnit) "
+                 "values ('棉类','全棉布','40S','蓝',150,50,-5,-250,11,'米','码')");
+
+    messages.answer(platform::MsgResult::Ok);
+    f.clsBar.Button("apply")->trigger();
+    const platform::ShownMessage refusal = messages.last();
+    EXPECT_EQ(refusal.text, QStringLiteral("第2行的件数不能为负数!\r\n\r\n品名:全棉布\r\n规格:40S\r\n颜色:蓝"));
+    EXPECT_EQ(refusal.icon, platform::MsgIcon::Information);
+    EXPECT_EQ(refusal.title, QStringLiteral("提示"));
+    EXPECT_EQ(unposted(), 2) << "nothing is posted";
+    EXPECT_EQ(Conn.scalar("Select Count(*) From SH_Stock").toInt(), 0);
+    // The grid lists both rows again: the refused row is the one its message names.
+    EXPECT_EQ(cell(f, 2, "nNum"), QStringLiteral("-5"));
+    EXPECT_EQ(cell(f, 2, "mColor"), QStringLiteral("蓝"));
+}
+
 TEST_F(FrmSHInitTest, ClosingAsksToPostFirstThenClosesForGood) {
     int hooked = 0;
     stock::SetInitClosedHook([&hooked] { ++hooked; });

@@ -65,6 +65,58 @@ TEST_F(InitStockTest, TwoWorkstationsPostingAtOnceStillPostEveryRowOnce) {
     EXPECT_EQ(ledger(), QStringList({"红G1/50:10,500"}));
 }
 
+// A row written by other means than the grid is held to what the grid takes:
+// the first such row refuses the whole posting, named by its number in the
+// list and its fabric, and nothing is posted.
+TEST_F(InitStockTest, ARowTheGridWouldNotTakeRefusesThePostingAndNamesTheRow) {
+    const struct {
+        const char* set;  // what other means wrote into the third row
+        QVariant value;
+        const char* refusal;  // "" posted
+    } cases[] = {
+        {"nNum=?", -5, "第3行的件数不能为负数!"},
+        {"nNum=?", 1e308, "第3行的件数必须小于1000000000!"},
+        {"Price=?", -1, "第3行的单价不能为负数!"},
+        {"Price=?", 1e15, "第3行的单价必须小于1000000000!"},
+        {"SMNum=?", -50, "第3行的细码不能为负数!"},
+        {"mWide=?", -1, "第3行的幅宽不能为负数!"},
+        {"Price=?", "12元", "第3行的单价必须是数字!"},
+        // Judged as posted, at its decimals: 999999999.9996 is posted as 10^9.
+        {"mNum=?", 999999999.9996, "第3行的入库数量必须小于1000000000!"},
+        {"Price=?", 999999999.99996, "第3行的单价必须小于1000000000!"},
+        {"Price=?", 999999999.9999, ""},
+        // Fine code times pieces reaches the bound of a roll's quantity.
+        {"SMNum=40000, nNum=?", 25000, "第3行的入库数量必须小于1000000000!"},
+        {"SMNum=40000, nNum=?", 24999.999, ""},
+    };
+    // Three rows; the third as the other means left it.
+    const auto rowsWithThird = [this](const QString& set, const QVariant& value) {
+        Conn.execute("Delete From SH_Init");
+        Conn.execute("Delete From SH_Stock");
+        addInit("红", 50, 3, 150, 10);
+        addInit("红", 50, 2, 100, 11);
+        addInit("蓝", 50, 1, 50, 12);
+        Conn.execute(QStringLiteral("Update SH_Init Set %1 Where ID=(Select Max(ID) From SH_Init)").arg(set), {value});
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.set) + " " + c.value.toString().toStdString();
+        rowsWithThird(QString::fromLatin1(c.set), c.value);
+        const PostResult r = stock::PostToStock(Conn, Today, fineCodeStock, "ANN");
+        if (QString::fromUtf8(c.refusal).isEmpty()) {
+            EXPECT_TRUE(r.done()) << name << " " << r.message.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(r.refused()) << name;
+        EXPECT_EQ(r.message, QString::fromUtf8(c.refusal) + "\r\n\r\n品名:全棉布\r\n规格:40S\r\n颜色:蓝") << name;
+        EXPECT_TRUE(rows().empty()) << name;
+        EXPECT_EQ(Conn.scalar("Select Count(*) From SH_Init Where isIn=0").toInt(), 3) << name;
+    }
+    // Half-processing does not tell colours apart: the row is named without one.
+    rowsWithThird("nNum=?", -5);
+    EXPECT_EQ(stock::PostToStock(Conn, Today, {false, true}, "ANN").message,
+              "第3行的件数不能为负数!\r\n\r\n品名:全棉布\r\n规格:40S");
+}
+
 TEST_F(InitStockTest, ClosingIsFinalAndHidesTheMenuItem) {
     EXPECT_FALSE(stock::IsInitStockClosed(Conn));
     addInit("红", 50, 3, 150, 10);
