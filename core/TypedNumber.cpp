@@ -1,5 +1,7 @@
 #include "core/TypedNumber.h"
 
+#include "platform/DecimalText.h"
+
 #include <QVarLengthArray>
 
 #include <charconv>
@@ -70,7 +72,11 @@ QString PlainText(const QString& text) {
 QString ValueRefusal(double value, const QString& name, const Rule& rule, int line) {
     if (!std::isfinite(value)) return subject(name, line) + QStringLiteral("必须是数字!");
     if (value < 0 && !rule.negativeAllowed) return subject(name, line) + QStringLiteral("不能为负数!");
-    if (std::fabs(value) >= rule.limit) {
+    // Judged as stored: rounding can carry a value below the limit onto it, and
+    // only one within a unit of the limit (most numbers skip the rounding).
+    const double stored =
+        std::fabs(value) + 1 < rule.limit ? value : platform::roundHalfAway(value, rule.decimals);
+    if (std::fabs(stored) >= rule.limit) {
         return subject(name, line) +
                (rule.negativeAllowed ? QStringLiteral("的绝对值必须小于%1!") : QStringLiteral("必须小于%1!"))
                    .arg(limitText(rule.limit));

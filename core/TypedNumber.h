@@ -6,7 +6,8 @@
 // letters are no numbers. The limits lie far beyond any shop's figures and keep
 // every sum exact: quantities and prices below 1e9 keep three or four decimals
 // exact in a double; amounts below 1e12 keep their cents in 64 bits with room
-// for any sum of them.
+// for any sum of them. A number is held to its limit as it will be stored,
+// after its rounding: 999999999.9999 is stored as 1000000000 and is refused.
 #include <QString>
 
 #include <optional>
@@ -16,12 +17,18 @@ namespace TypedNumber {
 inline constexpr double QuantityLimit = 1e9;  // pieces, fine codes, quantities, widths, prices
 inline constexpr double AmountLimit = 1e12;   // money
 
+// The decimals quantities are stored with.
+inline constexpr int QuantityDecimals = 3;
+
 struct Rule {
-    double limit = QuantityLimit;  // the magnitude must stay below it
+    double limit = QuantityLimit;  // the magnitude, rounded as stored, must stay below it
     bool negativeAllowed = false;
+    // The value is judged rounded half away from zero to these decimals, as a
+    // save rounds it; a sign is judged as typed.
+    int decimals = QuantityDecimals;
 };
 // Document lines of goods: nothing in the program models returns.
-inline constexpr Rule Quantity{QuantityLimit, false};
+inline constexpr Rule Quantity{QuantityLimit, false, QuantityDecimals};
 // Money that may be negative: a payment line lowers the paid sum with it.
 inline constexpr Rule SignedAmount{AmountLimit, true};
 
@@ -40,7 +47,8 @@ QString PlainText(const QString& text);
 QString Refusal(const QString& text, const QString& name, const Rule& rule, int line = 0);
 
 // The same test for a number already read or computed (NaN, infinities and
-// magnitudes at or past the limit are refused).
+// magnitudes that reach the limit once rounded to the rule's decimals are
+// refused).
 QString ValueRefusal(double value, const QString& name, const Rule& rule, int line = 0);
 
 }  // namespace TypedNumber

@@ -125,6 +125,17 @@ public:
         if (untouched_) view()->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Alt+Up closes the open list without a pick, as Alt+Down and F4 do; the
+        // list would take it for Up and make its first entry current.
+        if (watchingList_ && watched == view() &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (k->key() == Qt::Key_Up && (k->modifiers() & Qt::AltModifier)) {
+                if (event->type() == QEvent::ShortcutOverride) k->accept();
+                else hidePopup();
+                return true;
+            }
+        }
         if (watchingList_ && watched == view() && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

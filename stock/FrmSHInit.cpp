@@ -144,6 +144,32 @@ void FrmSHInit::clsGrid_EditGrid(const QString& strTxt, int Row, int Col) { stor
 void FrmSHInit::storeEdit(const QString& strTxt, int Row, int Col, const ModSub::LineFill* filled) {
     qint64 id = static_cast<qint64>(Module1::Val(clsGrid.TextMatrix(Row, 0)));
     if (id <= 0 && strTxt.isEmpty()) return;
+    const QString field = clsGrid.colKey(Col).toLower();
+    const double typed = Module1::Val(strTxt);
+    // The numbers an edit stores, judged as stored before anything is written:
+    // each number, and the row's quantity as the product of its factors.
+    stock::FieldValues values;
+    double quantity = 0;
+    QString shown;
+    if (field == QLatin1String("smnum") || field == QLatin1String("nnum")) {
+        // Fine code × pieces: shown with 2 decimals, stored in full (3 decimals).
+        const int other = field == QLatin1String("smnum") ? Col + 1 : Col - 1;
+        quantity = stock::rollQuantity(typed, Module1::Val(clsGrid.TextMatrix(Row, other)));
+        values = {{clsGrid.colKey(Col), stock::roundQty(typed)}, {QStringLiteral("mNum"), stock::roundQty(quantity)}};
+    } else if (field == QLatin1String("mnum") || field == QLatin1String("price")) {
+        // Shown with 3 decimals and stored as shown.
+        shown = Module1::FormatNum(typed, 3);
+        values = {{clsGrid.colKey(Col), Module1::Val(shown)}};
+    } else if (field == QLatin1String("mwide")) {
+        values = {{QStringLiteral("mWide"), stock::roundQty(typed)}};
+    }
+    if (const QString refusal = stock::InitValuesRefusal(values, Row - clsGrid.FixedRows() + 1); !refusal.isEmpty()) {
+        // Refused as the grid refuses a number: the cell as it was, nothing stored.
+        if (const std::optional<QString> before = clsGrid.TextBeforeEdit(Row, Col))
+            clsGrid.TextMatrix(Row, Col, *before);
+        platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok, kTitle);
+        return;
+    }
     if (Row == clsGrid.Rows() - 1) clsGrid.AddRow();
     QString refusal;
     try {
@@ -153,21 +179,10 @@ void FrmSHInit::storeEdit(const QString& strTxt, int Row, int Col, const ModSub:
             clsGrid.TextMatrix(Row, 0, QString::number(id));
         }
         const ModSub::LineFill fill = filled ? *filled : ModSub::FillGridMaterial(clsGrid, &RsMaterial);
-        const QString field = clsGrid.colKey(Col).toLower();
-        const double typed = Module1::Val(strTxt);
-        stock::FieldValues values;
         if (field == QLatin1String("smnum") || field == QLatin1String("nnum")) {
-            // Fine code × pieces: shown with 2 decimals, stored in full (3 decimals).
-            const int other = field == QLatin1String("smnum") ? Col + 1 : Col - 1;
-            const double quantity = stock::rollQuantity(typed, Module1::Val(clsGrid.TextMatrix(Row, other)));
-            const int quantityCol = clsGrid.KeyToCol(QStringLiteral("mNum"));
-            clsGrid.TextMatrix(Row, quantityCol, Module1::FormatNum(quantity, 2));
-            values = {{clsGrid.colKey(Col), stock::roundQty(typed)}, {QStringLiteral("mNum"), stock::roundQty(quantity)}};
+            clsGrid.TextMatrix(Row, clsGrid.KeyToCol(QStringLiteral("mNum")), Module1::FormatNum(quantity, 2));
         } else if (field == QLatin1String("mnum") || field == QLatin1String("price")) {
-            // Shown with 3 decimals and stored as shown.
-            const QString shown = Module1::FormatNum(typed, 3);
             clsGrid.TextMatrix(Row, Col, shown);
-            values = {{clsGrid.colKey(Col), Module1::Val(shown)}};
         } else if (field == QLatin1String("mname") || field == QLatin1String("mspec") ||
                    field == QLatin1String("mcolor")) {
             values = {{QStringLiteral("mName"), clsGrid.TextMatrix(Row, ColName)},
@@ -178,8 +193,6 @@ void FrmSHInit::storeEdit(const QString& strTxt, int Row, int Col, const ModSub:
                       {QStringLiteral("InUnit"), clsGrid.TextMatrix(Row, ColInUnit())}};
             // The width the fabric record gave is shown, so it is stored too.
             if (fill.found) values.append({QStringLiteral("mWide"), stock::roundQty(Module1::Val(clsGrid.TextMatrix(Row, 6)))});
-        } else if (field == QLatin1String("mwide")) {
-            values = {{QStringLiteral("mWide"), stock::roundQty(typed)}};
         } else if (field == QLatin1String("mdno") || field == QLatin1String("cfno") || field == QLatin1String("ghno")) {
             values = {{clsGrid.colKey(Col), strTxt}};
         }

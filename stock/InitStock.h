@@ -30,13 +30,24 @@ struct InitStored {
 // Writes fields of one unposted row, in one transaction. Only the fields a user
 // types or the material fill gives are accepted (a fixed list); any other name
 // throws platform::DbError, so no field name can change what the statement
-// does. A row that is gone or posted in the meantime throws MsgInitRowGone. A
-// row stored again since `readStamp` was read with it is refused with
-// MsgDocChanged and nothing is written; without `readStamp` nothing is
-// compared. Nothing to write: nothing happens, the stamp given comes back.
+// does. A number the bound of typed quantities does not take as it will be
+// stored is refused with InitValuesRefusal's text, and nothing is written. A
+// row that is gone or posted in the meantime throws MsgInitRowGone. Values
+// that are all as stored already (a text Null as "", numbers as numbers) are no
+// change: nothing is written, the stamp does not move and nothing is compared.
+// Otherwise a row stored again since `readStamp` was read with it is refused
+// with MsgDocChanged and nothing is written; without `readStamp` nothing is
+// compared. Nothing to write or to change: the stamp given comes back (0 when
+// none was given).
 using FieldValues = QVector<QPair<QString, QVariant>>;
 InitStored StoreInitValues(platform::Connection& conn, qint64 id, const FieldValues& values,
                            std::optional<qint64> readStamp = std::nullopt);
+
+// The refusal for the first number among `values` (width, fine code, pieces,
+// quantity, price) that the bound of typed quantities does not take as it will
+// be stored, named by its column's caption and, when `line` > 0, the line
+// ("第3行的入库数量必须小于1000000000!"); "" when every one is taken. Texts pass.
+QString InitValuesRefusal(const FieldValues& values, int line = 0);
 
 // Deletes an unposted row; false when there is none with that ID.
 bool DeleteInitRow(platform::Connection& conn, qint64 id);

@@ -105,4 +105,36 @@ TEST(TypedNumberTest, ComputedValuesOutsideTheRuleAreRefused) {
     EXPECT_TRUE(TypedNumber::ValueRefusal(999999999.5, QStringLiteral("数量"), TypedNumber::Quantity).isEmpty());
 }
 
+// A number is held to the limit as a save stores it: rounded to the rule's
+// decimals. 999999999.9999 is stored as 1000000000, the limit itself.
+TEST(TypedNumberTest, ANumberIsJudgedAsItWillBeStored) {
+    const struct {
+        const char* text;
+        TypedNumber::Rule rule;
+        const char* refusal;  // "" when taken
+    } cases[] = {
+        {"999999999.999", TypedNumber::Quantity, ""},
+        {"999999999.9994", TypedNumber::Quantity, ""},
+        {"999999999.9995", TypedNumber::Quantity, "第2行的细码必须小于1000000000!"},
+        {"999999999.9999", TypedNumber::Quantity, "第2行的细码必须小于1000000000!"},
+        {"999,999,999.9999", TypedNumber::Quantity, "第2行的细码必须小于1000000000!"},
+        {"999999999.99", {TypedNumber::QuantityLimit, false, 2}, ""},
+        {"999999999.995", {TypedNumber::QuantityLimit, false, 2}, "第2行的细码必须小于1000000000!"},
+        {"999999999.9999", {TypedNumber::QuantityLimit, false, 4}, ""},
+        {"999999999.99995", {TypedNumber::QuantityLimit, false, 4}, "第2行的细码必须小于1000000000!"},
+        {"0.0004", TypedNumber::Quantity, ""},
+        {"-0.0004", TypedNumber::Quantity, "第2行的细码不能为负数!"},  // the sign as typed
+        {"-999999999.9999", {TypedNumber::QuantityLimit, true, 3}, "第2行的细码的绝对值必须小于1000000000!"},
+        {"-999999999.9994", {TypedNumber::QuantityLimit, true, 3}, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TypedNumber::Refusal(QString::fromUtf8(c.text), QStringLiteral("细码"), c.rule, 2),
+                  QString::fromUtf8(c.refusal))
+            << c.text << " at " << c.rule.decimals << " decimals";
+    }
+    // A computed value the same: a roll's quantity, a line's sum.
+    EXPECT_FALSE(TypedNumber::ValueRefusal(999999999.9996, QStringLiteral("数量"), TypedNumber::Quantity).isEmpty());
+    EXPECT_TRUE(TypedNumber::ValueRefusal(999999999.9994, QStringLiteral("数量"), TypedNumber::Quantity).isEmpty());
+}
+
 }  // namespace

@@ -248,6 +248,7 @@ TEST_F(EditableGrid, ANumberColumnKeepsItsFormerValueForAnUnusableNumber) {
         {5, "NaN", "7", "第1行的制单人必须是数字!"},
         {5, "-1", "7", "第1行的制单人不能为负数!"},
         {5, "1000000000", "7", "第1行的制单人必须小于1000000000!"},
+        {5, "999999999.9999", "7", "第1行的制单人必须小于1000000000!"},  // stored as 1000000000
         {6, "-1", "-1", ""},
         {6, "1e308", "7", "第1行的制单日期必须是数字!"},
         {6, "93000000000000000", "7", "第1行的制单日期的绝对值必须小于1000000000000!"},
@@ -401,8 +402,9 @@ TEST_F(EditableGrid, DropDownChoiceWritesTheCellAndReportsTheItemData) {
 }
 
 // A filled cell's list opened: Enter before the user moves in it, or after
-// closing it, picks nothing and leaves the cell as it was; an entry reached
-// with the arrow keys and Enter, or clicked, is picked.
+// closing it (Escape, Alt+Up, Alt+Down, F4), picks nothing and leaves the cell
+// as it was; an entry reached with the arrow keys and Enter, or clicked, is
+// picked.
 TEST_F(EditableGrid, AnOpenListPicksOnlyWhatTheUserPicks) {
     Conn.execute("insert into BS_Material (mName, mSpec) values ('涤纶', '75D'), ('全棉布', '40S'), ('全棉布', '60S')");
     platform::Recordset rs;
@@ -423,6 +425,9 @@ TEST_F(EditableGrid, AnOpenListPicksOnlyWhatTheUserPicks) {
         {"Enter at once", {{Qt::Key_Return}}, "60S", -1},
         {"opened by its arrow, Enter at once", {{Qt::Key_Return}, nullptr, true}, "60S", -1},
         {"closed with Escape", {{Qt::Key_Escape}}, "60S", -1},
+        {"closed with Alt+Up", {{Qt::AltModifier | Qt::Key_Up}}, "60S", -1},
+        {"closed with Alt+Down", {{Qt::AltModifier | Qt::Key_Down}}, "60S", -1},
+        {"closed with F4", {{Qt::Key_F4}}, "60S", -1},
         {"Down and Enter", {{Qt::Key_Down, Qt::Key_Return}}, "75D", 0},
         {"Down twice and Enter", {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}}, "40S", 1},
         {"an entry clicked", {{}, "全棉布 60S"}, "60S", 2},

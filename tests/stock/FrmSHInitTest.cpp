@@ -13,6 +13,10 @@
 #include <QAction>
 #include <QDate>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace stock_forms_test;
@@ -382,9 +386,10 @@ TEST_F(FrmSHInitTest, ASpecEditThatChangesNothingKeepsTheColour) {
     }
 }
 
-// The 品名 or 规格 list of a filled row opened and left with Enter stores
-// nothing new: the row keeps its fabric, colour and width; an entry reached
-// with the arrow keys and Enter stores its record's fabric at once.
+// The 品名 or 规格 list of a filled row opened and left with Enter, or closed
+// with Alt+Up first, stores nothing new: the row keeps its fabric, colour and
+// width; an entry reached with the arrow keys and Enter stores its record's
+// fabric at once.
 TEST_F(FrmSHInitTest, AnOpenListLeftWithEnterKeepsTheRow) {
     Conn.execute("Insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
                  "('化纤','涤纶','75D',150,'米','米',1), ('棉类','全棉布','60S',160,'码','码',1)");
@@ -397,6 +402,9 @@ TEST_F(FrmSHInitTest, AnOpenListLeftWithEnterKeepsTheRow) {
         {FrmSHInit::ColName, {{Qt::Key_Return}}, "全棉布/60S/橙/码/170"},
         {FrmSHInit::ColSpec, {{Qt::Key_Return}}, "全棉布/60S/橙/码/170"},
         {FrmSHInit::ColName, {{Qt::Key_Down, Qt::Key_Return}}, "涤纶/75D//米/150"},
+        // Closed with Alt+Up before Enter: no pick, the row as it was.
+        {FrmSHInit::ColName, {{Qt::AltModifier | Qt::Key_Up}}, "全棉布/60S/橙/码/170"},
+        {FrmSHInit::ColSpec, {{Qt::AltModifier | Qt::Key_Up}}, "全棉布/60S/橙/码/170"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("column %1, %2 keys").arg(c.col).arg(c.act.keys.size()).toStdString());
@@ -436,6 +444,155 @@ TEST_F(FrmSHInitTest, ATypedNameIsLookedUpWithTheRowsSpecFirst) {
     EXPECT_EQ(stored(idOf(f, 1), "mSpec").toString(), QStringLiteral("60S"));
     EXPECT_EQ(stored(idOf(f, 1), "Unit").toString(), QStringLiteral("码"));
     EXPECT_EQ(messages.shown().size(), 1u) << messages.texts().join('|').toStdString();
+}
+
+// Closing an editor or a list that changed nothing writes nothing: the row's
+// edit stamp stays where it was, so another workstation showing the row
+// stores its next edit. A real change is stored and moves the stamp by one.
+TEST_F(FrmSHInitTest, AnEditThatChangesNothingStoresNothing) {
+    Conn.execute("Insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','60S',160,'码','码',1)");
+    RsMaterial.requery();
+    FrmSHInit first;
+    testing_support::ShowForm(first);
+    ASSERT_TRUE(testing_support::TypeCell(first.VsGrid, 1, FrmSHInit::ColName, "全棉布"));
+    ASSERT_TRUE(testing_support::TypeCell(first.VsGrid, 1, FrmSHInit::ColSpec, "60S"));
+    ASSERT_TRUE(testing_support::TypeCell(first.VsGrid, 1, FrmSHInit::ColColor, "橙"));
+    const qint64 id = idOf(first, 1);
+    const auto stamp = [id] { return stored(id, "EditStamp").toLongLong(); };
+    const qint64 before = stamp();
+    ASSERT_GT(before, 0);
+    // The other workstation shows the row as stored now.
+    FrmSHInit second;
+
+    platform::Grid* grid = first.VsGrid;
+    const auto leaveEditor = [grid](int col, Qt::Key key) {
+        testing_support::ClickCell(grid, 1, col);
+        QTest::keyClick(grid->view(), Qt::Key_F2);
+        if (!grid->editor()) return false;
+        QTest::keyClick(testing_support::EditTarget(grid->editor()), key);
+        QCoreApplication::processEvents();
+        return !grid->editor();
+    };
+    const int composition = first.clsGrid.KeyToCol("CFNo");
+    const struct {
+        const char* what;
+        std::function<bool()> act;
+    } closes[] = {
+        {"品名 list left with Enter",
+         [grid] { return testing_support::ActInList(grid, 1, FrmSHInit::ColName, {{Qt::Key_Return}}); }},
+        {"品名 list left with Esc",
+         [grid] { return testing_support::ActInList(grid, 1, FrmSHInit::ColName, {{Qt::Key_Escape}}); }},
+        {"规格 list left with Enter",
+         [grid] { return testing_support::ActInList(grid, 1, FrmSHInit::ColSpec, {{Qt::Key_Return}}); }},
+        {"规格 list left with Esc",
+         [grid] { return testing_support::ActInList(grid, 1, FrmSHInit::ColSpec, {{Qt::Key_Escape}}); }},
+        {"F2 then Esc on the name cell", [&] { return leaveEditor(FrmSHInit::ColName, Qt::Key_Escape); }},
+        {"F2 then Enter on the empty 成份 cell", [&] { return leaveEditor(composition, Qt::Key_Return); }},
+    };
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.act());
+        EXPECT_EQ(stamp(), before);
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    }
+
+    // Nobody changed the row: the other workstation's price is stored.
+    testing_support::ShowForm(second);
+    ASSERT_TRUE(testing_support::TypeCell(second.VsGrid, 1, second.clsGrid.KeyToCol("Price"), "13"));
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(stored(id, "Price").toDouble(), 13);
+    EXPECT_EQ(stamp(), before + 1);
+
+    // Closed again on the first, where the row is as it read it but for the
+    // price: still nothing is written and nothing refused.
+    testing_support::ShowForm(first);
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.act());
+        EXPECT_EQ(stamp(), before + 1);
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+    }
+    // A real change on the workstation that shows the row as stored.
+    testing_support::ShowForm(second);
+    ASSERT_TRUE(testing_support::TypeCell(second.VsGrid, 1, composition, QStringLiteral("棉100%")));
+    EXPECT_EQ(stored(id, "CFNo").toString(), QStringLiteral("棉100%"));
+    EXPECT_EQ(stamp(), before + 2);
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+}
+
+// The numbers of a row are held to the bound a document's roll is held to,
+// as they will be stored (after their rounding): each one, and the row's
+// quantity as the product of its fine code and pieces. A refused entry
+// stores nothing and leaves the cell, and what the row holds, as it was.
+TEST_F(FrmSHInitTest, NumbersAndTheQuantityStayWithinTheBoundAsStored) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> typed;  // key and text, in turn
+        const char* refusal;  // of the last one; "" when every one is taken
+    } cases[] = {
+        {"fine code 50, pieces 100000000", {{"SMNum", "50"}, {"nNum", "100000000"}},
+         "第1行的入库数量必须小于1000000000!"},
+        {"pieces 20000001, fine code 50", {{"nNum", "20000001"}, {"SMNum", "50"}},
+         "第1行的入库数量必须小于1000000000!"},
+        {"fine code 400000000, pieces 3", {{"nNum", "1"}, {"SMNum", "400000000"}, {"nNum", "3"}},
+         "第1行的入库数量必须小于1000000000!"},
+        {"pieces 999999999.9999", {{"nNum", "999999999.9999"}}, "第1行的件数必须小于1000000000!"},
+        {"fine code 999999999.9999", {{"nNum", "1"}, {"SMNum", "999999999.9999"}}, "第1行的细码必须小于1000000000!"},
+        {"price 999999999.9999", {{"Price", "999999999.9999"}}, "第1行的单价必须小于1000000000!"},
+        {"width 999999999.9999", {{"mWide", "999999999.9999"}}, "第1行的幅宽必须小于1000000000!"},
+        {"fine code 50, pieces 19999999.99: a quantity of 999999999.5", {{"SMNum", "50"}, {"nNum", "19999999.99"}},
+         ""},
+        {"price 999999999.999", {{"Price", "999999999.999"}}, ""},
+    };
+    const char* numbers[] = {"SMNum", "nNum", "mNum", "Price", "mWide"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Conn.execute("Delete From SH_Init");
+        messages.clear();
+        FrmSHInit f;
+        testing_support::ShowForm(f);
+        // A row holding fine code 2, pieces 3, price 10 and width 150.
+        for (const auto& [key, text] : {std::pair{"SMNum", "2"}, {"nNum", "3"}, {"Price", "10"}, {"mWide", "150"}})
+            ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, f.clsGrid.KeyToCol(key), text));
+        const qint64 id = idOf(f, 1);
+        ASSERT_EQ(stored(id, "mNum").toDouble(), 6);
+        for (size_t i = 0; i + 1 < c.typed.size(); ++i)
+            ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, f.clsGrid.KeyToCol(c.typed[i].first),
+                                                  QString::fromUtf8(c.typed[i].second)));
+        ASSERT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+        QStringList shownBefore, storedBefore;
+        for (const char* key : numbers) {
+            shownBefore << cell(f, 1, key);
+            storedBefore << stored(id, key).toString();
+        }
+        const auto& [key, text] = c.typed.back();
+        ASSERT_TRUE(testing_support::TypeCell(f.VsGrid, 1, f.clsGrid.KeyToCol(key), QString::fromUtf8(text)));
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+            EXPECT_EQ(stored(id, key).toString(), QString::fromUtf8(text));
+            continue;
+        }
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        QStringList shownAfter, storedAfter;
+        for (const char* k : numbers) {
+            shownAfter << cell(f, 1, k);
+            storedAfter << stored(id, k).toString();
+        }
+        EXPECT_EQ(shownAfter, shownBefore);
+        EXPECT_EQ(storedAfter, storedBefore);
+    }
+    // Merged stock: the quantity typed is held to it the same way.
+    SMIsTotal = true;
+    Conn.execute("Delete From SH_Init");
+    messages.clear();
+    FrmSHInit merged;
+    testing_support::ShowForm(merged);
+    ASSERT_TRUE(testing_support::TypeCell(merged.VsGrid, 1, merged.clsGrid.KeyToCol("mNum"), "12"));
+    ASSERT_TRUE(testing_support::TypeCell(merged.VsGrid, 1, merged.clsGrid.KeyToCol("mNum"), "999999999.9999"));
+    EXPECT_EQ(messages.texts(), QStringList{"第1行的入库数量必须小于1000000000!"});
+    EXPECT_EQ(cell(merged, 1, "mNum"), QStringLiteral("12"));
+    EXPECT_EQ(stored(idOf(merged, 1), "mNum").toDouble(), 12);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Posting the initial stock, closing it, and the stock-check audit.
 #include "platform/Recordset.h"
+#include "stock/InitStock.h"
 #include "tests/stock/StockFixture.h"
 
 #include <array>
@@ -130,6 +131,58 @@ TEST_F(InitStockTest, ClosingIsFinalAndHidesTheMenuItem) {
     Conn.execute("Delete From SysDBSet Where sysKey='SHInit'");
     ASSERT_TRUE(stock::CloseInitStock(Conn).done());
     EXPECT_TRUE(stock::IsInitStockClosed(Conn));
+}
+
+// Storing a row's cells: values that are all as stored write nothing and
+// leave the stamp, also for a copy that read the row before another stored
+// it; a number past the bound as it will be stored is refused and nothing is
+// written; a real change is compared, stored and stamped.
+TEST_F(InitStockTest, AStoreThatChangesNothingWritesNothingAndNumbersPastTheBoundAreRefused) {
+    const qint64 id = stock::AddInitRow(Conn);
+    const auto stamp = [id] { return Conn.scalar("Select EditStamp From SH_Init Where ID=?", {id}).toLongLong(); };
+    stock::InitStored r = stock::StoreInitValues(Conn, id, {{"CFNo", "棉"}, {"Price", 10.0}}, 0);
+    ASSERT_TRUE(r.refusal.isEmpty());
+    const qint64 first = r.editStamp;
+    ASSERT_EQ(stamp(), first);
+
+    const struct {
+        const char* what;
+        stock::FieldValues values;
+        std::optional<qint64> readStamp;
+        const char* refusal;  // "" when nothing is refused
+    } unchanged[] = {
+        {"the same values", {{"CFNo", "棉"}, {"Price", 10.0}}, first, ""},
+        {"an empty text over Null, a number given as text", {{"GHNo", ""}, {"mColor", QVariant()}, {"Price", "10"}},
+         first, ""},
+        {"read before another store", {{"CFNo", "棉"}}, first - 1, ""},
+        {"no stamp given", {{"mWide", 0.0}, {"nNum", 0.0}}, std::nullopt, ""},
+        {"a quantity of 5000000000", {{"SMNum", 50.0}, {"mNum", 5e9}}, first, "入库数量必须小于1000000000!"},
+        {"a price stored as 1000000000", {{"Price", 999999999.9999}}, first, "单价必须小于1000000000!"},
+        {"pieces of -1", {{"nNum", -1.0}}, first, "件数不能为负数!"},
+        {"a width that is no number", {{"mWide", "abc"}}, first, "幅宽必须是数字!"},
+    };
+    for (const auto& c : unchanged) {
+        SCOPED_TRACE(c.what);
+        r = stock::StoreInitValues(Conn, id, c.values, c.readStamp);
+        EXPECT_EQ(r.refusal, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(stamp(), first);
+        EXPECT_EQ(Conn.scalar("Select CFNo || '/' || Price || '/' || SMNum || '/' || mNum || '/' || nNum || '/' || "
+                              "mWide || '/' || IFNULL(GHNo,'-') From SH_Init Where ID=?",
+                              {id})
+                      .toString(),
+                  QStringLiteral("棉/10.0/0.0/0.0/0.0/0.0/-"));
+    }
+    EXPECT_EQ(stock::InitValuesRefusal({{"nNum", 20000001.0}, {"mNum", 1000000050.0}}, 3),
+              QStringLiteral("第3行的入库数量必须小于1000000000!"));
+
+    // A change: compared with the stamp read, stored and stamped.
+    r = stock::StoreInitValues(Conn, id, {{"CFNo", "涤"}}, first - 1);
+    EXPECT_EQ(r.refusal, stock::MsgDocChanged);
+    r = stock::StoreInitValues(Conn, id, {{"CFNo", "涤"}}, first);
+    EXPECT_TRUE(r.refusal.isEmpty());
+    EXPECT_EQ(r.editStamp, first + 1);
+    EXPECT_EQ(stamp(), first + 1);
+    EXPECT_EQ(Conn.scalar("Select CFNo From SH_Init Where ID=?", {id}).toString(), QStringLiteral("涤"));
 }
 
 class StockCheckTest : public StockTest {

@@ -112,7 +112,7 @@ inline QAbstractItemView* OpenList(platform::Grid* g, int r, int c, bool byMouse
 // What the user does in an open list: keys pressed in it (Enter included), or a
 // click on the entry that shows `clicked` (as ChooseCell finds it).
 struct ListAct {
-    std::vector<Qt::Key> keys;
+    std::vector<QKeyCombination> keys;  // a key, or a key with its modifiers (Qt::AltModifier | Qt::Key_Up)
     const char* clicked = nullptr;
     bool openedByMouse = false;
 };
@@ -122,7 +122,7 @@ struct ListAct {
 inline bool ActInList(platform::Grid* g, int r, int c, const ListAct& act) {
     QAbstractItemView* list = OpenList(g, r, c, act.openedByMouse);
     if (!list) return false;
-    for (Qt::Key key : act.keys) QTest::keyClick(list, key);
+    for (const QKeyCombination key : act.keys) QTest::keyClick(list, key.key(), key.keyboardModifiers());
     if (act.clicked) {
         const QString text = QString::fromUtf8(act.clicked);
         QModelIndex entry;
