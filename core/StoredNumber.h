@@ -9,12 +9,12 @@
 
 namespace StoredNumber {
 
-inline constexpr int QuantityDecimals = 3;
-inline constexpr int PriceDecimals = 4;
-inline constexpr int AmountDecimals = 2;
+using TypedNumber::AmountDecimals;
+using TypedNumber::PriceDecimals;
+using TypedNumber::QuantityDecimals;
 
-// "" when the value passes the rule for typed numbers both as it is and
-// rounded half away from zero to `decimals`; else the refusal, in the words of
+// The rule for typed numbers with the value judged at `decimals` instead of
+// the rule's own: "" when it passes, else the refusal in the words of
 // TypedNumber::ValueRefusal ("第1行的金额必须小于1000000000000!").
 QString Refusal(double value, int decimals, const QString& name, const TypedNumber::Rule& rule, int line = 0);
 

@@ -17,8 +17,11 @@ namespace TypedNumber {
 inline constexpr double QuantityLimit = 1e9;  // pieces, fine codes, quantities, widths, prices
 inline constexpr double AmountLimit = 1e12;   // money
 
-// The decimals quantities are stored with.
+// The decimals a column is stored with: quantities 3, prices and pricing
+// quantities 4, money 2.
 inline constexpr int QuantityDecimals = 3;
+inline constexpr int PriceDecimals = 4;
+inline constexpr int AmountDecimals = 2;
 
 struct Rule {
     double limit = QuantityLimit;  // the magnitude, rounded as stored, must stay below it
@@ -30,7 +33,7 @@ struct Rule {
 // Document lines of goods: nothing in the program models returns.
 inline constexpr Rule Quantity{QuantityLimit, false, QuantityDecimals};
 // Money that may be negative: a payment line lowers the paid sum with it.
-inline constexpr Rule SignedAmount{AmountLimit, true};
+inline constexpr Rule SignedAmount{AmountLimit, true, AmountDecimals};
 
 // The value of a plainly written number; 0 for a blank text; nullopt for
 // anything else.
