@@ -17,11 +17,11 @@ namespace {
 // of nothing but short comments holds the window for minutes. A camera, scanner
 // or phone writes a handful of APP segments (an ICC profile or XMP split into
 // chunks of 64 KB makes a few dozen at the very most), up to four quantisation
-// and a few Huffman tables, one frame header and one scan or, progressive, about
-// ten. Each further scan of a progressive picture makes the reader pass over all
-// its blocks again.
+// and a few Huffman tables, one frame header and one scan or, progressive, ten
+// to twenty. Each further scan of a progressive picture makes the reader pass
+// over all its blocks again (a few milliseconds a scan at the pixel bound).
 constexpr int kMaxJpegSegments = 1000;
-constexpr int kMaxJpegScans = 100;
+constexpr int kMaxJpegScans = 64;
 
 // The formats the program shows, told by their first bytes as the image reader
 // tells them. Nothing else goes to the reader.
