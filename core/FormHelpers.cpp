@@ -11,6 +11,7 @@
 #include "platform/GridPattern.h"
 #include "platform/JetSql.h"
 #include "platform/MessageService.h"
+#include "platform/PictureRead.h"
 #include "platform/Recordset.h"
 #include "platform/UserSettings.h"
 #include "platform/iTDB.h"
@@ -288,14 +289,12 @@ QRect LoadPictureFit(QLabel* image, const QString& path, int left, int top, int 
         if (image) image->clear();
         return QRect();
     }
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
+    QString reason;
+    const QImage picture = platform::readPictureFile(path, &reason);
     if (picture.isNull() || boxWidth <= 0 || boxHeight <= 0) {
         if (image) image->clear();
         if (picture.isNull())
-            ShowErr(QStringLiteral("“%1”不是可以显示的图片：%2")
-                        .arg(QDir::toNativeSeparators(path), reader.errorString()));
+            ShowErr(QStringLiteral("“%1”不是可以显示的图片：%2").arg(QDir::toNativeSeparators(path), reason));
         return QRect();
     }
     const double W = picture.width();

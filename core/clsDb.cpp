@@ -10,6 +10,7 @@
 #include "core/TreeBinding.h"
 #include "platform/DbError.h"
 #include "platform/MessageService.h"
+#include "platform/PictureRead.h"
 #include "platform/Recordset.h"
 #include "platform/iTDB.h"
 
@@ -262,7 +263,7 @@ QImage clsDb::FieldToFile(const QVariant& field, const QString& path) {
 
 QImage clsDb::BytesToPicture(const QByteArray& bytes, const QString& path) {
     // Without a file name the picture is read from memory: no file at a shared place.
-    if (path.trimmed().isEmpty()) return QImage::fromData(bytes);
+    if (path.trimmed().isEmpty()) return platform::readPicture(bytes);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
         file.close();
@@ -270,7 +271,8 @@ QImage clsDb::BytesToPicture(const QByteArray& bytes, const QString& path) {
         return QImage();
     }
     file.close();
-    QImage picture(path);
+    // Read from the bytes themselves; a file that would show no picture is not left.
+    QImage picture = platform::readPicture(bytes);
     if (picture.isNull()) QFile::remove(path);
     return picture;
 }

@@ -3,9 +3,9 @@
 #include "core/Globals.h"
 #include "core/Module1.h"
 #include "core/PictureBoxBinding.h"
-#include "masterdata/PictureFit.h"
 #include "platform/Connection.h"
 #include "platform/DbError.h"
+#include "platform/PictureRead.h"
 #include "platform/Recordset.h"
 
 #include <QFile>
@@ -120,7 +120,7 @@ QImage ClsImage::GetImage2(platform::Connection& conn, const QString& table, con
         fail(FieldIsNull, QStringLiteral("Field is null"));
         return {};
     }
-    const QImage picture = masterdata::readPictureBytes(bytes);
+    const QImage picture = platform::readPicture(bytes);
     const bool toFile = !fileName.trimmed().isEmpty();
     if (picture.isNull()) {
         // A file that would not show is no use to the caller, who tests the file.

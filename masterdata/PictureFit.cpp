@@ -1,8 +1,6 @@
 #include "masterdata/PictureFit.h"
 
-#include <QBuffer>
-#include <QFileInfo>
-#include <QImageReader>
+#include "platform/PictureRead.h"
 
 namespace masterdata {
 
@@ -24,30 +22,13 @@ QRectF fitPictureRect(const QSizeF& picture, const QRectF& box) {
     return {box.left() + (W - shownW) / 2, box.top() + (H - shownH) / 2, shownW, shownH};
 }
 
-namespace {
-QImage readFrom(QImageReader& reader) {
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
-}  // namespace
-
 QImage readPictureFile(const QString& path, QString* error) {
-    if (error) error->clear();
-    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) return {};
-    QImageReader reader(path);
-    const QImage image = readFrom(reader);
-    if (image.isNull() && error)
-        *error = QStringLiteral("文件“%1”不是可以显示的图片（%2）。").arg(path, reader.errorString());
+    QString reason;
+    const QImage image = platform::readPictureFile(path, &reason);
+    if (error)
+        *error = reason.isEmpty() ? QString()
+                                  : QStringLiteral("文件“%1”不是可以显示的图片（%2）。").arg(path, reason);
     return image;
-}
-
-QImage readPictureBytes(const QByteArray& bytes) {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return readFrom(reader);
 }
 
 }  // namespace masterdata

@@ -18,12 +18,10 @@ inline constexpr qint64 kMaxPictureBytes = 102400;
 QRectF fitPictureRect(const QSizeF& picture, const QRectF& box);
 
 // Reads a picture file by its content, whatever its name ends with (the stored
-// pictures are JPEG, BMP, GIF or PNG). A missing file gives a null image and
-// leaves `error` empty; a file that is no readable picture gives a null image and
-// the reason in `error`.
+// pictures are JPEG, BMP, GIF or PNG), through platform::readPictureFile. A
+// missing file gives a null image and leaves `error` empty; a file that is no
+// readable picture, or one the reader refuses, gives a null image and the message
+// in `error`.
 QImage readPictureFile(const QString& path, QString* error = nullptr);
-
-// Reads picture bytes the same way (null image when they are no picture).
-QImage readPictureBytes(const QByteArray& bytes);
 
 }  // namespace masterdata

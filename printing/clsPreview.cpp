@@ -6,13 +6,13 @@
 #include "core/Module1.h"
 #include "platform/DbError.h"
 #include "platform/Grid.h"
+#include "platform/PictureRead.h"
 #include "platform/iTDB.h"
 #include "printing/FrmPreview.h"
 #include "printing/FrmPrintCol.h"
 #include "printing/FrmSysPrintSet.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QWidget>
 
 #include <cmath>
@@ -93,8 +93,9 @@ double clsPreview::Title(const QString& mTitle, const QString& sTitle, const QSt
     if (Conn.isOpen()) {
         try {
             const QByteArray bytes = Conn.scalar(QStringLiteral("Select LogoImage from SysLogoImage")).toByteArray();
-            QImage logo;
-            if (!bytes.isEmpty() && logo.loadFromData(bytes)) DrawPicture(logo, 10, 3, 40, 15);
+            // A logo the reader refuses prints as none, like a missing one.
+            const QImage logo = platform::readPicture(bytes);
+            if (!logo.isNull()) DrawPicture(logo, 10, 3, 40, 15);
         } catch (const platform::DbError&) {
             // No logo table or no readable logo: the title prints without one.
         }
@@ -181,12 +182,12 @@ void clsPreview::DrawPicture(const QImage& picture, double left, double top, dou
 
 void clsPreview::DrawPictFile(const QString& file, double left, double top, double width, double height) {
     if (!QFileInfo::exists(file)) return;
-    DrawPicture(QImage(file), left, top, width, height);
+    DrawPicture(platform::readPictureFile(file), left, top, width, height);
 }
 
 double clsPreview::ImageWidth(const QString& file, double width, double height) {
     if (!QFileInfo::exists(file)) return 0;
-    const QSizeF drawn = FitPicture(QImageReader(file).size(), width, height);
+    const QSizeF drawn = FitPicture(platform::pictureFileSize(file), width, height);
     return drawn.isEmpty() ? 0 : drawn.width();
 }
 

@@ -49,7 +49,16 @@ QString WriteLogoFile(platform::Connection& conn) {
     return QFileInfo(LogoFile).isFile() ? LogoFile : QString();
 }
 
-bool SavePresets(platform::Connection& conn, const CompanyPresets& presets, const QString& logoFile) {
+bool HasStoredLogo(platform::Connection& conn) {
+    try {
+        return !conn.scalar(QStringLiteral("Select LogoImage from SysLogoImage Order by ID")).toByteArray().isEmpty();
+    } catch (const platform::DbError&) {
+        return false;
+    }
+}
+
+bool SavePresets(platform::Connection& conn, const CompanyPresets& presets,
+                 const std::optional<QString>& logoFile) {
     // ClsImage tells its failures itself; they wait until the transaction has ended.
     platform::HeldMessages held;
     QString failure;
@@ -59,7 +68,7 @@ bool SavePresets(platform::Connection& conn, const CompanyPresets& presets, cons
             conn.execute(QStringLiteral("Insert into SysLogoImage (LogoImage) values (Null)"));
         // A logo that cannot be stored takes the presets back too.
         ClsImage image;
-        if (!image.SaveImage2(conn, kLogoTable, kLogoColumn, QString(), logoFile)) return false;
+        if (logoFile && !image.SaveImage2(conn, kLogoTable, kLogoColumn, QString(), *logoFile)) return false;
         addNameField(conn);
         const QVariantList values{presets.sideText,    presets.address,        presets.tel, presets.fax,
                                   presets.mergedStock, presets.halfProcessing, presets.name};
@@ -87,9 +96,11 @@ bool SavePresets(platform::Connection& conn, const CompanyPresets& presets, cons
     IsSPJg = presets.halfProcessing;
     Module1::SetShopName(presets.name);
     // The printed logo follows the stored one at once.
-    if (logoFile.isEmpty()) {
+    if (!logoFile) {
+        // The stored logo is as it was, and so is its file.
+    } else if (logoFile->isEmpty()) {
         QFile::remove(LogoFile);
-    } else if (QFileInfo(logoFile).absoluteFilePath() != QFileInfo(LogoFile).absoluteFilePath()) {
+    } else if (QFileInfo(*logoFile).absoluteFilePath() != QFileInfo(LogoFile).absoluteFilePath()) {
         ClsImage image;
         image.GetImage2(conn, kLogoTable, kLogoColumn, QString(), LogoFile);
     }

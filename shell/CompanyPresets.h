@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 class Connection;
 }
@@ -26,10 +28,15 @@ CompanyPresets CurrentPresets();
 // when that file exists afterwards (a file left from earlier included), else "".
 QString WriteLogoFile(platform::Connection& conn);
 
+// Whether a logo is stored, whether or not it can be shown.
+bool HasStoredLogo(platform::Connection& conn);
+
 // Stores the presets and the logo in one transaction: the logo is the bytes of
-// `logoFile`, or no logo (Null) when it is "". Afterwards the globals hold the new
-// presets and LogoFile the new logo (removed when there is none). A failure shows
-// the error box, stores nothing and leaves the globals and LogoFile as they were.
-bool SavePresets(platform::Connection& conn, const CompanyPresets& presets, const QString& logoFile);
+// `logoFile`, or no logo (Null) when it is "", or the stored logo as it is when
+// none is given. Afterwards the globals hold the new presets and LogoFile the new
+// logo (removed when there is none). A failure shows the error box, stores
+// nothing and leaves the globals and LogoFile as they were.
+bool SavePresets(platform::Connection& conn, const CompanyPresets& presets,
+                 const std::optional<QString>& logoFile);
 
 }  // namespace shell

@@ -108,7 +108,10 @@ FrmSysCoSet::FrmSysCoSet(QWidget* parent) : QDialog(parent) {
     connect(cmdCancel, &QPushButton::clicked, this, &FrmSysCoSet::cmdCancel_Click);
 
     // The stored logo, or a printed logo file left from earlier, is the pending logo.
-    setPendingLogo(shell::WriteLogoFile(Conn));
+    // A stored logo that cannot be shown is kept until a logo is picked or cleared.
+    const QString stored = shell::WriteLogoFile(Conn);
+    keepStoredLogo_ = stored.isEmpty() && shell::HasStoredLogo(Conn);
+    setPendingLogo(stored);
     ShowPresets();
     setFixedSize(sizeHint().expandedTo(QSize(460, 300)));
 }
@@ -140,16 +143,21 @@ bool FrmSysCoSet::SavePresets() {
     p.sideText = txtDpSkInfo->toPlainText();
     p.mergedStock = chkSMIsTotal->isChecked();
     p.halfProcessing = chkIsSPJg->isChecked();
-    return shell::SavePresets(Conn, p, pendingLogo_);
+    return shell::SavePresets(Conn, p, keepStoredLogo_ ? std::nullopt : std::optional<QString>(pendingLogo_));
 }
 
 void FrmSysCoSet::PickLogo() {
     const QString picked = FrmSelImage::Pick(this);
     // A cancelled picker changes nothing.
-    if (!picked.isEmpty()) setPendingLogo(picked);
+    if (picked.isEmpty()) return;
+    keepStoredLogo_ = false;
+    setPendingLogo(picked);
 }
 
-void FrmSysCoSet::ClearLogo() { setPendingLogo(QString()); }
+void FrmSysCoSet::ClearLogo() {
+    keepStoredLogo_ = false;
+    setPendingLogo(QString());
+}
 
 void FrmSysCoSet::cmdOK_Click() {
     if (SavePresets()) accept();

@@ -24,7 +24,9 @@ public:
     void PickLogo();
     // Removes the shown picture; at OK the stored logo goes too.
     void ClearLogo();
-    // The picture file to be stored as the logo at OK; "" for no logo.
+    // The picture file to be stored as the logo at OK; "" for no logo. A stored
+    // logo that cannot be shown is pending as "" but stays stored at OK unless the
+    // user picks or clears a logo.
     QString PendingLogo() const { return pendingLogo_; }
 
     void cmdOK_Click();
@@ -48,4 +50,5 @@ private:
     void setPendingLogo(const QString& path);
 
     QString pendingLogo_;
+    bool keepStoredLogo_ = false;
 };

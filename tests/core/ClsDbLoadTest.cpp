@@ -1,8 +1,10 @@
 #include "tests/core/ClsDbFixture.h"
+#include "tests/support/PictureBytes.h"
 
 #include "platform/MessageService.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -265,6 +267,28 @@ TEST_F(PictureBindingTest, AnUnchangedPictureIsNotWrittenAgainAndAClearedOneIsRe
     picture->setImagePath(QString());
     ASSERT_TRUE(db.SaveDB(false, id));
     EXPECT_TRUE(Conn.scalar("Select Img from T_Bind where ID=?", {id}).isNull());
+}
+
+// A stored picture the reader refuses comes back as no file, so the box shows no
+// picture; the record saved again keeps it as it was.
+TEST_F(PictureBindingTest, AStoredPictureTheReaderRefusesShowsNothingAndStaysStored) {
+    QList<QPair<int, QByteArray>> rows;
+    for (const picture_bytes::Hostile kind : picture_bytes::kHostile) {
+        const QByteArray bytes = picture_bytes::hostile(kind);
+        Conn.execute("Insert into T_Bind (cName, Img) values (?, ?)", {picture_bytes::nameOf(kind), bytes});
+        rows.append({static_cast<int>(Conn.lastInsertId()), bytes});
+    }
+    open();
+    for (const auto& [id, bytes] : rows) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(db.LoadDB(id));
+        EXPECT_FALSE(picture->stored.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(picture->stored));
+        const int writes = imageWrites();
+        ASSERT_TRUE(db.SaveDB(false, id));
+        EXPECT_EQ(imageWrites(), writes);
+        EXPECT_EQ(storedBytes(id), bytes);
+    }
 }
 
 }  // namespace

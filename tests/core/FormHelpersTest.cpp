@@ -10,6 +10,7 @@
 #include "platform/UserSettings.h"
 #include "platform/iTDB.h"
 #include "tests/core/ClsDbFixture.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -407,6 +408,22 @@ TEST_F(PictureHelpersTest, AFileThatIsNoPictureShowsTheErrorBox) {
     EXPECT_EQ(Module1::LoadPictureFit(&image, bad.fileName(), 0, 0, 10, 10, false, nullptr), QRect());
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral("无法完成操作：")));
+}
+
+TEST_F(PictureHelpersTest, AJpegWhoseHeaderNoCameraWritesIsNoPicture) {
+    QLabel image;
+    for (const picture_bytes::Hostile kind : picture_bytes::kHostile) {
+        SCOPED_TRACE(picture_bytes::nameOf(kind));
+        QFile file(folder() + "/hostile.jpg");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(picture_bytes::hostile(kind));
+        file.close();
+        ScriptedMessages messages;
+        EXPECT_EQ(Module1::LoadPictureFit(&image, file.fileName(), 0, 0, 10, 10, false, nullptr), QRect());
+        EXPECT_TRUE(image.pixmap().isNull());
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_TRUE(messages.last().text.contains(QStringLiteral("不是可以显示的图片")));
+    }
 }
 
 TEST_F(PictureHelpersTest, MakeDirsCreatesEveryFolderOfThePath) {

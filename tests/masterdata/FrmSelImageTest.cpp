@@ -9,6 +9,7 @@
 #include "platform/ModalDialogs.h"
 #include "platform/UserSettings.h"
 #include "tests/masterdata/PictureFixtures.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -83,6 +84,32 @@ INSTANTIATE_TEST_SUITE_P(Files, PickedFileTest,
                                                     "所选文件不是可以显示的图片,请重新选图!", true}),
                          [](const ::testing::TestParamInfo<PickCase>& info) {
                              return std::string(info.param.name);
+                         });
+
+// A JPEG whose header no camera writes is previewed as no picture, with the box an
+// unreadable file gives, and refused on OK like any file that is no picture.
+class HostilePickTest : public FrmSelImageTest, public ::testing::WithParamInterface<picture_bytes::Hostile> {};
+
+TEST_P(HostilePickTest, IsPreviewedAsNoPictureAndRefusedOnOk) {
+    const QString path = writeFile(files, "hostile.jpg", picture_bytes::hostile(GetParam()));
+    FrmSelImage picker;
+    picker.show();
+    picker.PreviewFile(path);
+    EXPECT_FALSE(picker.previewArea()->hasPicture());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("不是可以显示的图片")));
+
+    messages.clear();
+    picker.okClicked();
+    EXPECT_EQ(DlgResult, QString());
+    EXPECT_TRUE(picker.isVisible());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.last().text, QStringLiteral("所选文件不是可以显示的图片,请重新选图!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostilePickTest, ::testing::ValuesIn(picture_bytes::kHostile),
+                         [](const ::testing::TestParamInfo<picture_bytes::Hostile>& info) {
+                             return std::string(picture_bytes::nameOf(info.param));
                          });
 
 TEST_F(FrmSelImageTest, TheSizeRefusalIsTitledWithTheProgramName) {

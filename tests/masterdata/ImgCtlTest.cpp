@@ -8,6 +8,7 @@
 #include "platform/Recordset.h"
 #include "platform/UserSettings.h"
 #include "tests/masterdata/PictureFixtures.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -238,6 +239,32 @@ TEST_F(ImgCtlDatabaseTest, ShowsAStoredPictureFromAFileOfItsOwn) {
     EXPECT_EQ(readFile(box->ImagePath()), bytes);
     EXPECT_FALSE(box->isPictureChanged());
 }
+
+// A stored picture the reader refuses shows as no picture, without a word, and
+// saving the fabric again leaves it stored as it was.
+class RefusedStoredPictureTest : public ImgCtlDatabaseTest,
+                                 public ::testing::WithParamInterface<picture_bytes::Hostile> {};
+
+TEST_P(RefusedStoredPictureTest, ShowsNothingAndStaysStored) {
+    const QByteArray bytes = picture_bytes::hostile(GetParam());
+    store(bytes);
+    QWidget form;
+    form.setObjectName("FrmBMaterialAdd");
+    auto* box = new ImgCtl(&form);
+    images.ShowMaterialImage(*box, fabric);
+    EXPECT_TRUE(box->Picture().isNull());
+    EXPECT_EQ(images.ErrNumber(), ClsImage::NotAPicture);
+    EXPECT_FALSE(QFileInfo::exists(box->ImagePath()));
+    EXPECT_TRUE(messages.shown().empty());
+
+    EXPECT_TRUE(images.SaveMaterialImage(Conn, fabric, *box));
+    EXPECT_EQ(stored().toByteArray(), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, RefusedStoredPictureTest, ::testing::ValuesIn(picture_bytes::kHostile),
+                         [](const ::testing::TestParamInfo<picture_bytes::Hostile>& info) {
+                             return std::string(picture_bytes::nameOf(info.param));
+                         });
 
 TEST_F(ImgCtlDatabaseTest, RsToImgShowsTheFileTheQueryNames) {
     const QString file = writeFile(files, "kept.png", pictureBytes("PNG", QSize(16, 12)));

@@ -7,6 +7,7 @@
 #include "printing/FrmPrintCol.h"
 #include "printing/clsPreview.h"
 #include "tests/printing/PrintFixture.h"
+#include "tests/support/PictureBytes.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -109,6 +110,26 @@ TEST_F(GridPrintTest, ARemovedLogoNoLongerPrints) {
     const QImage page = pv.VsView->pageImage(0, 0.05);
     const double px = 0.05 * TwipsX;
     EXPECT_NE(page.pixelColor(int(15 * px), int(8 * px)), QColor(Qt::red));
+}
+
+// The title block draws the stored logo through the same reader as the screen: a
+// JPEG whose header no camera writes prints as no logo, an ordinary one prints.
+TEST_F(GridPrintTest, ALogoTheReaderRefusesPrintsAsNoLogo) {
+    const auto redAtLogo = [](const QByteArray& logo) {
+        Conn.execute("Delete from SysLogoImage");
+        Conn.execute("Insert into SysLogoImage (LogoImage) values (?)", {logo});
+        clsPreview pv;
+        pv.StartDoc();
+        pv.Title(QStringLiteral("泓岚布料店"), QStringLiteral("客户列表"));
+        const double px = 0.05 * TwipsX;
+        const QColor c = pv.VsView->pageImage(0, 0.05).pixelColor(int(15 * px), int(8 * px));
+        return c.red() > 150 && c.green() < 100 && c.blue() < 100;
+    };
+    EXPECT_TRUE(redAtLogo(picture_bytes::jpeg(QSize(40, 30), Qt::red)));
+    for (const picture_bytes::Hostile kind : picture_bytes::kHostile) {
+        SCOPED_TRACE(picture_bytes::nameOf(kind));
+        EXPECT_FALSE(redAtLogo(picture_bytes::hostile(kind, Qt::red)));
+    }
 }
 
 TEST_F(GridPrintTest, CancelledChooserPrintsNothing) {

@@ -9,6 +9,7 @@
 #include "platform/ModalDialogs.h"
 #include "shell/CompanyPresets.h"
 #include "shell/FrmSysCoSet.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -190,6 +191,27 @@ TEST_F(PresetsTest, ClearedLogoStoresNullAndRemovesThePrintedLogo) {
     EXPECT_FALSE(QFile::exists(LogoFile));
     FrmSysCoSet again;
     EXPECT_EQ(again.PendingLogo(), QString());
+}
+
+// A stored logo that cannot be shown (damaged, or refused by the reader) shows as
+// no logo; OK without touching the logo keeps it stored as it was.
+TEST_F(PresetsTest, AStoredLogoThatCannotBeShownIsKeptByOk) {
+    const QByteArray logos[] = {QByteArray("no picture at all"),
+                                picture_bytes::hostile(picture_bytes::Hostile::CommentsAfterStart)};
+    for (const QByteArray& logo : logos) {
+        Conn.execute("Delete from SysLogoImage");
+        Conn.execute("Insert into SysLogoImage (LogoImage) values (?)", {logo});
+        FrmSysCoSet dialog;
+        EXPECT_TRUE(dialog.LogoPict->Picture().isNull());
+        EXPECT_FALSE(QFile::exists(LogoFile));
+        dialog.txtCoTel->setText(QStringLiteral("0571-7"));
+        dialog.cmdOK->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(stored("CoTel").toString(), QStringLiteral("0571-7"));
+        EXPECT_EQ(storedLogo().toByteArray(), logo);
+        EXPECT_FALSE(QFile::exists(LogoFile));
+    }
+    EXPECT_TRUE(messages_.shown().empty());
 }
 
 TEST_F(PresetsTest, CancelStoresNothingTheLogoIncluded) {
