@@ -126,7 +126,7 @@ QSize judgeAndRead(const QByteArray& bytes, QString* reason, QImage* image) {
 }
 
 // Judges (and reads) a file's bytes as they are at this moment: the reader gets
-// the very bytes that were judged, mapped rather than copied where possible.
+// the very bytes that were judged.
 QSize judgeFile(const QString& path, QString* reason, QImage* image) {
     if (reason) reason->clear();
     const QFileInfo info(path);
@@ -145,14 +145,15 @@ QSize judgeFile(const QString& path, QString* reason, QImage* image) {
         setReason(reason, QStringLiteral("图片文件过大"));
         return {};
     }
-    if (length > 0) {
-        if (const uchar* mapped = file.map(0, length)) {
-            const QByteArray bytes =
-                QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(length));
-            return judgeAndRead(bytes, reason, image);
-        }
+    // Copied, not mapped: a file cut short by someone else while it is read
+    // must not take the program down (a mapping would fault), nor change
+    // between the judging and the reading.
+    const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
+    if (bytes.size() > kMaxPictureFileBytes) {
+        setReason(reason, QStringLiteral("图片文件过大"));
+        return {};
     }
-    return judgeAndRead(file.readAll(), reason, image);
+    return judgeAndRead(bytes, reason, image);
 }
 
 }  // namespace
