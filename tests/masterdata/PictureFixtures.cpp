@@ -1,31 +1,16 @@
 #include "tests/masterdata/PictureFixtures.h"
+#include "tests/support/PictureBytes.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 
 namespace picture_fixtures {
 
 QByteArray pictureBytes(const char* format, QSize size, QColor color) {
-    if (QByteArray(format) == "GIF") {
-        // One red pixel: header, screen 1x1, a two-entry colour table, image, end.
-        static const unsigned char gif[] = {'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00, 0x80,
-                                            0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04,
-                                            0x00, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01,
-                                            0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
-        return QByteArray(reinterpret_cast<const char*>(gif), sizeof gif);
-    }
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QPainter painter(&image);
-    painter.fillRect(QRect(0, size.height() * 2 / 5, size.width(), size.height() / 5), QColor(20, 20, 90));
-    painter.end();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return buffer.data();
+    // Qt writes no GIF: one red pixel.
+    if (QByteArray(format) == "GIF") return picture_bytes::gif();
+    return picture_bytes::picture(format, size, color);
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {

@@ -44,7 +44,7 @@ private:
 
 }  // namespace
 
-QByteArray jpeg(QSize size, QColor color, bool progressive) {
+QByteArray picture(const char* format, QSize size, QColor color, bool progressive) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QPainter painter(&image);
@@ -52,11 +52,13 @@ QByteArray jpeg(QSize size, QColor color, bool progressive) {
     painter.end();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
+    QImageWriter writer(&buffer, format);
     writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return buffer.data();
 }
+
+QByteArray jpeg(QSize size, QColor color, bool progressive) { return picture("jpeg", size, color, progressive); }
 
 QByteArray gif() {
     // Header, screen 1 x 1 with a two-entry colour table, one image, end.

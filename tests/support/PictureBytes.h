@@ -9,8 +9,9 @@
 
 namespace picture_bytes {
 
-// A JPEG of one colour with a dark band across its middle; progressive on request
-// (the usual ten scans).
+// A picture in `format` ("jpeg", "PNG", "BMP", ...) of one colour with a dark
+// band across its middle; a progressive JPEG on request (the usual ten scans).
+QByteArray picture(const char* format, QSize size, QColor color, bool progressive = false);
 QByteArray jpeg(QSize size = QSize(40, 30), QColor color = QColor(220, 30, 30), bool progressive = false);
 
 // A GIF of one red pixel (Qt writes no GIF).
