@@ -144,8 +144,8 @@ void LoadCopiesByName(benchmark::State& state) { loads(state, loadByName); }
 
 }  // namespace
 
-BENCHMARK(FirstPrint)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(FirstPrintFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FirstPrint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FirstPrintFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LoadCopies)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadCopiesByName)->Unit(benchmark::kMillisecond)->Iterations(3);
 
