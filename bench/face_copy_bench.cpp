@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
     // The copies are made into a cache folder of the benchmark's own.
     static QTemporaryDir cache;
     if (cache.isValid()) qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-    return bench::runAndCompare(argc, argv, {{"FirstPrint", "FirstPrintFloor", 1.2}, {"LoadCopies", "LoadCopiesByName"}},
+    return bench::runAndCompare(argc, argv,
+                                {{"FirstPrint", "FirstPrintFloor", 1.2}, {"LoadCopies", "LoadCopiesByName"}},
                                 [] { platform::restartReadableFamilies(); }, prepare);
 }

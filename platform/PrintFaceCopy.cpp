@@ -496,7 +496,8 @@ std::shared_ptr<FaceBytes> readSoundCopy(const QString& path, const QByteArray& 
 // or the whole new one. Several copies of the program may do so at once.
 bool replaceFile(const QString& path, const QByteArray& data) {
     const QFileInfo info(path);
-    QByteArray temp = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QByteArray temp =
+        QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = writeAll(fd, data.constData(), data.size());
@@ -572,8 +573,8 @@ std::optional<FaceCopy> faceCopy(const QRawFont& face, const QString& family, co
     if (!QDir().mkpath(folder) || !replaceFile(path, font)) return FaceCopy{{}, true, std::move(bytes)};
     replaceFile(checkPath(path), checkLine(name.source, font.size(), crcOf(0, font.constData(), font.size())));
     const QDir dir(folder);
-    const QStringList older = dir.entryList({name.stem + QStringLiteral("*.otf"), name.stem + QStringLiteral("*.check")},
-                                           QDir::Files | QDir::System);
+    const QStringList older = dir.entryList(
+        {name.stem + QStringLiteral("*.otf"), name.stem + QStringLiteral("*.check")}, QDir::Files | QDir::System);
     for (const QString& other : older) {
         const QString file = dir.filePath(other);
         if (file != path && file != checkPath(path)) QFile::remove(file);
