@@ -14,7 +14,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -353,20 +353,17 @@ QByteArray makeCopy(const QRawFont& face, const QString& family, const CopyName&
 }
 
 // A copy is known by its check beside it: what names the face it was made
-// from, and the copy's length and CRC-32 as written. Nobody but this program
-// writes there, so what the check has to catch is a copy damaged since
-// (shortened, a block zeroed) or another file put under its name, which a
-// CRC-32 over every byte does; a stronger hash would guard against nothing
-// more, since whoever could forge a copy could write its check as well.
+// from, and the copy's length and 64-bit XXH3 hash as written. Nobody but this
+// program writes there, so what the check has to catch is a copy damaged since
+// (cut short, a block zeroed) or another file put under its name, which a fast
+// hash of every byte does; a cryptographic one would guard against nothing
+// more, since whoever could forge a copy could write its check as well, and
+// would cost more than finding the copy itself.
 QString checkPath(const QString& copyPath) { return copyPath + QStringLiteral(".check"); }
 
-quint32 crcOf(quint32 crc, const char* data, size_t size) {
-    return static_cast<quint32>(crc32_z(crc, reinterpret_cast<const Bytef*>(data), size));
-}
-
-QByteArray checkLine(const QByteArray& source, qint64 size, quint32 crc) {
-    return source + ' ' + QByteArray::number(size) + " crc32:" +
-           QByteArray::number(crc, 16).rightJustified(8, '0') + '\n';
+QByteArray checkLine(const QByteArray& source, qint64 size, quint64 hash) {
+    return source + ' ' + QByteArray::number(size) + " xxh3:" +
+           QByteArray::number(hash, 16).rightJustified(16, '0') + '\n';
 }
 
 // A file descriptor closed when it goes.
@@ -445,7 +442,7 @@ struct FaceBytes {
 namespace {
 
 // The copy under `path` when the check beside it names `source` and the file,
-// read once, has the length and CRC-32 the check records: the bytes read, as
+// read once, has the length and hash the check records: the bytes read, as
 // they were checked. None otherwise.
 std::shared_ptr<FaceBytes> readSoundCopy(const QString& path, const QByteArray& source) {
     QByteArray recorded(4096, Qt::Uninitialized);
@@ -456,11 +453,11 @@ std::shared_ptr<FaceBytes> readSoundCopy(const QString& path, const QByteArray& 
         recorded.truncate(n);
     }
     const QList<QByteArray> fields = recorded.trimmed().split(' ');
-    if (fields.size() != 3 || fields[0] != source || !fields[2].startsWith("crc32:")) return nullptr;
-    bool sizeOk = false, crcOk = false;
+    if (fields.size() != 3 || fields[0] != source || !fields[2].startsWith("xxh3:")) return nullptr;
+    bool sizeOk = false, hashOk = false;
     const qint64 size = fields[1].toLongLong(&sizeOk);
-    const quint32 crc = fields[2].mid(6).toUInt(&crcOk, 16);
-    if (!sizeOk || !crcOk || recorded != checkLine(source, size, crc)) return nullptr;
+    const quint64 hash = fields[2].mid(5).toULongLong(&hashOk, 16);
+    if (!sizeOk || !hashOk || recorded != checkLine(source, size, hash)) return nullptr;
 
     const Descriptor in(openPlainFile(path));
     struct stat st {};
@@ -468,9 +465,10 @@ std::shared_ptr<FaceBytes> readSoundCopy(const QString& path, const QByteArray& 
     auto bytes = std::make_shared<FaceBytes>();
     bytes->sealed = ::memfd_create("face copy", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (bytes->sealed < 0) bytes->data.reserve(size);
-    // Each piece is checked and kept as read: what is kept is what was checked.
+    // Each piece is hashed and kept as read: what is kept is what was checked.
+    const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(), XXH3_freeState);
+    if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return nullptr;
     std::vector<char> piece(1 << 18);
-    quint32 sum = crcOf(0, nullptr, 0);
     qint64 total = 0;
     for (;;) {
         const ssize_t n = readSome(in.fd, piece.data(), piece.size());
@@ -478,11 +476,11 @@ std::shared_ptr<FaceBytes> readSoundCopy(const QString& path, const QByteArray& 
         if (n == 0) break;
         total += n;
         if (total > size) return nullptr;
-        sum = crcOf(sum, piece.data(), static_cast<size_t>(n));
+        if (XXH3_64bits_update(state.get(), piece.data(), static_cast<size_t>(n)) != XXH_OK) return nullptr;
         if (bytes->sealed < 0) bytes->data.append(piece.data(), n);
         else if (!writeAll(bytes->sealed, piece.data(), n)) return nullptr;
     }
-    if (total != size || sum != crc) return nullptr;
+    if (total != size || XXH3_64bits_digest(state.get()) != hash) return nullptr;
     if (bytes->sealed >= 0 &&
         ::fcntl(bytes->sealed, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
         return nullptr;
@@ -571,7 +569,7 @@ std::optional<FaceCopy> faceCopy(const QRawFont& face, const QString& family, co
     bytes->data = makeCopy(face, family, name, *plan);
     const QByteArray& font = bytes->data;
     if (!QDir().mkpath(folder) || !replaceFile(path, font)) return FaceCopy{{}, true, std::move(bytes)};
-    replaceFile(checkPath(path), checkLine(name.source, font.size(), crcOf(0, font.constData(), font.size())));
+    replaceFile(checkPath(path), checkLine(name.source, font.size(), XXH3_64bits(font.constData(), font.size())));
     const QDir dir(folder);
     const QStringList older = dir.entryList(
         {name.stem + QStringLiteral("*.otf"), name.stem + QStringLiteral("*.check")}, QDir::Files | QDir::System);
