@@ -241,9 +241,13 @@ bool hasFlag(int argc, char** argv, const char* prefix) {
 }  // namespace
 
 int runAndCompare(int argc, char** argv, const std::vector<Ratio>& ratios,
-                  const std::function<void()>& afterRuns) {
+                  const std::function<void()>& afterRuns, const std::function<std::string()>& skipReason) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (const std::string why = skipReason ? skipReason() : std::string(); !why.empty()) {
+        std::printf("skipped: %s\n", why.c_str());
+        return 0;
+    }
     // Interleaved rounds by default: a busy machine then slows both sides of a pair alike.
     // Every run must reach the collector: options that keep only aggregates are dropped.
     std::vector<char*> args;

@@ -59,8 +59,11 @@ bool judge(const std::string& what, double figure, double most);
 // target was missed (here or through missTarget), 0 otherwise.
 // Runs inside a QApplication on the offscreen platform (unless a display is asked
 // for), so widget benchmarks work; `afterRuns` runs before the application ends.
+// When `skipReason`, asked once the application is up, names something missing,
+// nothing is run: the reason is printed and the exit code is 0.
 int runAndCompare(int argc, char** argv, const std::vector<Ratio>& ratios,
-                  const std::function<void()>& afterRuns = {});
+                  const std::function<void()>& afterRuns = {},
+                  const std::function<std::string()>& skipReason = {});
 
 // The median and range of some ratios, as printed above.
 struct RatioSummary {

@@ -3,16 +3,22 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QStandardPaths>
 
-#include <sodium.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xxhash.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -280,21 +286,44 @@ const char* const kTags[] = {"BASE", "CBDT", "CBLC", "CFF ", "CFF2", "COLR", "CP
                              "cvt ", "fpgm", "fvar", "gasp", "glyf", "gvar", "hdmx", "head", "hhea", "hmtx",
                              "kern", "loca", "maxp", "meta", "name", "post", "prep", "sbix", "vhea", "vmtx"};
 
-// What a face's copy is made of: its character map without the radicals
-// that share a glyph, its names, and what names the face it is made from.
-struct CopyPlan {
-    CharMap map;
-    QByteArray variations, name;
+// What names a face's copy: its files' stem ("Family-Style-") and what names
+// the face it is made from, so that a face updated since gets a copy of its own.
+struct CopyName {
     QString style, stem;
     QByteArray source;
 };
 
-// The plan of a face's copy under `family`; none when the face needs no copy.
-std::optional<CopyPlan> planCopy(const QRawFont& face, const QString& family) {
+CopyName copyName(const QRawFont& face, const QString& family) {
+    const QByteArray name = face.fontTable("name");
+    CopyName n;
+    n.style = windowsName(name, 2);
+    if (n.style.isEmpty()) n.style = face.styleName();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(kCopyVersion);
+    hash.addData(face.fontTable("head"));
+    hash.addData(face.fontTable("cmap"));
+    hash.addData(name);
+    n.stem = asciiName(family, n.style) + QLatin1Char('-');
+    n.source = hash.result().toHex();
+    return n;
+}
+
+QString pathOf(const QString& folder, const CopyName& name) {
+    return folder + QLatin1Char('/') + name.stem + QString::fromLatin1(name.source.left(16)) + QStringLiteral(".otf");
+}
+
+// What a face's copy is made of: its character map without the radicals that
+// share a glyph, and its names.
+struct CopyPlan {
+    CharMap map;
+    QByteArray variations, name;
+};
+
+// The plan of a face's copy; none when the face needs no copy.
+std::optional<CopyPlan> planCopy(const QRawFont& face) {
     CopyPlan plan;
-    const QByteArray cmap = face.fontTable("cmap");
     plan.name = face.fontTable("name");
-    if (!readCmap(cmap, plan.map, plan.variations)) return std::nullopt;
+    if (!readCmap(face.fontTable("cmap"), plan.map, plan.variations)) return std::nullopt;
     std::set<quint32> othersGlyphs;  // the glyphs of code points other than radicals
     for (const auto& [c, glyph] : plan.map)
         if (!isRadical(c)) othersGlyphs.insert(glyph);
@@ -308,138 +337,304 @@ std::optional<CopyPlan> planCopy(const QRawFont& face, const QString& family) {
         }
     }
     if (!shared) return std::nullopt;
-
-    plan.style = windowsName(plan.name, 2);
-    if (plan.style.isEmpty()) plan.style = face.styleName();
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(kCopyVersion);
-    hash.addData(face.fontTable("head"));
-    hash.addData(cmap);
-    hash.addData(plan.name);
-    plan.stem = asciiName(family, plan.style) + QLatin1Char('-');
-    plan.source = hash.result().toHex();
     return plan;
 }
 
 // The copy itself: the face's tables with the plan's character map and names.
-QByteArray makeCopy(const QRawFont& face, const QString& family, const CopyPlan& plan) {
+QByteArray makeCopy(const QRawFont& face, const QString& family, const CopyName& name, const CopyPlan& plan) {
     std::map<QByteArray, QByteArray> tables;
     for (const char* tag : kTags) {
         const QByteArray data = face.fontTable(tag);
         if (!data.isEmpty()) tables.emplace(QByteArray(tag, 4), data);
     }
     tables["cmap"] = cmapOf(plan.map, plan.variations);
-    tables["name"] = nameOf(plan.name, family, plan.style);
+    tables["name"] = nameOf(plan.name, family, name.style);
     return sfntOf(std::move(tables));
 }
 
 // A copy is known by its check beside it: what names the face it was made
-// from and a hash of the file as written. A copy damaged since, or another
-// file put under its name, no longer matches and is made again. Hashing a
-// copy of 25 MB costs a few tens of milliseconds, once a run.
+// from, and the copy's length and 64-bit XXH3 hash as written. Nobody but this
+// program writes there, so what the check has to catch is a copy damaged since
+// (cut short, a block zeroed) or another file put under its name, which a fast
+// hash of every byte does; a cryptographic one would guard against nothing
+// more, since whoever could forge a copy could write its check as well, and
+// would cost more than finding the copy itself.
 QString checkPath(const QString& copyPath) { return copyPath + QStringLiteral(".check"); }
 
-QByteArray hashOf(const unsigned char* data, qint64 size) {
-    static const bool ready = sodium_init() >= 0;
-    if (!ready) return {};
-    unsigned char out[crypto_generichash_BYTES];
-    crypto_generichash(out, sizeof out, data, static_cast<unsigned long long>(size), nullptr, 0);
-    return QByteArray(reinterpret_cast<const char*>(out), sizeof out).toHex();
+QByteArray checkLine(const QByteArray& source, qint64 size, quint64 hash) {
+    return source + ' ' + QByteArray::number(size) + " xxh3:" +
+           QByteArray::number(hash, 16).rightJustified(16, '0') + '\n';
 }
 
-QByteArray fileHash(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const qint64 size = file.size();
-    if (size <= 0) return hashOf(nullptr, 0);
-    if (const uchar* data = file.map(0, size)) return hashOf(data, size);
-    const QByteArray all = file.readAll();
-    return all.size() == size ? hashOf(reinterpret_cast<const unsigned char*>(all.constData()), size) : QByteArray();
-}
-
-QByteArray checkLine(const QByteArray& source, const QByteArray& hash) {
-    return hash.isEmpty() ? QByteArray() : source + ' ' + hash + '\n';
-}
-
-bool isSoundCopy(const QString& path, const QByteArray& source) {
-    QFile check(checkPath(path));
-    if (!QFile::exists(path) || !check.open(QIODevice::ReadOnly)) return false;
-    const QByteArray recorded = check.read(4096);
-    return recorded.startsWith(source + ' ') && recorded == checkLine(source, fileHash(path));
-}
-
-bool writeFile(const QString& path, const QByteArray& data) {
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
-}
-
-QString cacheFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-           QStringLiteral("/fabricshop/faces");
-}
-
-// Makes and loads the copy of one face (regular or bold) under `family`;
-// false when the face needs none or it cannot be loaded.
-bool loadCopy(const QRawFont& face, const QString& family) {
-    const std::optional<FaceCopy> copy = faceCopy(face, family, cacheFolder());
-    if (!copy) return false;
-    auto loaded = [&family](int id) {
-        return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive);
-    };
-    if (!copy->path.isEmpty() && loaded(QFontDatabase::addApplicationFont(copy->path))) return true;
-    QByteArray data = copy->data;
-    if (data.isEmpty()) {
-        if (const std::optional<CopyPlan> plan = planCopy(face, family)) data = makeCopy(face, family, *plan);
+// A file descriptor closed when it goes.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
     }
-    return !data.isEmpty() && loaded(QFontDatabase::addApplicationFontFromData(data));
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// The plain file under `path` opened for reading; -1 for anything else
+// there: a link is not followed, and a pipe or device is not opened.
+int openPlainFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+ssize_t readSome(int fd, char* into, size_t size) {
+    ssize_t n;
+    do n = ::read(fd, into, size);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+bool writeAll(int fd, const char* data, qint64 size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(std::min<qint64>(size, 1 << 30)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= n;
+    }
+    return true;
 }
 
 }  // namespace
 
-std::optional<FaceCopy> faceCopy(const QRawFont& face, const QString& family, const QString& folder) {
-    const std::optional<CopyPlan> plan = planCopy(face, family);
-    if (!plan) return std::nullopt;
-    // A copy names the face it was made from by a hash, so a face updated since
-    // gets a copy of its own, which replaces the older one.
-    const QString path = folder + QLatin1Char('/') + plan->stem + QString::fromLatin1(plan->source.left(16)) +
-                         QStringLiteral(".otf");
-    if (isSoundCopy(path, plan->source)) return FaceCopy{path, {}, false};
-    const QByteArray font = makeCopy(face, family, *plan);
-    QFile::remove(checkPath(path));
-    if (QDir().mkpath(folder) && writeFile(path, font)) {
-        const QByteArray check =
-            checkLine(plan->source, hashOf(reinterpret_cast<const unsigned char*>(font.constData()), font.size()));
-        if (!check.isEmpty()) writeFile(checkPath(path), check);
-        const QDir dir(folder);
-        const QStringList older =
-            dir.entryList({plan->stem + QStringLiteral("*.otf"), plan->stem + QStringLiteral("*.check")}, QDir::Files);
-        for (const QString& name : older) {
-            const QString file = dir.filePath(name);
-            if (file != path && file != checkPath(path)) QFile::remove(file);
-        }
-        return FaceCopy{path, {}, true};
+// A copy's bytes once checked or made. A copy found is held in a sealed memory
+// file (nothing can write, shorten or grow it), which the font loads from by
+// its /proc name: filling it is a copy in the kernel, while the process itself
+// writing 25 MB of new memory page by page costs several times the check. A
+// copy made now, or any copy where there are no memory files, is held as the
+// bytes.
+struct FaceBytes {
+    int sealed = -1;
+    QByteArray data;
+    FaceBytes() = default;
+    FaceBytes(const FaceBytes&) = delete;
+    FaceBytes& operator=(const FaceBytes&) = delete;
+    ~FaceBytes() {
+        if (sealed >= 0) ::close(sealed);
     }
-    return FaceCopy{{}, font, true};
+    QByteArray readBack() const {
+        QByteArray all;
+        char chunk[1 << 16];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(sealed, chunk, sizeof chunk, at);
+            if (n <= 0) return n == 0 ? all : QByteArray();
+            all.append(chunk, n);
+            at += n;
+        }
+    }
+};
+
+namespace {
+
+// The copy under `path` when the check beside it names `source` and the file,
+// read once, has the length and hash the check records: the bytes read, as
+// they were checked. None otherwise.
+std::shared_ptr<FaceBytes> readSoundCopy(const QString& path, const QByteArray& source) {
+    QByteArray recorded(4096, Qt::Uninitialized);
+    {
+        const Descriptor check(openPlainFile(checkPath(path)));
+        const ssize_t n = check.fd < 0 ? -1 : readSome(check.fd, recorded.data(), recorded.size());
+        if (n <= 0) return nullptr;
+        recorded.truncate(n);
+    }
+    const QList<QByteArray> fields = recorded.trimmed().split(' ');
+    if (fields.size() != 3 || fields[0] != source || !fields[2].startsWith("xxh3:")) return nullptr;
+    bool sizeOk = false, hashOk = false;
+    const qint64 size = fields[1].toLongLong(&sizeOk);
+    const quint64 hash = fields[2].mid(5).toULongLong(&hashOk, 16);
+    if (!sizeOk || !hashOk || recorded != checkLine(source, size, hash)) return nullptr;
+
+    const Descriptor in(openPlainFile(path));
+    struct stat st {};
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || st.st_size != size) return nullptr;
+    auto bytes = std::make_shared<FaceBytes>();
+    bytes->sealed = ::memfd_create("face copy", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (bytes->sealed < 0) bytes->data.reserve(size);
+    // Each piece is hashed and kept as read: what is kept is what was checked.
+    const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(), XXH3_freeState);
+    if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return nullptr;
+    std::vector<char> piece(1 << 18);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = readSome(in.fd, piece.data(), piece.size());
+        if (n < 0) return nullptr;
+        if (n == 0) break;
+        total += n;
+        if (total > size) return nullptr;
+        if (XXH3_64bits_update(state.get(), piece.data(), static_cast<size_t>(n)) != XXH_OK) return nullptr;
+        if (bytes->sealed < 0) bytes->data.append(piece.data(), n);
+        else if (!writeAll(bytes->sealed, piece.data(), n)) return nullptr;
+    }
+    if (total != size || XXH3_64bits_digest(state.get()) != hash) return nullptr;
+    if (bytes->sealed >= 0 &&
+        ::fcntl(bytes->sealed, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
+        return nullptr;
+    return bytes;
+}
+
+// Puts `data` in the folder under `path`: written into a new file of its own
+// beside it and renamed over the name, so that the name then holds a plain
+// file of the data whatever stood there (a link is replaced, never written
+// through; a folder is removed first), and a reader sees either the old file
+// or the whole new one. Several copies of the program may do so at once.
+bool replaceFile(const QString& path, const QByteArray& data) {
+    const QFileInfo info(path);
+    QByteArray temp =
+        QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, data.constData(), data.size());
+    ok = ::close(fd) == 0 && ok;
+    const QByteArray target = QFile::encodeName(path);
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        struct stat st {};
+        ok = ::lstat(target.constData(), &st) == 0 && S_ISDIR(st.st_mode) && QDir(path).removeRecursively() &&
+             ::rename(temp.constData(), target.constData()) == 0;
+    }
+    if (!ok) ::unlink(temp.constData());
+    return ok;
+}
+
+// The fonts loaded for printing and the bytes they were loaded from.
+QHash<int, std::shared_ptr<const FaceBytes>>& held() {
+    static QHash<int, std::shared_ptr<const FaceBytes>> fonts;
+    return fonts;
+}
+
+// The families resolved so far, the copies loaded for them, and how.
+struct Readable {
+    QHash<QString, QString> known;
+    QList<int> loaded;
+    FaceCopyLoader loader;
+};
+
+Readable& readable() {
+    static Readable r;
+    return r;
+}
+
+// The copy of one face (regular or bold) under `family` loaded from the
+// cache folder; -1 when the face needs none or it cannot be loaded.
+int loadFromCache(const QRawFont& face, const QString& family) {
+    const std::optional<FaceCopy> copy = faceCopy(face, family, faceCopyFolder());
+    if (!copy) return -1;
+    const int id = loadFaceCopy(*copy, family);
+    if (id >= 0 || copy->made) return id;
+    // A copy that checks but does not load is made afresh, in memory.
+    const std::optional<CopyPlan> plan = planCopy(face);
+    if (!plan) return -1;
+    auto bytes = std::make_shared<FaceBytes>();
+    bytes->data = makeCopy(face, family, copyName(face, family), *plan);
+    return loadFaceCopy(FaceCopy{{}, true, std::move(bytes)}, family);
+}
+
+int loadCopy(const QRawFont& face, const QString& family) {
+    Readable& r = readable();
+    const int id = r.loader ? r.loader(face, family) : loadFromCache(face, family);
+    if (id >= 0) r.loaded.append(id);
+    return id;
+}
+
+}  // namespace
+
+QString faceCopyFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/fabricshop/faces");
+}
+
+std::optional<FaceCopy> faceCopy(const QRawFont& face, const QString& family, const QString& folder) {
+    const CopyName name = copyName(face, family);
+    const QString path = pathOf(folder, name);
+    // A sound copy proves that the face needs one: its character map need not
+    // be read through.
+    if (std::shared_ptr<FaceBytes> found = readSoundCopy(path, name.source)) return FaceCopy{path, false, found};
+    const std::optional<CopyPlan> plan = planCopy(face);
+    if (!plan) return std::nullopt;
+    auto bytes = std::make_shared<FaceBytes>();
+    bytes->data = makeCopy(face, family, name, *plan);
+    const QByteArray& font = bytes->data;
+    if (!QDir().mkpath(folder) || !replaceFile(path, font)) return FaceCopy{{}, true, std::move(bytes)};
+    replaceFile(checkPath(path), checkLine(name.source, font.size(), XXH3_64bits(font.constData(), font.size())));
+    const QDir dir(folder);
+    const QStringList older = dir.entryList(
+        {name.stem + QStringLiteral("*.otf"), name.stem + QStringLiteral("*.check")}, QDir::Files | QDir::System);
+    for (const QString& other : older) {
+        const QString file = dir.filePath(other);
+        if (file != path && file != checkPath(path)) QFile::remove(file);
+    }
+    return FaceCopy{path, true, std::move(bytes)};
+}
+
+QString faceCopyPath(const QRawFont& face, const QString& family, const QString& folder) {
+    return planCopy(face) ? pathOf(folder, copyName(face, family)) : QString();
+}
+
+int loadFaceCopy(const FaceCopy& copy, const QString& family) {
+    if (!copy.bytes) return -1;
+    const FaceBytes& bytes = *copy.bytes;
+    int id = -1;
+    if (bytes.sealed >= 0) {
+        id = QFontDatabase::addApplicationFont(QStringLiteral("/proc/self/fd/%1").arg(bytes.sealed));
+        // Without /proc the bytes are read back into memory.
+        if (id < 0) id = QFontDatabase::addApplicationFontFromData(bytes.readBack());
+    } else {
+        id = QFontDatabase::addApplicationFontFromData(bytes.data);
+    }
+    if (id < 0) return -1;
+    if (!QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive)) {
+        QFontDatabase::removeApplicationFont(id);
+        return -1;
+    }
+    held().insert(id, copy.bytes);
+    return id;
+}
+
+void unloadFaceCopy(int id) {
+    QFontDatabase::removeApplicationFont(id);
+    held().remove(id);
+}
+
+void restartReadableFamilies(FaceCopyLoader loader) {
+    Readable& r = readable();
+    for (const int id : std::as_const(r.loaded)) unloadFaceCopy(id);
+    r.loaded.clear();
+    r.known.clear();
+    r.loader = std::move(loader);
 }
 
 QString readableFamily(const QString& family) {
-    static QHash<QString, QString> known;
-    auto it = known.constFind(family);
-    if (it != known.constEnd()) return *it;
+    Readable& r = readable();
+    auto it = r.known.constFind(family);
+    if (it != r.known.constEnd()) return *it;
     const QString copy = family + QStringLiteral(" PDF");
     QString drawn = family;
     QFont font(family);
     font.setStyleStrategy(QFont::PreferOutline);
     const QRawFont regular = QRawFont::fromFont(font);
     if (regular.isValid() && regular.familyName().compare(family, Qt::CaseInsensitive) == 0 &&
-        loadCopy(regular, copy)) {
+        loadCopy(regular, copy) >= 0) {
         drawn = copy;
         font.setBold(true);
         const QRawFont bold = QRawFont::fromFont(font);
         // A face without a bold of its own is drawn bolder from the regular copy.
         if (bold.isValid() && bold.fontTable("head") != regular.fontTable("head")) loadCopy(bold, copy);
     }
-    known.insert(family, drawn);
+    r.known.insert(family, drawn);
     return drawn;
 }
 

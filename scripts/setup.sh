@@ -5,7 +5,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
   libsqlcipher-dev sqlcipher
-  libxlsxwriter-dev libfreexl-dev mdbtools mdbtools-dev zlib1g-dev libsodium-dev
+  libxlsxwriter-dev libfreexl-dev mdbtools mdbtools-dev zlib1g-dev libsodium-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   xvfb xauth unzip
