@@ -9,6 +9,7 @@
 // its own: DejaVu Sans (installed with the setup's fonts) with the radical ⼈
 // given the glyph of "A", as the Noto faces give ⼈ the glyph of 人.
 #include "platform/PrintFaceCopy.h"
+#include "tests/support/TestFaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,71 +33,9 @@ namespace {
 
 constexpr char32_t kRadical = 0x2F08;  // ⼈
 
-void put16(QByteArray& out, quint32 v) {
-    out.append(static_cast<char>((v >> 8) & 0xFF));
-    out.append(static_cast<char>(v & 0xFF));
-}
-
-void put32(QByteArray& out, quint32 v) {
-    put16(out, v >> 16);
-    put16(out, v & 0xFFFF);
-}
-
 // A font file of DejaVu Sans (bold or not) whose character map holds the
 // printable ASCII characters and the radical on the glyph of "A".
-QByteArray radicalFace(bool bold) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(bold);
-    const QRawFont from = QRawFont::fromFont(font);
-    if (!from.isValid() || from.familyName() != QStringLiteral("DejaVu Sans")) return {};
-    std::map<char32_t, quint32> chars;
-    for (char32_t c = 0x20; c < 0x7F; ++c) {
-        const auto glyphs = from.glyphIndexesForString(QString(QChar(static_cast<char16_t>(c))));
-        if (!glyphs.isEmpty() && glyphs.first() != 0) chars[c] = glyphs.first();
-    }
-    chars[kRadical] = chars.at('A');
-    QByteArray groups;
-    for (const auto& [c, glyph] : chars) {
-        put32(groups, c);
-        put32(groups, c);
-        put32(groups, glyph);
-    }
-    QByteArray cmap;
-    put16(cmap, 0);
-    put16(cmap, 1);
-    put16(cmap, 3);
-    put16(cmap, 10);
-    put32(cmap, 12);
-    put16(cmap, 12);
-    put16(cmap, 0);
-    put32(cmap, static_cast<quint32>(16 + groups.size()));
-    put32(cmap, 0);
-    put32(cmap, static_cast<quint32>(chars.size()));
-    cmap += groups;
-
-    std::map<QByteArray, QByteArray> tables = {{"cmap", cmap}};
-    for (const char* tag : {"OS/2", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post"})
-        tables[QByteArray(tag)] = from.fontTable(tag);
-    QByteArray out;
-    put32(out, 0x00010000);
-    put16(out, static_cast<quint32>(tables.size()));
-    put16(out, 128);  // search values for 9 tables
-    put16(out, 3);
-    put16(out, static_cast<quint32>(tables.size() * 16 - 128));
-    quint32 offset = static_cast<quint32>(12 + 16 * tables.size());
-    for (const auto& [tag, data] : tables) {
-        out += tag;
-        put32(out, 0);  // checksums are not read
-        put32(out, offset);
-        put32(out, static_cast<quint32>(data.size()));
-        offset += (static_cast<quint32>(data.size()) + 3) & ~3u;
-    }
-    for (const auto& [tag, data] : tables) {
-        out += data;
-        while (out.size() % 4) out.append('\0');
-    }
-    return out;
-}
+QByteArray radicalFace(bool bold) { return test_faces::faceFromDejaVu({{kRadical, U'A'}}, bold); }
 
 QByteArray contents(const QString& path) {
     QFile f(path);
