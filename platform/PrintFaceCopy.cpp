@@ -465,6 +465,7 @@ std::shared_ptr<FaceBytes> readSoundCopy(const QString& path, const QByteArray& 
     auto bytes = std::make_shared<FaceBytes>();
     bytes->sealed = ::memfd_create("face copy", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (bytes->sealed < 0) bytes->data.reserve(size);
+    else ::fallocate(bytes->sealed, 0, 0, size);  // its pages at once, not one a write
     // Each piece is hashed and kept as read: what is kept is what was checked.
     const std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(XXH3_createState(), XXH3_freeState);
     if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return nullptr;
