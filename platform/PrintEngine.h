@@ -1,4 +1,6 @@
 #pragma once
+
+#include <limits>
 // The print control: pages composed in twips (1/1440 inch) from the top-left
 // corner of the paper, kept for the preview, and written out to a printer or a
 // PDF file. It records what is drawn (texts, lines, pictures, ruled tables) page
@@ -128,10 +130,15 @@ public:
     // whose lines fit in `height` (at MinCellPoints when none does, its lines
     // running below). Wrapped lines the height cannot hold stand up to `rise`
     // higher, and so does one line whose characters would reach within
-    // InkClearance of the room's bottom. A figure is not wrapped: below
+    // InkClearance of `inkBelow` (where the characters of the text under it
+    // begin, see roomTextInkTop). A figure is not wrapped: below
     // MinCellPoints it is drawn narrower, as in a table cell. Returns the box
     // its lines take.
-    QRectF roomText(const QString& text, double x, double y, double width, double height, double rise = 0);
+    QRectF roomText(const QString& text, double x, double y, double width, double height, double rise = 0,
+                    double inkBelow = std::numeric_limits<double>::quiet_NaN());
+    // Where the characters of a one-line text roomText would place at `y`
+    // begin (twips), at the current font; NaN for a text that would wrap.
+    double roomTextInkTop(const QString& text, double y, double width, double height) const;
     void line(double x1, double y1, double x2, double y2);
     void picture(const QImage& image, double x, double y, double width, double height);
 
@@ -173,9 +180,10 @@ public:
     static constexpr double NarrowestFigure = 0.5;
     // Cell texts keep this distance (twips) from the cell's side rules.
     static constexpr double CellInset = 40;
-    // The white (twips, 0.3 mm) a free text's characters keep above what
-    // stands under its room, where its room lets it stand higher.
-    static constexpr double InkClearance = 17;
+    // The white (twips) a free text's characters keep above the characters of
+    // the text under it, where its room lets it stand higher: a dot of a
+    // 600 dpi printer, less reads as touching.
+    static constexpr double InkClearance = 3;
     // A text of digits with at most signs, separators and a unit mark, after
     // a currency mark ("￥：", "¥:") where it has one.
     static bool isFigure(const QString& text);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -146,7 +147,16 @@ PrintEngine::CellLook PrintEngine::roomLook(const QFont& base, const QString& te
     return look(smallest, std::max<quint8>(1, wrapsWithin(base, text, smallest, width, 1e9)));
 }
 
-QRectF PrintEngine::roomText(const QString& text, double x, double y, double width, double height, double rise) {
+namespace {
+// A text on one line at the top of its box: where its characters' outlines
+// reach, up and down.
+bool oneLineAtTop(const QString& text, int flags) {
+    return (flags & Qt::AlignTop) && !text.contains(QLatin1Char('\n'));
+}
+}  // namespace
+
+QRectF PrintEngine::roomText(const QString& text, double x, double y, double width, double height, double rise,
+                             double inkBelow) {
     const QFont base = currentFont();
     const CellLook look = roomLook(base, text, width, height);
     const QFont font = lookFont(base, look);
@@ -156,12 +166,12 @@ QRectF PrintEngine::roomText(const QString& text, double x, double y, double wid
     const double lower = QFontMetricsF(base).ascent() - fm.ascent();
     // A room of no width (a page too narrow for it) leaves the text its own.
     QRectF box(x, y + lower, width > 0 ? width : widestLine(fm, text), linesHeight(fm, text));
-    if (!look.wrap && rise > 0 && (flags & Qt::AlignTop) && !text.contains(QLatin1Char('\n'))) {
-        // A face whose characters fill their em (WenQuanYi Zen Hei's do) reaches
-        // below a line as high as its size: the line stands higher, as far as
-        // allowed, so its ink ends clear of what its room has under it.
+    if (!look.wrap && rise > 0 && std::isfinite(inkBelow) && oneLineAtTop(text, flags)) {
+        // A face whose characters fill their em (WenQuanYi Zen Hei's do) runs
+        // into the line under it: the line stands higher, as far as allowed,
+        // until white stands between them.
         const double inkBottom = box.top() + fm.ascent() + fm.tightBoundingRect(text).bottom();
-        const double over = inkBottom - (y + height - InkClearance);
+        const double over = inkBottom - (inkBelow - InkClearance);
         if (over > 0) box.translate(0, -std::min(over, rise));
     }
     if (look.wrap) {
@@ -173,6 +183,16 @@ QRectF PrintEngine::roomText(const QString& text, double x, double y, double wid
     }
     page().items.emplace_back(TextItem{box, text, fontIndex(font), textColor, flags, look.narrow});
     return box;
+}
+
+double PrintEngine::roomTextInkTop(const QString& text, double y, double width, double height) const {
+    const QFont base = currentFont();
+    const CellLook look = roomLook(base, text, width, height);
+    if (look.wrap || !oneLineAtTop(text, textFlags(textAlign, false)) || text.isEmpty())
+        return std::numeric_limits<double>::quiet_NaN();
+    const QFontMetricsF fm(lookFont(base, look));
+    const double lower = QFontMetricsF(base).ascent() - fm.ascent();
+    return y + lower + fm.ascent() + fm.tightBoundingRect(text).top();
 }
 
 QFont PrintEngine::lookFont(const QFont& base, const CellLook& look) {

@@ -127,9 +127,15 @@ double clsPreview::PrintText(int x, int y, const QString& text, double width, do
     return y + h / TwipsY;
 }
 
-double clsPreview::PrintTextInRoom(int x, int y, const QString& text, double width, double height, double rise) {
-    const QRectF box = VsView->roomText(text, x * TwipsX, y * TwipsY, width * TwipsX, height * TwipsY, rise * TwipsY);
+double clsPreview::PrintTextInRoom(int x, int y, const QString& text, double width, double height, double rise,
+                                   double inkBelow) {
+    const QRectF box =
+        VsView->roomText(text, x * TwipsX, y * TwipsY, width * TwipsX, height * TwipsY, rise * TwipsY, inkBelow * TwipsY);
     return box.bottom() / TwipsY;
+}
+
+double clsPreview::TextInkTop(int y, const QString& text, double width, double height) const {
+    return VsView->roomTextInkTop(text, y * TwipsY, width * TwipsX, height * TwipsY) / TwipsY;
 }
 
 double clsPreview::PrintiText(int x, int y, const iTDB& box, double width, double height, bool wrap) {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <limits>
 // The printing class: one instance composes one printout. Positions and lengths
 // are millimetres from the top-left corner of the page; x positions and widths
 // become twips by 56.68571, y positions and heights by 56.69291. The instance
@@ -86,8 +88,14 @@ public:
     // A text kept to its room beside the texts after it: `width` mm wide from
     // x, its lines within `height` mm from y, wrapped lines up to `rise` mm
     // higher (PrintEngine::roomText: smaller down to 6 pt, then wrapped).
-    // Returns the y under its lines.
-    double PrintTextInRoom(int x, int y, const QString& text, double width, double height, double rise = 0);
+    // Returns the y under its lines. With `inkBelow` (mm, see TextInkTop),
+    // one line stands up to `rise` higher so its characters keep clear of
+    // those of the text under it.
+    double PrintTextInRoom(int x, int y, const QString& text, double width, double height, double rise = 0,
+                           double inkBelow = std::numeric_limits<double>::quiet_NaN());
+    // Where the characters of a one-line text PrintTextInRoom would place at
+    // y begin (mm), at the current font; NaN for a text that would wrap.
+    double TextInkTop(int y, const QString& text, double width, double height) const;
     // A field box as one line: its caption without blanks, then its text.
     double PrintiText(int x, int y, const iTDB& box, double width = 0, double height = 0, bool wrap = false);
     double TxtHeight(const QString& text);

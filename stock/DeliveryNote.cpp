@@ -292,6 +292,7 @@ NoteFoot NoteFootAt(const DeliveryNoteHead& head, int T, double pageWidth) {
     // 3 mm apart at 9 pt: in a face whose characters fill their em the first
     // stands higher (up to 2 mm), so their characters keep white between them.
     text(17, T + 3, QStringLiteral("合计人民币"), 9, 40, T + 6, T + 1);
+    f.texts.back().clearOfNext = true;
     text(17, T + 6, QStringLiteral("(大    写)"), 9, 40, T + 10, T + 6);
     text(50, T + 4, NoteAmountInCapitals(head.total).text, 9, 150, T + 10, T + 1);
     text(152, T + 4, NoteAmountInFigures(head.total), 9, right, T + 10, T + 1);

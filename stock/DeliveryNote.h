@@ -107,6 +107,9 @@ struct NoteText {
     // the wrapped lines up to `rise` mm higher when the height cannot hold them.
     bool fit = false;
     double rise = 0;
+    // Stands higher, up to `rise`, where its characters would run into those
+    // of the next text of the layout (one line above another, 3 mm apart).
+    bool clearOfNext = false;
 };
 
 struct NoteRule {

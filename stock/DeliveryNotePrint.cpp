@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <limits>
 
 namespace stock {
 
@@ -42,14 +43,25 @@ void FillNoteGrid(platform::Grid& grid, const NoteTable& table) {
             grid.setTextMatrix(static_cast<int>(r) + 1, c, table.rows[r][c]);
 }
 
-void PlaceNoteText(printing::clsPreview& pv, const NoteText& t) {
+namespace {
+void setNoteFont(printing::clsPreview& pv, const NoteText& t) {
     pv.VsView->fontSize = t.points;
     pv.VsView->fontBold = t.bold;
     pv.VsView->textColor = t.red ? QColor(Qt::red) : QColor(Qt::black);
     // The box's top-left corner is the text's place; the side text's
     // characters stand centred in their narrow column.
     pv.VsView->textAlign = t.centred ? 1 : 0;
-    if (t.fit) pv.PrintTextInRoom(t.x, t.y, t.text, t.width, t.height, t.rise);
+}
+}  // namespace
+
+void PlaceNoteText(printing::clsPreview& pv, const NoteText& t, const NoteText* next) {
+    double inkBelow = std::numeric_limits<double>::quiet_NaN();
+    if (t.clearOfNext && next && next->fit) {
+        setNoteFont(pv, *next);
+        inkBelow = pv.TextInkTop(next->y, next->text, next->width, next->height);
+    }
+    setNoteFont(pv, t);
+    if (t.fit) pv.PrintTextInRoom(t.x, t.y, t.text, t.width, t.height, t.rise, inkBelow);
     else pv.PrintText(t.x, t.y, t.text, t.width, t.height, t.wrap);
 }
 
@@ -96,7 +108,8 @@ bool PrintNote(QWidget* form, const QString& docName, const DeliveryNoteHead& he
         if (r.box) pv.DrawBox(r.x1, r.y1, r.x2, r.y2);
         else pv.DrawLine(r.x1, r.y1, r.x2, r.y2);
     }
-    for (const NoteText& t : foot.texts) PlaceNoteText(pv, t);
+    for (size_t i = 0; i < foot.texts.size(); ++i)
+        PlaceNoteText(pv, foot.texts[i], i + 1 < foot.texts.size() ? &foot.texts[i + 1] : nullptr);
 
     if (!toPrn) {
         pv.EndDoc();

@@ -53,8 +53,9 @@ void FillNoteGrid(platform::Grid& grid, const NoteTable& table);
 bool PrintNote(QWidget* form, const QString& docName, const DeliveryNoteHead& head, const platform::Grid& grid,
                bool toPrn, const std::function<void(printing::clsPreview&)>& pageHeading = {});
 
-// Places one text of the layout with its font, boldness and colour.
-void PlaceNoteText(printing::clsPreview& pv, const NoteText& text);
+// Places one text of the layout with its font, boldness and colour; `next`,
+// the text after it, where it must keep clear of that one's characters.
+void PlaceNoteText(printing::clsPreview& pv, const NoteText& text, const NoteText* next = nullptr);
 // The side text on the current page; the font state is left as it was, so the
 // table goes on in its own font.
 void PrintSideText(printing::clsPreview& pv);

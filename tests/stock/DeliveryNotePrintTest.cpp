@@ -288,7 +288,6 @@ TEST_F(DeliveryNotePrintTest, ShortNoteFillsRuledRowsSoTheFootStandsAtThePageFoo
         int x, y;
         double points;
         bool bold;
-        int rise = 0;  // mm it may stand higher, to keep its characters clear of the text under it
     } placed[] = {
         {"地址:", 30, 18, 9, false},
         {"订单号:", 10, 26, 9, false},
@@ -296,7 +295,7 @@ TEST_F(DeliveryNotePrintTest, ShortNoteFillsRuledRowsSoTheFootStandsAtThePageFoo
         {"2026年", 110, 26, 9, false},
         {"NO.:", 145, 25, 15, true},
         {"白\n联", 200, 32, 8, true},
-        {"合计人民币", 17, T + 3, 9, false, 2},
+        {"合计人民币", 17, T + 3, 9, false},
         {"(大    写)", 17, T + 6, 9, false},
         {"零拾 零万", 50, T + 4, 9, false},
         {"￥：", 152, T + 4, 9, false},
@@ -309,13 +308,7 @@ TEST_F(DeliveryNotePrintTest, ShortNoteFillsRuledRowsSoTheFootStandsAtThePageFoo
         SCOPED_TRACE(e.start);
         const auto* t = findText(texts, QString::fromUtf8(e.start));
         ASSERT_TRUE(t);
-        if (e.rise == 0) {
-            EXPECT_TRUE(at(t, e.x, e.y)) << t->box.x() / TwipsX << "," << t->box.y() / TwipsY;
-        } else {
-            EXPECT_NEAR(t->box.x(), e.x * TwipsX, 0.5);
-            EXPECT_LE(t->box.y(), e.y * TwipsY + 0.5);
-            EXPECT_GE(t->box.y(), (e.y - e.rise) * TwipsY - 0.5);
-        }
+        EXPECT_TRUE(at(t, e.x, e.y)) << t->box.x() / TwipsX << "," << t->box.y() / TwipsY;
         EXPECT_EQ(t->points, e.points);
         EXPECT_EQ(t->bold, e.bold);
     }
