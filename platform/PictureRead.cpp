@@ -23,14 +23,19 @@ namespace {
 constexpr int kMaxJpegSegments = 1000;
 constexpr int kMaxJpegScans = 64;
 
-// The formats the program shows, told by their first bytes as the image reader
-// tells them. Nothing else goes to the reader.
+// The format of the bytes as the image reader tells it from their content,
+// whatever the file was named: every format the installed reader knows is
+// shown, as before (pictures stored by earlier versions are of any of them).
 QByteArray formatOf(const QByteArray& bytes) {
     if (bytes.startsWith("\xFF\xD8")) return QByteArrayLiteral("jpeg");
     if (bytes.startsWith("\x89PNG\r\n\x1A\n")) return QByteArrayLiteral("png");
     if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) return QByteArrayLiteral("gif");
     if (bytes.startsWith("BM")) return QByteArrayLiteral("bmp");
-    return {};
+    if (bytes.isEmpty()) return {};
+    QByteArray shared = bytes;  // no copy: the buffer only reads
+    QBuffer buffer(&shared);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader::imageFormat(&buffer);
 }
 
 bool isFrameHeader(uchar marker) {
@@ -161,7 +166,7 @@ QSize judgeFile(const QString& path, QString* reason, QImage* image) {
 QString pictureRefusal(const QByteArray& bytes) {
     if (bytes.size() > kMaxPictureFileBytes) return QStringLiteral("图片文件过大");
     const QByteArray format = formatOf(bytes);
-    if (format.isEmpty()) return QStringLiteral("不是JPEG、PNG、BMP或GIF图片");
+    if (format.isEmpty()) return QStringLiteral("不是可以显示的图片");
     return format == "jpeg" ? jpegRefusal(bytes) : QString();
 }
 

@@ -23,11 +23,12 @@ inline constexpr qint64 kMaxPicturePixels = 4096LL * 4096;
 // refused without being read.
 inline constexpr qint64 kMaxPictureFileBytes = 8 * kMaxPicturePixels;
 
-// Why bytes may not go to the image reader ("" when they may): they are no JPEG,
-// PNG, BMP or GIF, or a JPEG's structure is one no camera or scanner writes.
+// Why bytes may not go to the image reader ("" when they may): they are of no
+// format the reader knows, or a JPEG's structure is one no camera or scanner
+// writes.
 QString pictureRefusal(const QByteArray& bytes);
 
-// Reads a JPEG, PNG, BMP or GIF picture, whatever it was named. A null image when
+// Reads a picture of any format the image reader knows, whatever it was named. A null image when
 // the bytes are refused, are too large or cannot be read; `reason` then says why.
 QImage readPicture(const QByteArray& bytes, QString* reason = nullptr);
 

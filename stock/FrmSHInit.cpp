@@ -163,20 +163,21 @@ void FrmSHInit::storeEdit(const QString& strTxt, int Row, int Col, const ModSub:
     } else if (field == QLatin1String("mwide")) {
         values = {{QStringLiteral("mWide"), stock::roundQty(typed)}};
     }
-    if (const QString refusal = stock::InitValuesRefusal(values, Row - clsGrid.FixedRows() + 1); !refusal.isEmpty()) {
-        // Refused as the grid refuses a number: the cell as it was, nothing stored.
-        if (const std::optional<QString> before = clsGrid.TextBeforeEdit(Row, Col))
-            clsGrid.TextMatrix(Row, Col, *before);
-        platform::msgBox(refusal, platform::MsgIcon::Information, platform::MsgButtons::Ok, kTitle);
-        return;
-    }
     if (Row == clsGrid.Rows() - 1) clsGrid.AddRow();
     QString refusal;
     try {
+        // The first edit of a blank row makes its row, whatever the edit brings.
         if (id <= 0) {
             id = stock::AddInitRow(Conn);
             stamps_.insert(id, 0);
             clsGrid.TextMatrix(Row, 0, QString::number(id));
+        }
+        if (const QString wrong = stock::InitValuesRefusal(values, Row - clsGrid.FixedRows() + 1); !wrong.isEmpty()) {
+            // Refused as the grid refuses a number: the cell as it was, nothing stored.
+            if (const std::optional<QString> before = clsGrid.TextBeforeEdit(Row, Col))
+                clsGrid.TextMatrix(Row, Col, *before);
+            platform::msgBox(wrong, platform::MsgIcon::Information, platform::MsgButtons::Ok, kTitle);
+            return;
         }
         const ModSub::LineFill fill = filled ? *filled : ModSub::FillGridMaterial(clsGrid, &RsMaterial);
         if (field == QLatin1String("smnum") || field == QLatin1String("nnum")) {

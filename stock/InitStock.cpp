@@ -82,32 +82,33 @@ InitStored StoreInitValues(platform::Connection& conn, qint64 id, const FieldVal
     if (const QString refusal = InitValuesRefusal(values); !refusal.isEmpty()) return {refusal, 0};
     platform::Transaction transaction(conn);
     // An edit that leaves the row as stored (a list or editor left as it was)
-    // writes nothing: moving the stamp would refuse another workstation's next
-    // edit of a row nobody changed.
+    // changes nothing and so moves no stamp: moving it would refuse another
+    // workstation's next edit of a row nobody changed.
+    bool same = true;
     {
         Statement stored(conn, QStringLiteral("Select ") + fields.join(u',') +
                                    QStringLiteral(" From SH_Init Where ID=? and isIn=0"));
         stored.bind({id});
         if (!stored.next()) throw platform::DbError(MsgInitRowGone);
-        bool same = true;
         for (int i = 0; i < fields.size() && same; ++i) {
             QVariant value;
             if (stored.kind(i) == Statement::Kind::Text) value = stored.text(i);
             else if (!stored.isNull(i)) value = stored.number(i);
             same = sameValue(value, params[i], !numberCaption(fields[i]).isEmpty());
         }
-        if (same) return unchanged;
     }
     // Stored again by another workstation since this copy read the row: not written over.
-    const QString changed = ChangedSinceRead(conn, QStringLiteral("SH_Init"), id, readStamp);
-    if (!changed.isEmpty()) return {changed, 0};
+    if (!same) {
+        const QString changed = ChangedSinceRead(conn, QStringLiteral("SH_Init"), id, readStamp);
+        if (!changed.isEmpty()) return {changed, 0};
+    }
     QStringList sets;
     for (const QString& field : fields) sets << field + QStringLiteral("=?");
     params << id;
     if (conn.execute(QStringLiteral("Update SH_Init Set ") + sets.join(u',') + QStringLiteral(" Where ID=? and isIn=0"),
                      params) != 1)
         throw platform::DbError(MsgInitRowGone);
-    const qint64 stamp = NextEditStamp(conn, QStringLiteral("SH_Init"), id);
+    const qint64 stamp = same ? unchanged.editStamp : NextEditStamp(conn, QStringLiteral("SH_Init"), id);
     transaction.commit();
     return {QString(), stamp};
 }

@@ -34,7 +34,8 @@ struct InitStored {
 // stored is refused with InitValuesRefusal's text, and nothing is written. A
 // row that is gone or posted in the meantime throws MsgInitRowGone. Values
 // that are all as stored already (a text Null as "", numbers as numbers) are no
-// change: nothing is written, the stamp does not move and nothing is compared.
+// change: they are written as they are, the stamp does not move and nothing is
+// compared.
 // Otherwise a row stored again since `readStamp` was read with it is refused
 // with MsgDocChanged and nothing is written; without `readStamp` nothing is
 // compared. Nothing to write or to change: the stamp given comes back (0 when

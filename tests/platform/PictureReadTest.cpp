@@ -118,10 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "没有帧头"},
         ReadCase{"BmpOverThePixelBound", hugeBmp, {}, "（5000×5000像素）"},
         ReadCase{"GifScreenOverThePixelBound", hugeGifScreen, {}, "（65535×65535像素）"},
-        ReadCase{"NoneOfTheFourFormats",
-                 [] { return QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>"); }, {},
-                 "不是JPEG、PNG、BMP或GIF图片"},
-        ReadCase{"Nothing", [] { return QByteArray(); }, {}, "不是JPEG、PNG、BMP或GIF图片"}),
+        // Formats an earlier version showed are shown still (stored pictures may be of them).
+        ReadCase{"Ico", [] { return encoded("ICO", QSize(16, 16)); }, {16, 16}, ""},
+        ReadCase{"Xpm", [] { return encoded("XPM", QSize(12, 10)); }, {12, 10}, ""},
+        ReadCase{"NoPicture", [] { return QByteArray("not a picture at all"); }, {}, "不是可以显示的图片"},
+        ReadCase{"Nothing", [] { return QByteArray(); }, {}, "不是可以显示的图片"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(ReadPictureFileTest, ReadsTheFileByItsContentAndJudgesItAsBytesAreJudged) {

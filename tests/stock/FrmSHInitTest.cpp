@@ -4,6 +4,7 @@
 #include "platform/Grid.h"
 #include "platform/Recordset.h"
 #include "platform/iTDB.h"
+#include "stock/EditStamp.h"
 #include "stock/FrmSHInit.h"
 #include "stock/InitStock.h"
 #include "stock/StockPostings.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QRegularExpression>
 
 #include <functional>
 #include <utility>
@@ -446,8 +448,8 @@ TEST_F(FrmSHInitTest, ATypedNameIsLookedUpWithTheRowsSpecFirst) {
     EXPECT_EQ(messages.shown().size(), 1u) << messages.texts().join('|').toStdString();
 }
 
-// Closing an editor or a list that changed nothing writes nothing: the row's
-// edit stamp stays where it was, so another workstation showing the row
+// Closing an editor or a list that changed nothing stores nothing new: the
+// row's edit stamp stays where it was, so another workstation showing the row
 // stores its next edit. A real change is stored and moves the stamp by one.
 TEST_F(FrmSHInitTest, AnEditThatChangesNothingStoresNothing) {
     Conn.execute("Insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
@@ -519,6 +521,106 @@ TEST_F(FrmSHInitTest, AnEditThatChangesNothingStoresNothing) {
     EXPECT_EQ(stored(id, "CFNo").toString(), QStringLiteral("棉100%"));
     EXPECT_EQ(stamp(), before + 2);
     EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+}
+
+// The edges of "nothing changed": two records of one name and spec, a list
+// pick that shows nothing new, and rows an earlier version stored (texts left
+// Null, a table without stamps). The stamp moves exactly when a stored value
+// does.
+TEST_F(FrmSHInitTest, ANoChangeIsJudgedByTheStoredValuesAtItsEdges) {
+    // Two records of 全棉布/60S: the row's own (棉类, 码, 160) and another (混纺, 米, 150);
+    // the 规格 list shows 40S, 60S and 60S, in that order.
+    Conn.execute("Insert into BS_Material (mSort, mName, mSpec, mWide, Unit, InUnit, mRate) values "
+                 "('棉类','全棉布','60S',160,'码','码',1), ('混纺','全棉布','60S',150,'米','米',1)");
+    RsMaterial.requery();
+    enum class Before { Typed, WidthTyped, NullTexts, NoStamps };
+    const struct {
+        const char* what;
+        Before before;
+        int col;
+        testing_support::ListAct act;  // empty: F2 then Enter on the cell
+        const char* after;             // sort/unit/width/colour, as stored
+        bool moves;                    // the stamp moves
+    } cases[] = {
+        {"the other record of the name and spec picked", Before::Typed, FrmSHInit::ColSpec,
+         {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}}, "混纺/米/150/", true},
+        {"the row's own record picked again", Before::Typed, FrmSHInit::ColSpec,
+         {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}}, "棉类/码/160/橙", false},
+        {"the row's own record picked over a typed width", Before::WidthTyped, FrmSHInit::ColSpec,
+         {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}}, "棉类/码/160/橙", true},
+        {"an earlier version's Null texts left as they were", Before::NullTexts, -1, {}, "棉类/码/160/橙", false},
+        {"a table without stamps", Before::NoStamps, -1, {}, "棉类/码/160/橙", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Conn.execute("Delete From SH_Init");
+        messages.clear();
+        qint64 id = 0;
+        {
+            FrmSHInit typing;
+            testing_support::ShowForm(typing);
+            ASSERT_TRUE(testing_support::TypeCell(typing.VsGrid, 1, FrmSHInit::ColName, "全棉布"));
+            ASSERT_TRUE(testing_support::TypeCell(typing.VsGrid, 1, FrmSHInit::ColSpec, "60S"));
+            ASSERT_TRUE(testing_support::TypeCell(typing.VsGrid, 1, FrmSHInit::ColColor, "橙"));
+            if (c.before == Before::WidthTyped)
+                ASSERT_TRUE(testing_support::TypeCell(typing.VsGrid, 1, typing.clsGrid.KeyToCol("mWide"), "170"));
+            id = idOf(typing, 1);
+        }
+        if (c.before == Before::NullTexts) Conn.execute("Update SH_Init Set MDNo=Null, CFNo=Null, GHNo=Null");
+        if (c.before == Before::NoStamps) {
+            QString create = Conn.scalar("Select sql From sqlite_master Where type='table' and name='SH_Init'").toString();
+            create.remove(QRegularExpression(QStringLiteral(",\\s*EditStamp[^,)]*")));
+            create.replace(QStringLiteral("CREATE TABLE SH_Init"), QStringLiteral("CREATE TABLE SH_InitOld"));
+            QStringList columns;
+            platform::Recordset rs;
+            rs.open("Select * From SH_Init", Conn);
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                if (rs.field(i).name != QLatin1String("EditStamp")) columns << rs.field(i).name;
+            rs.close();
+            Conn.executeScript(create + QStringLiteral("; Insert into SH_InitOld (%1) Select %1 From SH_Init; "
+                                                       "Drop Table SH_Init; Alter Table SH_InitOld Rename To SH_Init;")
+                                            .arg(columns.join(u',')));
+        }
+        const auto stamp = [id] {
+            const bool kept = Conn.scalar("Select sql From sqlite_master Where name='SH_Init'").toString().contains(
+                "EditStamp");
+            return kept ? stored(id, "EditStamp").toLongLong() : -1;
+        };
+        const qint64 before = stamp();
+        FrmSHInit f;
+        FrmSHInit other;  // another workstation showing the row as stored
+        testing_support::ShowForm(f);
+        if (c.col >= 0) {
+            ASSERT_TRUE(testing_support::ActInList(f.VsGrid, 1, c.col, c.act));
+        } else {
+            for (const char* key : {"MDNo", "CFNo", "GHNo"}) {
+                testing_support::ClickCell(f.VsGrid, 1, f.clsGrid.KeyToCol(key));
+                QTest::keyClick(f.VsGrid->view(), Qt::Key_F2);
+                ASSERT_NE(f.VsGrid->editor(), nullptr) << key;
+                QTest::keyClick(testing_support::EditTarget(f.VsGrid->editor()), Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+        }
+        EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(Conn.scalar("Select mSort || '/' || Unit || '/' || printf('%g', mWide) || '/' || IFNULL(mColor,'') "
+                              "From SH_Init Where ID=?",
+                              {id})
+                      .toString()
+                      .toStdString(),
+                  c.after);
+        if (c.moves) EXPECT_EQ(stamp(), before + 1);
+        else EXPECT_EQ(stamp(), before);
+        // Whatever this one did, the other workstation's next edit of the row
+        // is refused only where a stored value moved.
+        testing_support::ShowForm(other);
+        ASSERT_TRUE(testing_support::TypeCell(other.VsGrid, 1, other.clsGrid.KeyToCol("Price"), "13"));
+        if (c.moves) {
+            EXPECT_EQ(messages.texts(), QStringList{stock::MsgDocChanged});
+        } else {
+            EXPECT_TRUE(messages.shown().empty()) << messages.texts().join('|').toStdString();
+            EXPECT_EQ(stored(id, "Price").toDouble(), 13);
+        }
+    }
 }
 
 // The numbers of a row are held to the bound a document's roll is held to,
@@ -593,6 +695,15 @@ TEST_F(FrmSHInitTest, NumbersAndTheQuantityStayWithinTheBoundAsStored) {
     EXPECT_EQ(messages.texts(), QStringList{"第1行的入库数量必须小于1000000000!"});
     EXPECT_EQ(cell(merged, 1, "mNum"), QStringLiteral("12"));
     EXPECT_EQ(stored(idOf(merged, 1), "mNum").toDouble(), 12);
+    // A blank row whose first edit the form refuses (the grid's own number
+    // rule refuses typed text before the form sees it; this comes as a paste
+    // would): the row is made, as any first edit makes it, and holds nothing
+    // of what came.
+    messages.clear();
+    edit(merged, 2, "Price", "999999999.9999");
+    EXPECT_EQ(messages.texts(), QStringList{"第2行的单价必须小于1000000000!"});
+    ASSERT_GT(idOf(merged, 2), 0);
+    EXPECT_EQ(stored(idOf(merged, 2), "Price").toDouble(), 0);
 }
 
 }  // namespace
