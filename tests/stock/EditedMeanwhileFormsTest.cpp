@@ -23,7 +23,6 @@
 #include "tests/support/GridDriving.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -294,18 +293,7 @@ TEST_F(EditedMeanwhile, AnAuditOnADatabaseWithoutStampsGoesThroughUntilASaveStam
     Conn.execute("Delete From IN_StockMxSMTemp Where UserID='开单'");
     const qint64 second = enteredPurchase();
     // The purchases' table as an earlier version made it: without the stamp.
-    QString create = Conn.scalar("Select sql From sqlite_master Where type='table' and name='IN_Stock'").toString();
-    create.remove(QRegularExpression(QStringLiteral(",\\s*EditStamp[^,)]*")));
-    create.replace(QStringLiteral("CREATE TABLE IN_Stock"), QStringLiteral("CREATE TABLE IN_StockOld"));
-    QStringList columns;
-    platform::Recordset rs;
-    rs.open("Select * From IN_Stock", Conn);
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        if (rs.field(i).name != QLatin1String("EditStamp")) columns << rs.field(i).name;
-    rs.close();
-    Conn.executeScript(create + QStringLiteral("; Insert into IN_StockOld (%1) Select %1 From IN_Stock; "
-                                               "Drop Table IN_Stock; Alter Table IN_StockOld Rename To IN_Stock;")
-                                    .arg(columns.join(u',')));
+    WithoutEditStamp(QStringLiteral("IN_Stock"));
     ASSERT_FALSE(Conn.scalar("Select sql From sqlite_master Where name='IN_Stock'").toString().contains("EditStamp"));
 
     const stock::DocSpec& in = stock::Spec(stock::DocKind::Purchase);

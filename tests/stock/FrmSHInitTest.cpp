@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QDate>
-#include <QRegularExpression>
 
 #include <functional>
 #include <utility>
@@ -567,20 +566,7 @@ TEST_F(FrmSHInitTest, ANoChangeIsJudgedByTheStoredValuesAtItsEdges) {
             id = idOf(typing, 1);
         }
         if (c.before == Before::NullTexts) Conn.execute("Update SH_Init Set MDNo=Null, CFNo=Null, GHNo=Null");
-        if (c.before == Before::NoStamps) {
-            QString create = Conn.scalar("Select sql From sqlite_master Where type='table' and name='SH_Init'").toString();
-            create.remove(QRegularExpression(QStringLiteral(",\\s*EditStamp[^,)]*")));
-            create.replace(QStringLiteral("CREATE TABLE SH_Init"), QStringLiteral("CREATE TABLE SH_InitOld"));
-            QStringList columns;
-            platform::Recordset rs;
-            rs.open("Select * From SH_Init", Conn);
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                if (rs.field(i).name != QLatin1String("EditStamp")) columns << rs.field(i).name;
-            rs.close();
-            Conn.executeScript(create + QStringLiteral("; Insert into SH_InitOld (%1) Select %1 From SH_Init; "
-                                                       "Drop Table SH_Init; Alter Table SH_InitOld Rename To SH_Init;")
-                                            .arg(columns.join(u',')));
-        }
+        if (c.before == Before::NoStamps) WithoutEditStamp(QStringLiteral("SH_Init"));
         const auto stamp = [id] {
             const bool kept = Conn.scalar("Select sql From sqlite_master Where name='SH_Init'").toString().contains(
                 "EditStamp");

@@ -6,9 +6,11 @@
 #include "core/Module1.h"
 #include "platform/MessageService.h"
 #include "platform/ModalDialogs.h"
+#include "platform/Recordset.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace stock_forms_test {
@@ -42,5 +44,23 @@ protected:
     platform::ScriptedMessages messages;
     platform::ScriptedDialogs dialogs;
 };
+
+// Makes `table` again as an earlier version made it, without its edit stamp,
+// keeping its rows.
+inline void WithoutEditStamp(const QString& table) {
+    QString create =
+        Conn.scalar("Select sql From sqlite_master Where type='table' and name=?", {table}).toString();
+    create.remove(QRegularExpression(QStringLiteral(",\\s*EditStamp[^,)]*")));
+    create.replace(QStringLiteral("CREATE TABLE ") + table, QStringLiteral("CREATE TABLE ") + table + "Old");
+    QStringList columns;
+    platform::Recordset rs;
+    rs.open(QStringLiteral("Select * From ") + table, Conn);
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        if (rs.field(i).name != QLatin1String("EditStamp")) columns << rs.field(i).name;
+    rs.close();
+    Conn.executeScript(create + QStringLiteral("; Insert into %2Old (%1) Select %1 From %2; "
+                                               "Drop Table %2; Alter Table %2Old Rename To %2;")
+                                    .arg(columns.join(u','), table));
+}
 
 }  // namespace stock_forms_test
